@@ -1,0 +1,60 @@
+#pragma once
+// Message boxes in the original's form (prompt, button set + icon + default
+// button flags, title). Every box of the program goes through MsgBox so that
+// tests can answer boxes and read what was shown.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+enum : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The title a box shows when the caller passes none (the program's name).
+void setAppTitle(const QString& title);
+QString appTitle();
+
+// Shows a modal box and returns the button pressed (vbOK ...).
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+
+// One box as it was shown.
+struct MsgRecord {
+    QString prompt;
+    int buttons = 0;   // button set, icon and default flags as passed
+    QString title;     // the title shown (the application title when none was passed)
+    int answer = 0;
+};
+
+// Test hook: while alive, boxes are not shown; each is recorded and answered
+// from the queue, or with the box's default button when the queue is empty.
+class MsgBoxScript {
+public:
+    MsgBoxScript();
+    ~MsgBoxScript();
+    MsgBoxScript(const MsgBoxScript&) = delete;
+    MsgBoxScript& operator=(const MsgBoxScript&) = delete;
+
+    void answer(int button) { m_answers.push_back(button); }
+    const std::vector<MsgRecord>& shown() const { return m_shown; }
+    QStringList prompts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    friend int MsgBox(const QString&, int, const QString&);
+    std::vector<int> m_answers;
+    std::vector<MsgRecord> m_shown;
+    MsgBoxScript* m_previous = nullptr;
+};
+
+// The button a box answers when closed with its default (first button unless a
+// default flag says otherwise).
+int defaultAnswer(int buttons);
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+// The window-opening service: windows are opened by name, so that no
+// subsystem links another's windows. Each subsystem registers an opener for
+// each of its windows at start-up; the main window's commands and the
+// subsystems open windows through here.
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace forms {
+
+// Makes a new, not yet shown, instance of a window.
+using Opener = std::function<QWidget*()>;
+
+enum class Show {
+    Front,  // one instance: an open one comes to the front, else a new one
+    New,    // a new instance on every call, brought to the front
+    Fresh,  // any open instance is closed first, then a new one is shown
+    Shown,  // one instance, shown without an explicit bring-to-front
+    Modal,  // a new instance shown modal; returns after it closed
+};
+
+void registerForm(const QString& name, Opener opener);
+void unregisterForm(const QString& name);
+bool isRegistered(const QString& name);
+
+// Every open window of that name (every open window when name is empty), in
+// the order they were opened.
+QList<QWidget*> openForms(const QString& name = QString());
+// The first open window of that name, or null.
+QWidget* findForm(const QString& name);
+
+// Opens a window by name. Returns it (for Modal: null after it closed), or
+// null when the name is not registered or the opener made nothing.
+QWidget* showForm(const QString& name, Show how = Show::Front);
+
+// Places an already made window as a child of the main window (used for the
+// shell's own windows). Sets its name when it has none.
+void showWidget(QWidget* w, const QString& name, bool bringToFront);
+
+// Closes a window through its own closing step; false when it refused.
+bool closeForm(QWidget* w);
+// Closes every open window of that name; false when one refused.
+bool closeForms(const QString& name);
+
+} // namespace forms

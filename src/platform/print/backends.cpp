@@ -1,0 +1,302 @@
+#include "platform/print/backends.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace prn {
+
+// ---- recording ------------------------------------------------------------
+
+const DrawnText* DrawnPage::find(const QString& part) const
+{
+    for (const auto& t : texts)
+        if (t.text.contains(part)) return &t;
+    return nullptr;
+}
+
+QStringList DrawnPage::allTexts() const
+{
+    QStringList out;
+    for (const auto& t : texts) out << t.text;
+    return out;
+}
+
+void RecordingSurface::drawText(const TextRun& t)
+{
+    m_pages.back().texts.push_back(DrawnText{t.xMm, t.yMm, t.text, t.face, t.size, t.bold});
+}
+
+void RecordingSurface::drawLine(const LineRun& l)
+{
+    m_pages.back().lines.push_back(DrawnLine{l.x1, l.y1, l.x2, l.y2, l.width, l.style});
+}
+
+void RecordingSurface::drawBox(const LineRun& l, bool filled)
+{
+    m_pages.back().lines.push_back(DrawnLine{l.x1, l.y1, l.x2, l.y2, l.width, l.style, true, filled});
+}
+
+// ---- painting ---------------------------------------------------------------
+
+namespace {
+
+double px(double mm, double dpi) { return mm / 25.4 * dpi; }
+
+QPen penFor(int width, int style, double dpi)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(px(penWidthMm(width), dpi));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    switch (style) {
+    case 1: pen.setStyle(Qt::DashLine); break;
+    case 2: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashDotLine); break;
+    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    case 5: pen.setStyle(Qt::NoPen); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+    }
+    return pen;
+}
+
+} // namespace
+
+void PainterSurface::paintText(QPainter& p, double dpi, const TextRun& t)
+{
+    p.setFont(makeFont(t.face, t.size, t.bold));
+    p.setPen(Qt::black);
+    const double baseline = t.yMm + ascentMm(t.face, t.size, t.bold);
+    p.drawText(QPointF(px(t.xMm, dpi), px(baseline, dpi)), t.text);
+}
+
+void PainterSurface::paintLine(QPainter& p, double dpi, const LineRun& l)
+{
+    p.setPen(penFor(l.width, l.style, dpi));
+    p.drawLine(QPointF(px(l.x1, dpi), px(l.y1, dpi)), QPointF(px(l.x2, dpi), px(l.y2, dpi)));
+}
+
+void PainterSurface::paintBox(QPainter& p, double dpi, const LineRun& l, bool filled)
+{
+    p.setPen(penFor(l.width, l.style, dpi));
+    p.setBrush(filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    p.drawRect(QRectF(QPointF(px(l.x1, dpi), px(l.y1, dpi)), QPointF(px(l.x2, dpi), px(l.y2, dpi))).normalized());
+    p.setBrush(Qt::NoBrush);
+}
+
+// ---- picture ----------------------------------------------------------------
+
+PictureSurface::PictureSurface(double dpi) : m_dpi(dpi)
+{
+    m_image = QImage(int(px(210, dpi) + 0.5), int(px(297, dpi) + 0.5), QImage::Format_RGB32);
+    const int dpm = int(dpi / 0.0254 + 0.5);
+    m_image.setDotsPerMeterX(dpm);
+    m_image.setDotsPerMeterY(dpm);
+    m_image.fill(Qt::white);
+}
+
+PictureSurface::~PictureSurface() { finish(); }
+
+QPainter& PictureSurface::painter()
+{
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHint(QPainter::TextAntialiasing);
+    }
+    return *m_painter;
+}
+
+void PictureSurface::finish()
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
+
+void PictureSurface::Cls()
+{
+    finish();
+    m_image.fill(Qt::white);
+    setCurrent(0, 0);
+}
+
+const QImage& PictureSurface::image()
+{
+    finish();
+    return m_image;
+}
+
+void PictureSurface::drawText(const TextRun& t) { paintText(painter(), m_dpi, t); }
+void PictureSurface::drawLine(const LineRun& l) { paintLine(painter(), m_dpi, l); }
+void PictureSurface::drawBox(const LineRun& l, bool filled) { paintBox(painter(), m_dpi, l, filled); }
+
+// ---- paged documents ----------------------------------------------------------
+
+PagedSurface::~PagedSurface()
+{
+    // A document left open is not a finished printout: throw it away.
+    if (m_painter) killDocument();
+}
+
+void PagedSurface::beginDocument()
+{
+    m_sheets = 0;
+    m_device = createDevice();
+    if (!m_device) {
+        fail(QStringLiteral("印刷先を開けませんでした。"));
+        return;
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device.get())) {
+        m_painter.reset();
+        fail(QStringLiteral("印刷先を開けませんでした。"));
+        return;
+    }
+    m_dpi = m_device->logicalDpiX();
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    m_sheets = 1;
+}
+
+void PagedSurface::nextPage()
+{
+    if (!m_painter) return;
+    if (!m_device->newPage()) {
+        fail(QStringLiteral("改ページできませんでした。"));
+        return;
+    }
+    ++m_sheets;
+}
+
+void PagedSurface::drawText(const TextRun& t)
+{
+    if (m_painter) paintText(*m_painter, m_dpi, t);
+}
+
+void PagedSurface::drawLine(const LineRun& l)
+{
+    if (m_painter) paintLine(*m_painter, m_dpi, l);
+}
+
+void PagedSurface::drawBox(const LineRun& l, bool filled)
+{
+    if (m_painter) paintBox(*m_painter, m_dpi, l, filled);
+}
+
+void PagedSurface::endDocument()
+{
+    if (m_painter) {
+        if (!m_painter->end()) fail(QStringLiteral("印刷を終了できませんでした。"));
+        m_painter.reset();
+    }
+    m_device.reset();
+}
+
+void PagedSurface::killDocument()
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(m_device.get())) printer->abort();
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    m_device.reset();
+    discardOutput();
+    m_sheets = 0;
+}
+
+namespace {
+
+void setupA4(QPagedPaintDevice& dev)
+{
+    dev.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+} // namespace
+
+PdfSurface::PdfSurface(const QString& path, const QString& title) : m_path(path), m_title(title) {}
+
+std::unique_ptr<QPagedPaintDevice> PdfSurface::createDevice()
+{
+    auto w = std::make_unique<QPdfWriter>(m_path);
+    w->setResolution(1200);
+    w->setCreator(QStringLiteral("Tovra Marlune"));
+    if (!m_title.isEmpty()) w->setTitle(m_title);
+    setupA4(*w);
+    return w;
+}
+
+void PdfSurface::discardOutput() { QFile::remove(m_path); }
+
+// ---- printer ------------------------------------------------------------------
+
+namespace {
+
+QString& fallbackFolderRef()
+{
+    static QString folder;
+    return folder;
+}
+
+PrinterFactory& factoryRef()
+{
+    static PrinterFactory f;
+    return f;
+}
+
+} // namespace
+
+void setFallbackPdfFolder(const QString& folder) { fallbackFolderRef() = folder; }
+
+QString fallbackPdfFolder()
+{
+    if (!fallbackFolderRef().isEmpty()) return fallbackFolderRef();
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty() || !QDir(docs).exists()) docs = QDir::homePath();
+    return docs;
+}
+
+bool printerInstalled() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+PrinterSurface::PrinterSurface() = default;
+
+std::unique_ptr<QPagedPaintDevice> PrinterSurface::createDevice()
+{
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_toPdf = !printerInstalled();
+    if (m_toPdf) {
+        QDir().mkpath(fallbackPdfFolder());
+        const QString base = QStringLiteral("Marlune_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        QString path = QDir(fallbackPdfFolder()).filePath(base + QStringLiteral(".pdf"));
+        for (int i = 1; QFile::exists(path); ++i)
+            path = QDir(fallbackPdfFolder()).filePath(base + QStringLiteral("_%1.pdf").arg(i));
+        m_pdfPath = path;
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(path);
+    }
+    p->setColorMode(QPrinter::GrayScale);
+    p->setFullPage(true);
+    setupA4(*p);
+    return p;
+}
+
+void PrinterSurface::discardOutput()
+{
+    if (m_toPdf && !m_pdfPath.isEmpty()) QFile::remove(m_pdfPath);
+}
+
+void setPrinterFactory(PrinterFactory f) { factoryRef() = std::move(f); }
+
+std::unique_ptr<Surface> makePrinter()
+{
+    if (factoryRef()) return factoryRef()();
+    return std::make_unique<PrinterSurface>();
+}
+
+} // namespace prn

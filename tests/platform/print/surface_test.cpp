@@ -1,0 +1,198 @@
+#include "platform/print/backends.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace prn;
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace
+
+TEST(PrintSurface, FacesMapToIpaAndFixedFacesKeepHalfWidthExact)
+{
+    struct Case { const char* face; const char* family; bool fixed; };
+    const Case cases[] = {
+        {"ＭＳ 明朝", "IPAMincho", true},
+        {"ＭＳ ゴシック", "IPAGothic", true},
+        {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+        {"ＭＳ Ｐ明朝", "IPAPMincho", false},
+        {"", "IPAGothic", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(mapFaceName(QString::fromUtf8(c.face)), QString::fromUtf8(c.family));
+        EXPECT_EQ(isFixedFace(QString::fromUtf8(c.face)), c.fixed);
+    }
+    // Columns laid out by byte count line up: two half-width characters,
+    // half-width kana included, are as wide as one full-width one.
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック"}) {
+        const QString f = QString::fromUtf8(face);
+        const double full = textWidthMm(QStringLiteral("あ"), f, 10, false);
+        EXPECT_GT(full, 3.0);
+        EXPECT_DOUBLE_EQ(textWidthMm(QStringLiteral("1A"), f, 10, false), full);
+        EXPECT_DOUBLE_EQ(textWidthMm(QStringLiteral("ｱｲ"), f, 10, false), full);
+        EXPECT_DOUBLE_EQ(textWidthMm(QStringLiteral("山田 太郎  12"), f, 10, true),
+                         textWidthMm(QStringLiteral("1234567890123"), f, 10, true));
+    }
+    // A proportional face is not cut to the grid.
+    const QString pg = QStringLiteral("ＭＳ Ｐゴシック");
+    EXPECT_NE(textWidthMm(QStringLiteral("i"), pg, 10, false), textWidthMm(QStringLiteral("W"), pg, 10, false));
+}
+
+TEST(PrintSurface, PrintMovesThePositionLikeThePrinter)
+{
+    RecordingSurface s;
+    s.setFontName(QStringLiteral("ＭＳ ゴシック"));
+    s.setFontSize(10);
+    s.setCurrent(20, 30);
+    s.PrintStay(QStringLiteral("競技"));
+    const double afterFirst = s.currentX();
+    EXPECT_NEAR(afterFirst, 20 + s.textWidth(QStringLiteral("競技")), 1e-9);
+    EXPECT_DOUBLE_EQ(s.currentY(), 30);
+    s.Print(QStringLiteral("No.1"));
+    EXPECT_DOUBLE_EQ(s.currentX(), 0);
+    EXPECT_NEAR(s.currentY(), 30 + s.textHeight(), 1e-9);
+
+    ASSERT_EQ(s.pages().size(), 1u);
+    const auto& t = s.pages()[0].texts;
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t[0].x, 20);
+    EXPECT_DOUBLE_EQ(t[1].x, afterFirst);   // side by side, no gap
+    EXPECT_EQ(t[1].fontName, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_DOUBLE_EQ(t[1].fontSize, 10);
+
+    // A line leaves the position at its end.
+    s.setDrawWidth(4);
+    s.LineStep(10, 50, 194, 0);
+    EXPECT_DOUBLE_EQ(s.currentX(), 204);
+    EXPECT_DOUBLE_EQ(s.currentY(), 50);
+    const auto& l = s.pages()[0].lines.at(0);
+    EXPECT_DOUBLE_EQ(l.x2, 204);
+    EXPECT_EQ(l.width, 4);
+
+    EXPECT_EQ(Surface::numberText(12), QStringLiteral(" 12"));
+    EXPECT_EQ(Surface::numberText(-3), QStringLiteral("-3"));
+}
+
+TEST(PrintSurface, ScaleMapsUnitsOntoTheSamePage)
+{
+    RecordingSurface s;
+    s.setScaleWidth(105);      // half the units across: one unit is 2 mm
+    s.setScaleHeight(297);
+    s.LineStep(4, 2, 204, 0);
+    const auto& l = s.pages()[0].lines.at(0);
+    EXPECT_DOUBLE_EQ(l.x1, 8);
+    EXPECT_DOUBLE_EQ(l.x2, 416);
+    EXPECT_DOUBLE_EQ(l.y1, 2);
+}
+
+TEST(PrintSurface, NewPageBeforeTheEndAddsNoSheet)
+{
+    RecordingSurface s;
+    s.setCurrent(10, 10);
+    s.Print(QStringLiteral("1"));
+    s.NewPage();
+    s.setCurrent(10, 10);
+    s.Print(QStringLiteral("2"));
+    s.NewPage();          // nothing drawn after it
+    s.EndDoc();
+    EXPECT_EQ(s.pages().size(), 2u);
+    EXPECT_EQ(s.endDocCalls(), 1);
+    EXPECT_TRUE(s.ended());
+    // A fresh document after the end starts again at page 1.
+    s.Print(QStringLiteral("x"));
+    EXPECT_EQ(s.pageNumber(), 1);
+    EXPECT_EQ(s.pages().size(), 1u);
+}
+
+TEST(PrintSurface, PdfHoldsJapaneseTextAndKillDocLeavesNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.pdf"));
+    {
+        PdfSurface pdf(path);
+        EXPECT_TRUE(pdf.isPrinter());
+        pdf.setFontName(QStringLiteral("ＭＳ 明朝"));
+        pdf.setFontSize(12);
+        pdf.setCurrent(20, 20);
+        pdf.Print(QStringLiteral("第１回　市民水泳競技大会"));
+        pdf.NewPage();
+        pdf.setFontName(QStringLiteral("ＭＳ ゴシック"));
+        pdf.setCurrent(20, 20);
+        pdf.Print(QStringLiteral("ｽﾀｰﾄﾘｽﾄ 50m 自由形"));
+        pdf.EndDoc();
+        EXPECT_FALSE(pdf.hasError());
+        EXPECT_EQ(pdf.sheets(), 2);
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(pdfPages(path), 2);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("市民水泳競技大会"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("自由形"))) << text.toStdString();
+
+    const QString killed = dir.filePath(QStringLiteral("k.pdf"));
+    {
+        PdfSurface pdf(killed);
+        pdf.setCurrent(10, 10);
+        pdf.Print(QStringLiteral("途中"));
+        pdf.KillDoc();
+        EXPECT_TRUE(pdf.killed());
+    }
+    EXPECT_FALSE(QFile::exists(killed));
+}
+
+TEST(PrintSurface, UnwritablePdfReportsAnError)
+{
+    PdfSurface pdf(QStringLiteral("/nonexistent-folder/x/y.pdf"));
+    pdf.Print(QStringLiteral("a"));
+    EXPECT_TRUE(pdf.hasError());
+}
+
+TEST(PrintSurface, PictureDrawsInkWhereTheTextIs)
+{
+    PictureSurface pic(96);
+    EXPECT_FALSE(pic.isPrinter());
+    EXPECT_EQ(pic.typeName(), QStringLiteral("PictureBox"));
+    EXPECT_EQ(pic.image().width(), 794);
+    pic.setFontSize(20);
+    pic.setCurrent(100, 100);
+    pic.Print(QStringLiteral("■"));
+    QImage img = pic.image();
+    auto inkAround = [&](double xmm, double ymm) {
+        int dark = 0;
+        const int cx = int(xmm / 25.4 * 96), cy = int(ymm / 25.4 * 96);
+        for (int y = cy; y < cy + 20; ++y)
+            for (int x = cx; x < cx + 20; ++x)
+                if (qGray(img.pixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inkAround(100, 100), 50);
+    EXPECT_EQ(inkAround(20, 20), 0);
+    pic.Cls();
+    img = pic.image();
+    EXPECT_EQ(inkAround(100, 100), 0);
+}

@@ -1,0 +1,191 @@
+#include "platform/ini/profile.h"
+
+#include "platform/text/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace profile {
+namespace {
+
+QString g_systemPath;
+
+QStringList readLines(const QString& file, bool* exists = nullptr)
+{
+    QFile f(file);
+    if (exists)
+        *exists = f.exists();
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = cp932::decode(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The section name of a "[name]" line; a null string for other lines.
+QString sectionOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return QString();
+    const qsizetype close = t.indexOf(u']');
+    const QString name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+bool keyOf(const QString& line, QString& key, QString& value)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool findValue(const QStringList& lines, const QString& section, const QString& key, QString& value)
+{
+    const QString wantSection = section.trimmed();
+    const QString wantKey = key.trimmed();
+    bool inSection = false;
+    for (const QString& line : lines) {
+        const QString s = sectionOf(line);
+        if (!s.isNull()) {
+            inSection = sameName(s, wantSection);
+            continue;
+        }
+        QString k, v;
+        if (inSection && keyOf(line, k, v) && sameName(k, wantKey)) {
+            if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+                v = v.mid(1, v.size() - 2);
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+int copyOut(const QString& value, QString& out, int size)
+{
+    if (size <= 0) {
+        out.clear();
+        return 0;
+    }
+    QByteArray bytes = cp932::encode(value);
+    if (bytes.size() > size - 1) {
+        // Keep whole characters only.
+        qsizetype keep = 0;
+        for (qsizetype i = 0; i < size - 1;) {
+            const int w = cp932::isLeadByte(uchar(bytes[i])) ? 2 : 1;
+            if (i + w > size - 1)
+                break;
+            i += w;
+            keep = i;
+        }
+        bytes.truncate(keep);
+    }
+    out = cp932::decode(bytes);
+    return int(bytes.size());
+}
+
+} // namespace
+
+int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                            QString& out, int size, const QString& file)
+{
+    QString value;
+    if (!findValue(readLines(file), section, key, value))
+        value = defaultValue;
+    return copyOut(value, out, size);
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file)
+{
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || file.isEmpty())
+        return false;
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        return false;   // a value is one line
+    QStringList lines = readLines(file);
+    const QString wantSection = section.trimmed();
+    const QString wantKey = key.trimmed();
+    const QString newLine = wantKey + u'=' + value;
+    bool inSection = false;
+    int sectionAt = -1, lastContent = -1;
+    bool done = false;
+    for (int i = 0; i < lines.size() && !done; ++i) {
+        const QString s = sectionOf(lines[i]);
+        if (!s.isNull()) {
+            if (inSection)
+                break;   // end of the wanted section
+            inSection = sameName(s, wantSection);
+            if (inSection) {
+                sectionAt = i;
+                lastContent = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            lastContent = i;
+        QString k, v;
+        if (keyOf(lines[i], k, v) && sameName(k, wantKey)) {
+            lines[i] = k + u'=' + value;
+            done = true;
+        }
+    }
+    if (!done) {
+        if (sectionAt >= 0) {
+            lines.insert(lastContent + 1, newLine);
+        } else {
+            lines << (u'[' + wantSection + u']') << newLine;
+        }
+    }
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        bytes += cp932::encode(l);
+        bytes += "\r\n";
+    }
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size())
+        return false;
+    return f.commit();
+}
+
+void setSystemProfilePath(const QString& path) { g_systemPath = path; }
+
+QString systemProfilePath()
+{
+    if (!g_systemPath.isEmpty())
+        return g_systemPath;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(dir).filePath(QStringLiteral("Marlune/win.ini"));
+}
+
+int GetProfileString(const QString& section, const QString& key, const QString& defaultValue, QString& out,
+                     int size)
+{
+    return GetPrivateProfileString(section, key, defaultValue, out, size, systemProfilePath());
+}
+
+bool WriteProfileString(const QString& section, const QString& key, const QString& value)
+{
+    const QString path = systemProfilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return WritePrivateProfileString(section, key, value, path);
+}
+
+} // namespace profile

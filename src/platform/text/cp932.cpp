@@ -1,0 +1,170 @@
+#include "platform/text/cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+namespace cp932 {
+namespace {
+
+// Both directions are looked up in tables built once from glibc's "CP932"
+// converter, which follows the Windows mapping ("～" U+FF5E is 0x8160 there,
+// unlike "SHIFT_JIS").
+struct Tables {
+    std::vector<int32_t> toCode;       // UTF-16 unit -> code, -1 none
+    std::vector<char16_t> fromCode;    // code (0-0xFFFF) -> UTF-16 unit, 0xFFFF none
+};
+
+const Tables& tables()
+{
+    static Tables t;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        t.toCode.assign(0x10000, -1);
+        t.fromCode.assign(0x10000, 0xFFFF);
+        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        iconv_t dec = iconv_open("UTF-16LE", "CP932");
+        if (enc == (iconv_t)-1 || dec == (iconv_t)-1)
+            qFatal("CP932 converter of glibc is missing");
+        for (uint32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            char in[2] = {char(u & 0xFF), char(u >> 8)};
+            unsigned char out[4];
+            char* ip = in;
+            char* op = reinterpret_cast<char*>(out);
+            size_t il = 2, ol = sizeof out;
+            iconv(enc, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(enc, &ip, &il, &op, &ol) == (size_t)-1)
+                continue;
+            size_t n = sizeof out - ol;
+            if (n == 1)
+                t.toCode[u] = out[0];
+            else if (n == 2)
+                t.toCode[u] = (out[0] << 8) | out[1];
+        }
+        auto decodeOne = [&](const unsigned char* bytes, size_t len) -> int {
+            char in[2] = {char(bytes[0]), len > 1 ? char(bytes[1]) : '\0'};
+            char out[8];
+            char* ip = in;
+            char* op = out;
+            size_t il = len, ol = sizeof out;
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(dec, &ip, &il, &op, &ol) == (size_t)-1 || sizeof out - ol != 2)
+                return -1;
+            return (unsigned char)out[0] | ((unsigned char)out[1] << 8);
+        };
+        for (int b = 0; b < 0x100; ++b) {
+            if (isLeadByte(b)) {
+                for (int tr = 0x40; tr <= 0xFC; ++tr) {
+                    unsigned char two[2] = {(unsigned char)b, (unsigned char)tr};
+                    int u = decodeOne(two, 2);
+                    if (u >= 0)
+                        t.fromCode[(b << 8) | tr] = char16_t(u);
+                }
+            } else {
+                unsigned char one[1] = {(unsigned char)b};
+                int u = decodeOne(one, 1);
+                if (u >= 0)
+                    t.fromCode[b] = char16_t(u);
+            }
+        }
+        iconv_close(enc);
+        iconv_close(dec);
+    });
+    return t;
+}
+
+} // namespace
+
+int code(char16_t ch)
+{
+    if (ch < 0x80)
+        return ch;
+    return tables().toCode[ch];
+}
+
+int charBytes(char16_t ch)
+{
+    if (ch < 0x80)
+        return 1;
+    return tables().toCode[ch] > 0xFF ? 2 : 1;
+}
+
+qsizetype byteLength(const QString& text)
+{
+    qsizetype n = 0;
+    const auto& tc = tables().toCode;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;   // one "?" for the pair
+        n += (c >= 0x80 && tc[c] > 0xFF) ? 2 : 1;
+    }
+    return n;
+}
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    const auto& tc = tables().toCode;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            out.append('?');
+            continue;
+        }
+        int k = c < 0x80 ? c : tc[c];
+        if (k < 0)
+            out.append('?');
+        else if (k > 0xFF) {
+            out.append(char(k >> 8));
+            out.append(char(k & 0xFF));
+        } else
+            out.append(char(k));
+    }
+    return out;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto& fc = tables().fromCode;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        unsigned char b = bytes.at(i);
+        if (b < 0x80) {
+            out.append(QChar(b));
+            continue;
+        }
+        if (isLeadByte(b)) {
+            if (i + 1 >= bytes.size()) {
+                out.append(QLatin1Char('?'));
+                break;
+            }
+            unsigned char tr = bytes.at(i + 1);
+            char16_t u = fc[(b << 8) | tr];
+            if (u != 0xFFFF) {
+                out.append(QChar(u));
+                ++i;
+                continue;
+            }
+            // An undefined pair: a valid trail byte is taken with it, as the
+            // platform does; otherwise the next byte starts afresh.
+            out.append(QLatin1Char('?'));
+            if (tr >= 0x40 && tr <= 0xFC && tr != 0x7F)
+                ++i;
+            continue;
+        }
+        char16_t u = fc[b];
+        out.append(u == 0xFFFF ? QChar(u'?') : QChar(u));
+    }
+    return out;
+}
+
+} // namespace cp932

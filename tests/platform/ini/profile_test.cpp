@@ -1,0 +1,101 @@
+#include "platform/ini/profile.h"
+#include "platform/text/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Profile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file() const { return dir.filePath(QStringLiteral("test.ini")); }
+    void writeBytes(const QByteArray& b)
+    {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QByteArray readBytes()
+    {
+        QFile f(file());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    QString get(const QString& s, const QString& k, const QString& def = QString(), int size = 256)
+    {
+        QString out;
+        profile::GetPrivateProfileString(s, k, def, out, size, file());
+        return out;
+    }
+};
+
+TEST_F(Profile, ReadsCp932NamesWithoutRegardToCase)
+{
+    writeBytes(cp932::encode(QStringLiteral("; comment\r\n[DENKO]\r\nDenko_USE = yes \r\n[Path]\r\n"
+                                            "Database=C:\\大会\\予定\r\nQuoted=\" a \"\r\n[Denko]\r\nDenK01=ａ,1\r\n")));
+    EXPECT_EQ(get("denko", "DENKO_use"), QStringLiteral("yes"));
+    EXPECT_EQ(get("PATH", "database"), QStringLiteral("C:\\大会\\予定"));   // 0x5C trail byte of 予 survives
+    EXPECT_EQ(get("Path", "Quoted"), QStringLiteral(" a "));
+    EXPECT_EQ(get("DENKO", "DenK01"), QStringLiteral("ａ,1"));               // a later section of the same name
+    EXPECT_EQ(get("Path", "Missing", "dflt"), QStringLiteral("dflt"));
+    EXPECT_EQ(get("Nowhere", "Database"), QString());
+}
+
+TEST_F(Profile, MissingFileReadsTheDefault)
+{
+    QString out = QStringLiteral("old");
+    EXPECT_EQ(profile::GetPrivateProfileString("A", "B", "", out, 1024, dir.filePath("none.ini")), 0);
+    EXPECT_EQ(out, QString());
+}
+
+TEST_F(Profile, CutsToTheBufferWithoutHalfCharacters)
+{
+    QString out;
+    EXPECT_EQ(profile::GetPrivateProfileString("A", "B", QString(300, u'x'), out, 256, file()), 255);
+    EXPECT_EQ(out.size(), 255);
+    // 128 double-byte characters are 256 bytes: 255 bytes hold 127 of them.
+    EXPECT_EQ(profile::GetPrivateProfileString("A", "B", QString(128, QChar(0x3042)), out, 256, file()), 254);
+    EXPECT_EQ(out, QString(127, QChar(0x3042)));
+}
+
+TEST_F(Profile, WritesCreateFileSectionAndKeyAndReplaceValues)
+{
+    ASSERT_TRUE(profile::WritePrivateProfileString("SYSTEM", "MENU", "True", file()));
+    ASSERT_TRUE(profile::WritePrivateProfileString("ONLINE", "PORT", "3", file()));
+    ASSERT_TRUE(profile::WritePrivateProfileString("system", "Other", "漢字", file()));
+    ASSERT_TRUE(profile::WritePrivateProfileString("Online", "port", "4", file()));
+    EXPECT_EQ(readBytes(),
+              cp932::encode(QStringLiteral("[SYSTEM]\r\nMENU=True\r\nOther=漢字\r\n[ONLINE]\r\nPORT=4\r\n")));
+    EXPECT_EQ(get("online", "PORT"), QStringLiteral("4"));
+}
+
+TEST_F(Profile, WriteKeepsOtherLinesAndAddsAfterTheSectionsLastKey)
+{
+    writeBytes("; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(profile::WritePrivateProfileString("A", "z", "3", file()));
+    EXPECT_EQ(readBytes(), QByteArray("; keep me\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"));
+}
+
+TEST_F(Profile, RefusedWrites)
+{
+    EXPECT_FALSE(profile::WritePrivateProfileString("A", "B", "1", dir.filePath("no/such/folder/x.ini")));
+    EXPECT_FALSE(profile::WritePrivateProfileString("", "B", "1", file()));
+    EXPECT_FALSE(profile::WritePrivateProfileString("A", " ", "1", file()));
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+TEST_F(Profile, SystemProfileFile)
+{
+    profile::setSystemProfilePath(dir.filePath(QStringLiteral("sys/win.ini")));
+    ASSERT_TRUE(profile::WriteProfileString("S", "K", "v"));
+    QString out;
+    EXPECT_EQ(profile::GetProfileString("s", "k", "", out, 256), 1);
+    EXPECT_EQ(out, QStringLiteral("v"));
+    profile::setSystemProfilePath(QString());
+}
+
+} // namespace

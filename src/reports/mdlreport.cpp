@@ -1,0 +1,319 @@
+#include "reports/mdlreport.h"
+
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "platform/print/backends.h"
+#include "platform/ui/msgbox.h"
+#include "reports/frmpreview.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTableWidget>
+#include <QWidget>
+#include <exception>
+
+namespace mdlReport {
+
+namespace {
+
+QHash<QString, Renderer>& renderers()
+{
+    static QHash<QString, Renderer> r;
+    return r;
+}
+
+QHash<QString, Renderer>& paraRenderers()
+{
+    static QHash<QString, Renderer> r;
+    return r;
+}
+
+QDate& fixedFooterDate()
+{
+    static QDate d;
+    return d;
+}
+
+// How the dispatchers call each identifier's renderer.
+enum class Call { Plain, Flag, StartList, ResultsByEvent, ResultsByHeat };
+
+struct Entry {
+    const char* id;
+    Call call;
+};
+
+constexpr Entry kTable[] = {
+    {"Rpt010100", Call::Plain}, {"Rpt010200", Call::Plain}, {"Rpt010301", Call::Plain},
+    {"Rpt010302", Call::Plain}, {"Rpt010400", Call::Plain}, {"Rpt020100", Call::Plain},
+    {"Rpt020200", Call::Plain}, {"Rpt020300", Call::Plain}, {"Rpt020400", Call::Plain},
+    {"Rpt020500", Call::Plain}, {"Rpt020600", Call::Plain}, {"Rpt020700", Call::Plain},
+    {"Rpt020800", Call::Plain}, {"Rpt030101", Call::Plain}, {"Rpt030102", Call::Flag},
+    {"Rpt030200", Call::StartList}, {"Rpt030300", Call::Plain}, {"Rpt030400", Call::Plain},
+    {"Rpt030501", Call::ResultsByEvent}, {"Rpt030502", Call::ResultsByHeat}, {"Rpt030503", Call::Plain},
+    {"Rpt030504", Call::Plain}, {"Rpt030601", Call::Plain}, {"Rpt030602", Call::Flag},
+    {"Rpt040100", Call::Plain},
+};
+
+const Entry* findEntry(const QString& id)
+{
+    for (const auto& e : kTable)
+        if (id == QLatin1String(e.id)) return &e;   // exact, case included
+    return nullptr;
+}
+
+// The numeric value of a text as the original's Val read it: leading blanks
+// skipped, then an optional sign and digits; anything else ends the number.
+int32_t valOf(const QString& s)
+{
+    const QString t = s.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) neg = t[i++] == QLatin1Char('-');
+    qint64 v = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+        v = v * 10 + (t[i].unicode() - '0');
+        if (v > INT32_MAX) return 0;
+    }
+    return int32_t(neg ? -v : v);
+}
+
+// A Boolean key as funINIRead reads it: true only for "YES" or "TRUE".
+bool iniBool(const QString& section, const QString& key)
+{
+    QFile f(funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.ini")));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bool inSection = false;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            const int end = line.indexOf(']');
+            inSection = end > 0 && QString::fromLatin1(line.mid(1, end - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection) continue;
+        const int eq = line.indexOf('=');
+        if (eq < 0) continue;
+        if (QString::fromLatin1(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
+        const QString v = QString::fromLatin1(line.mid(eq + 1)).trimmed();
+        return v.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || v.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+QWidget* showDialog(const QString& name, forms::Show how)
+{
+    return forms::showForm(name, how);
+}
+
+// The swimmer grid of the swimmer list editor: the last row holding data.
+int lastDataRow(QWidget* form)
+{
+    auto* grid = form->findChild<QTableWidget*>(QStringLiteral("vasData"));
+    if (!grid) return 0;
+    for (int r = grid->rowCount() - 1; r >= 0; --r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (auto* it = grid->item(r, c); it && !it->text().trimmed().isEmpty()) return r + 1;
+    return 0;
+}
+
+bool entryPoint(QWidget* form, bool print)
+{
+    const QString proc = print ? QStringLiteral("funPrint") : QStringLiteral("funPreview");
+    try {
+        ReportRequest& r = gRpt();
+        r.gstrRptID.clear();
+        r.gstrFontName1 = r.gstrFontName2 = QStringLiteral("ＭＳ ゴシック");
+        r.gblnPrintOut = print ? -1 : 0;
+
+        const QString name = form ? form->objectName() : QString();
+        auto run = [&](const char* id) {
+            r.gstrRptID = QLatin1String(id);
+            if (print) SubPrint(form);
+            else SubPreviewShow();
+        };
+        if (name == QLatin1String("frmSetCourse") || name == QLatin1String("frmSetHan") || name == QLatin1String("frmSetPrint")) run("Rpt010100");
+        else if (name == QLatin1String("frmSetPoint")) run("Rpt010400");
+        else if (name == QLatin1String("frmMasDantai")) run("Rpt020100");
+        else if (name == QLatin1String("frmMasDantai2")) run("Rpt020200");
+        else if (name == QLatin1String("frmMasShozoku")) run("Rpt020300");
+        else if (name == QLatin1String("frmMasTeam")) run("Rpt020800");
+        else if (name == QLatin1String("frmDataStd")) run("Rpt040100");
+        else if (name == QLatin1String("frmMasProgram")) {
+            r.glngRptOpt[0] = 1;
+            showDialog(QStringLiteral("frmPrintTaikaiProgram"), print ? forms::Show::Front : forms::Show::Fresh);
+        } else if (name == QLatin1String("frmMasSensyu")) {
+            if (lastDataRow(form) <= 0)
+                ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+            else
+                showDialog(QStringLiteral("frmPrintSensyu"), forms::Show::Front);
+        } else if (name == QLatin1String("frmMasNewRec")) {
+            showDialog(QStringLiteral("frmPrintNew"), print ? forms::Show::Front : forms::Show::Fresh);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+ReportRequest& gRpt()
+{
+    static ReportRequest r;
+    return r;
+}
+
+void registerRenderer(const QString& id, Renderer r) { renderers().insert(id, std::move(r)); }
+void registerParaRenderer(const QString& id, Renderer r) { paraRenderers().insert(id, std::move(r)); }
+
+void unregisterRenderer(const QString& id)
+{
+    renderers().remove(id);
+    paraRenderers().remove(id);
+}
+
+bool hasRenderer(const QString& id) { return renderers().contains(id); }
+
+const QStringList& reportIds()
+{
+    static const QStringList ids = [] {
+        QStringList l;
+        for (const auto& e : kTable) l << QLatin1String(e.id);
+        return l;
+    }();
+    return ids;
+}
+
+bool funParaMode()
+{
+    return iniBool(QStringLiteral("Paralympics"), QStringLiteral("Mode")) && iniBool(QStringLiteral("Paralympics"), QStringLiteral("Use"));
+}
+
+DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool countOnly,
+                        const ReportRequest& req, int16_t targetKind)
+{
+    DispatchResult out;
+    const Entry* e = findEntry(req.gstrRptID);
+    if (!e) return out;
+
+    Renderer fn;
+    if ((e->call == Call::StartList || e->call == Call::ResultsByHeat) && funParaMode())
+        fn = paraRenderers().value(req.gstrRptID);
+    else
+        fn = renderers().value(req.gstrRptID);
+    // A renderer that has not been registered selects nothing, like an
+    // unknown identifier.
+    if (!fn) return out;
+    out.selected = true;
+
+    RenderArgs args{target, first, last, countOnly, req, 1, 0, 0, std::nullopt};
+    switch (e->call) {
+    case Call::StartList: args.targetKind = targetKind; break;
+    case Call::ResultsByHeat: args.heat = valOf(req.gstrRptHeat); break;
+    case Call::Flag: args.flag = req.gintRptFlag; break;
+    default: break;
+    }
+    try {
+        out.pages = fn(args);
+    } catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("funPrintControl"), 5, QString::fromUtf8(ex.what()));
+        out.pages = 0;
+        out.failed = true;
+    }
+    if (target.hasError()) out.failed = true;
+    return out;
+}
+
+int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool countOnly)
+{
+    return dispatch(printer, first, last, countOnly, gRpt(), 1).pages;
+}
+
+void SubPrint(QWidget* /*form*/)
+{
+    ReportRequest& req = gRpt();
+
+    // Count pass on a surface that draws nothing: no real document sees it.
+    prn::NullSurface counter;
+    const DispatchResult n = dispatch(counter, 1, 1, true, req, 1);
+    if (n.pages <= 0 || n.failed) return;
+
+    std::unique_ptr<prn::Surface> printer = prn::makePrinter();
+    printer->setScaleHeight(297);
+    printer->setScaleWidth(210);
+    const DispatchResult r = dispatch(*printer, 1, n.pages, false, req, 1);
+    if (r.failed || r.pages < 0) {
+        const QString why = printer->errorText();
+        printer->KillDoc();
+        if (!why.isEmpty()) subErrorBox(QStringLiteral("SubPrint"), 482, why);
+        return;
+    }
+    printer->EndDoc();
+    if (printer->hasError()) {
+        subErrorBox(QStringLiteral("SubPrint"), 482, printer->errorText());
+        return;
+    }
+    req.gintLapMode = 2;
+    if (auto* p = dynamic_cast<prn::PrinterSurface*>(printer.get()); p && p->toPdf() && printer->ended())
+        ui::MsgBox(QStringLiteral("プリンタがないため、PDFファイルに出力しました。\n") + p->pdfPath(), ui::vbInformation, QStringLiteral("印刷"));
+}
+
+bool funPreview(QWidget* form) { return entryPoint(form, false); }
+bool funPrint(QWidget* form) { return entryPoint(form, true); }
+
+QWidget* SubPreviewShow()
+{
+    try {
+        if (!forms::isRegistered(QStringLiteral("frmPreview")))
+            forms::registerForm(QStringLiteral("frmPreview"), [] { return new frmPreview(gRpt()); });
+        QWidget* w = forms::showForm(QStringLiteral("frmPreview"), forms::Show::New);
+        // Without a main window to activate it, the window draws its first
+        // page here.
+        if (auto* p = qobject_cast<frmPreview*>(w); p && !p->isActivated()) p->Form_Activate();
+        return w;
+    } catch (const std::exception& e) {
+        subErrorBox(QStringLiteral("SubPreviewShow"), 5, QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+// ---- page furniture ----
+
+void SubDrawFrame(prn::Surface& target)
+{
+    target.setDrawWidth(1);
+    target.setDrawStyle(0);
+    target.LineStep(4, 2, 204, 0);
+    target.LineStep(4, 2, 0, 292);
+    target.LineStep(4, 294, 204, 0);
+    target.LineStep(208, 2, 0, 292);
+}
+
+void SubDrawFOT(prn::Surface& target, int32_t x, int32_t y, int32_t length, int32_t offset)
+{
+    target.setFontSize(9);
+    target.setDrawWidth(4);
+    target.setDrawStyle(0);
+    target.Line(x, y, double(x) + length, y);
+    target.setCurrent(x, double(y) + 2);
+    target.PrintStay(funFooterDate());
+    target.setCurrentX(double(x) + offset);
+    target.PrintStay(QStringLiteral("Tovra Marlune"));
+}
+
+void SubNotFound(const QString& name)
+{
+    ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。 ") + name, ui::vbOKOnly, QStringLiteral("[Warning]"));
+}
+
+QString funFooterDate()
+{
+    const QDate d = fixedFooterDate().isValid() ? fixedFooterDate() : QDate::currentDate();
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+void setFooterDate(const QDate& d) { fixedFooterDate() = d; }
+
+} // namespace mdlReport

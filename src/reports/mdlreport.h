@@ -1,0 +1,123 @@
+#pragma once
+// The report module: the report request, the renderer registry and the two
+// dispatchers, the print driver, the entry points of the editors' print
+// buttons, and the page furniture every renderer shares.
+#include "platform/print/surface.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+namespace dao { class Database; }
+
+namespace mdlReport {
+
+// The report request: what a window writes before it prints or previews.
+// There is one process-wide request (gRpt()); a preview window keeps its own
+// copy, taken when it opens, so a later request does not redraw it.
+struct ReportRequest {
+    QString gstrRptID;                         // "Rpt" + six digits
+    QString gstrFontName1 = QStringLiteral("ＭＳ ゴシック");
+    QString gstrFontName2 = QStringLiteral("ＭＳ ゴシック");
+    int16_t gblnPrintOut = 0;                  // -1 printer, 0 preview
+    std::array<int32_t, 10> glngRptOpt{};      // per-report option slots
+    std::array<QDate, 10> gdtmRptDate{};       // (0) first, (1) last programme day
+    int16_t gintRptFlag = 0;
+    int16_t gintRptOrder = 0;
+    std::vector<int16_t> gintClassList;        // class numbers, in order
+    int16_t gintClassCount = 0;
+    QString gstrRptHeat;                       // "0": every heat
+    int16_t gintNameKind = 0;
+    int16_t gintProgFormat = 0;
+    int16_t gintStartHeat = 0;
+    int16_t gintLapMode = 2;
+    int16_t gintClassIndex = 0;                // class number filter, 0 none
+    int16_t gintBirthMode = 0;
+    int16_t gintFromSeeding = 0;
+    QString gstrUIDList;
+    int16_t gintStdCount = 0;
+    QString gstrStdJudge;
+    dao::Database* gdbStd = nullptr;           // work database of the standard-record screen
+    QString gstrRecKind, gstrRecClass;
+    QStringList gvntStatusWord;                // filled by the results renderers
+    int16_t defaultAffiliationSlot = 1;        // 選手使用所属 of the meet, for the report queries
+};
+
+// The process-wide request.
+ReportRequest& gRpt();
+
+// One call of a renderer. The count pass is an argument of the call (it
+// replaces the old global count flag, which a zero count used to leave set).
+struct RenderArgs {
+    prn::Surface& target;
+    int32_t first = 1;
+    int32_t last = 1;
+    bool countOnly = false;                    // gather and count, draw nothing
+    const ReportRequest& req;
+    int16_t targetKind = 1;                    // start lists: 1 print driver, 2 preview
+    int32_t heat = 0;                          // results by heat: 0 every heat
+    int16_t flag = 0;                          // gintRptFlag for the continuous sheets
+    std::optional<QString> selection;          // event selection SQL; dispatchers leave it out
+};
+
+// A renderer returns the page count of the whole report (0: nothing to
+// print, negative: cancel the document).
+using Renderer = std::function<int32_t(RenderArgs&)>;
+
+// Report families register their renderers by identifier at start-up; the
+// para variants replace "Rpt030200" and "Rpt030502" in para mode.
+void registerRenderer(const QString& id, Renderer r);
+void registerParaRenderer(const QString& id, Renderer r);
+void unregisterRenderer(const QString& id);
+bool hasRenderer(const QString& id);
+
+// The identifiers the dispatch knows, in order (25).
+const QStringList& reportIds();
+
+// True when [Paralympics] Mode and Use of DiziRer5.ini both read true.
+bool funParaMode();
+
+// What a dispatch gave: the renderer's result, and whether the identifier
+// selected a renderer and whether an error stopped the drawing.
+struct DispatchResult {
+    int32_t pages = 0;
+    bool selected = false;
+    bool failed = false;
+};
+DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool countOnly,
+                        const ReportRequest& req, int16_t targetKind);
+
+// The printer's dispatcher: draws gstrRptID of the process-wide request.
+int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool countOnly);
+
+// The print driver: counts the pages on a surface that draws nothing, then
+// prints pages 1 to the count on the printer. A document whose drawing
+// fails is cancelled, never sent half-printed.
+void SubPrint(QWidget* form = nullptr);
+
+// The editors' print buttons: act by the calling window's name.
+bool funPreview(QWidget* form);
+bool funPrint(QWidget* form);
+
+// Opens one more preview window on the current request and returns it.
+QWidget* SubPreviewShow();
+
+// ---- page furniture and look-ups ----
+
+// Outer frame of a programme-format page, (4,2)-(208,294).
+void SubDrawFrame(prn::Surface& target);
+// Footer rule with the date and "Tovra Marlune" under it.
+void SubDrawFOT(prn::Surface& target, int32_t x, int32_t y, int32_t length, int32_t offset);
+// The no-data warning, naming the renderer.
+void SubNotFound(const QString& name);
+// Today's date as the footer prints it (tests may fix it).
+QString funFooterDate();
+void setFooterDate(const QDate& d);   // invalid date: today
+
+} // namespace mdlReport

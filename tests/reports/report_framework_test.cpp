@@ -1,0 +1,543 @@
+#include "core/app/appstate.h"
+#include "platform/print/backends.h"
+#include "platform/ui/msgbox.h"
+#include "reports/frmpreview.h"
+#include "reports/mdlreport.h"
+#include "test_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+using namespace mdlReport;
+
+namespace {
+
+// What a printed document looked like when the driver let go of it.
+struct Printout {
+    std::vector<prn::DrawnPage> pages;
+    int endDocs = 0, killDocs = 0;
+};
+
+std::vector<Printout>& printouts()
+{
+    static std::vector<Printout> p;
+    return p;
+}
+
+class KeptRecording : public prn::RecordingSurface {
+public:
+    ~KeptRecording() override { printouts().push_back({pages(), endDocCalls(), killDocCalls()}); }
+};
+
+class ReportFramework : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gRpt() = ReportRequest{};
+        printouts().clear();
+        prn::setPrinterFactory([] { return std::make_unique<KeptRecording>(); });
+        oldAppPath = gstrAppPath;
+        gstrAppPath = dir.path();
+        for (const QString& id : reportIds()) unregisterRenderer(id);
+    }
+    void TearDown() override
+    {
+        for (const QString& id : reportIds()) unregisterRenderer(id);
+        prn::setPrinterFactory({});
+        gstrAppPath = oldAppPath;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmPreview*>(w)) delete w;
+    }
+    void writeIni(const QByteArray& text)
+    {
+        QFile f(dir.filePath(QStringLiteral("DiziRer5.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir dir;
+    QString oldAppPath;
+};
+
+void keyClick(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+TEST_F(ReportFramework, DispatchKnowsTheIdentifiersAndTheirArguments)
+{
+    EXPECT_EQ(reportIds().size(), 25);
+    EXPECT_TRUE(reportIds().contains(QStringLiteral("Rpt030602")));
+
+    TestRenderer r;
+    for (const QString& id : reportIds()) registerRenderer(id, r.fn());
+    prn::RecordingSurface s;
+
+    // Exact match, case included; unknown and empty identifiers select nothing.
+    for (const char* id : {"rpt010100", "Rpt999999", ""}) {
+        gRpt().gstrRptID = QString::fromLatin1(id);
+        const auto d = dispatch(s, 1, 1, true, gRpt(), 1);
+        EXPECT_FALSE(d.selected) << id;
+        EXPECT_EQ(d.pages, 0);
+    }
+    EXPECT_TRUE(r.calls.empty());
+
+    struct Case { const char* id; const char* heatText; int16_t flag; int16_t kind; int32_t wantHeat; int16_t wantFlag; int16_t wantKind; };
+    const Case cases[] = {
+        {"Rpt030502", "3", 0, 2, 3, 0, 1},     // heat from its text; kind only for start lists
+        {"Rpt030502", "0", 0, 1, 0, 0, 1},     // "0": every heat
+        {"Rpt030502", " 12組", 0, 1, 12, 0, 1},
+        {"Rpt030200", "5", 0, 2, 0, 0, 2},     // start list gets the target kind
+        {"Rpt030102", "", -1, 1, 0, -1, 1},    // continuous sheets get the flag
+        {"Rpt030602", "", 0, 1, 0, 0, 1},
+        {"Rpt010100", "7", -1, 2, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        r.calls.clear();
+        gRpt().gstrRptID = QString::fromLatin1(c.id);
+        gRpt().gstrRptHeat = QString::fromUtf8(c.heatText);
+        gRpt().gintRptFlag = c.flag;
+        const auto d = dispatch(s, 2, 3, true, gRpt(), c.kind);
+        EXPECT_TRUE(d.selected);
+        EXPECT_EQ(d.pages, 3);
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_EQ(r.calls[0].first, 2);
+        EXPECT_EQ(r.calls[0].last, 3);
+        EXPECT_EQ(r.calls[0].heat, c.wantHeat);
+        EXPECT_EQ(r.calls[0].flag, c.wantFlag);
+        EXPECT_EQ(r.calls[0].targetKind, c.wantKind);
+    }
+
+    // An identifier whose renderer is not registered behaves as unknown.
+    unregisterRenderer(QStringLiteral("Rpt040100"));
+    gRpt().gstrRptID = QStringLiteral("Rpt040100");
+    EXPECT_FALSE(dispatch(s, 1, 1, true, gRpt(), 1).selected);
+}
+
+TEST_F(ReportFramework, ParaModeNeedsModeAndUseBothTrue)
+{
+    TestRenderer plain, para;
+    registerRenderer(QStringLiteral("Rpt030200"), plain.fn());
+    registerParaRenderer(QStringLiteral("Rpt030200"), para.fn());
+    registerRenderer(QStringLiteral("Rpt030501"), plain.fn());
+    registerParaRenderer(QStringLiteral("Rpt030501"), para.fn());   // not a para report
+    prn::RecordingSurface s;
+
+    struct Case { const char* ini; bool para; };
+    const Case cases[] = {
+        {"", false},
+        {"[Paralympics]\r\nMode=YES\r\n", false},
+        {"[Paralympics]\r\nMode=yes\r\nUse=True\r\n", true},
+        {"[Paralympics]\r\nMode=1\r\nUse=TRUE\r\n", false},
+        {"[Other]\r\nMode=YES\r\nUse=YES\r\n[Paralympics]\r\nUse=yes\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        writeIni(c.ini);
+        EXPECT_EQ(funParaMode(), c.para);
+        plain.calls.clear();
+        para.calls.clear();
+        gRpt().gstrRptID = QStringLiteral("Rpt030200");
+        dispatch(s, 1, 1, true, gRpt(), 1);
+        EXPECT_EQ(para.calls.size(), c.para ? 1u : 0u);
+        EXPECT_EQ(plain.calls.size(), c.para ? 0u : 1u);
+    }
+    para.calls.clear();
+    gRpt().gstrRptID = QStringLiteral("Rpt030501");
+    dispatch(s, 1, 1, true, gRpt(), 1);
+    EXPECT_TRUE(para.calls.empty());
+}
+
+TEST_F(ReportFramework, PrintDriverCountsOnNothingThenPrintsEveryPageOnce)
+{
+    TestRenderer r;
+    r.pages = 4;
+    registerRenderer(QStringLiteral("Rpt020100"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+    gRpt().gintLapMode = 1;
+
+    SubPrint();
+
+    ASSERT_EQ(r.calls.size(), 2u);
+    EXPECT_TRUE(r.calls[0].countOnly);
+    EXPECT_EQ(r.calls[0].targetType, QStringLiteral("Printer"));
+    EXPECT_EQ(r.calls[0].first, 1);
+    EXPECT_EQ(r.calls[0].last, 1);
+    EXPECT_FALSE(r.calls[1].countOnly);
+    EXPECT_EQ(r.calls[1].first, 1);
+    EXPECT_EQ(r.calls[1].last, 4);
+    EXPECT_EQ(r.calls[1].targetKind, 1);
+
+    ASSERT_EQ(printouts().size(), 1u);   // only the drawing pass reached a document
+    const Printout& out = printouts()[0];
+    EXPECT_EQ(out.endDocs, 1);
+    EXPECT_EQ(out.killDocs, 0);
+    ASSERT_EQ(out.pages.size(), 4u);
+    for (int p = 0; p < 4; ++p) EXPECT_TRUE(out.pages[p].find(TestRenderer::pageTitle(p + 1))) << p;
+    EXPECT_EQ(gRpt().gintLapMode, 2);
+}
+
+TEST_F(ReportFramework, PrintDriverCancelsOnErrorAndNegativeCountAndSkipsEmptyReports)
+{
+    ui::MsgBoxScript boxes;
+    TestRenderer r;
+    registerRenderer(QStringLiteral("Rpt020100"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+
+    // An error on page 2 cancels the whole document: nothing half-printed.
+    r.pages = 3;
+    r.throwOnPage = 2;
+    gRpt().gintLapMode = 1;
+    SubPrint();
+    ASSERT_EQ(printouts().size(), 1u);
+    EXPECT_EQ(printouts()[0].killDocs, 1);
+    EXPECT_EQ(printouts()[0].endDocs, 0);
+    EXPECT_EQ(gRpt().gintLapMode, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funPrintControl:")));
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("描画エラー")));
+
+    // A negative result cancels as well.
+    printouts().clear();
+    boxes.clear();
+    r.throwOnPage = 0;
+    r.result = -1;
+    SubPrint();
+    // The count pass already gave a negative count: no document at all.
+    EXPECT_TRUE(printouts().empty());
+    r.result = 0;
+
+    // No data: the renderer's warning only, no document, and the next
+    // print is a full print again (nothing left behind by the zero count).
+    r.pages = 0;
+    SubPrint();
+    EXPECT_TRUE(printouts().empty());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。 funRptTest")});
+    r.pages = 2;
+    r.calls.clear();
+    SubPrint();
+    ASSERT_EQ(printouts().size(), 1u);
+    EXPECT_EQ(printouts()[0].pages.size(), 2u);
+    EXPECT_FALSE(r.calls.back().countOnly);
+}
+
+TEST_F(ReportFramework, PrintDriverWritesAPdfWithTheJapaneseTexts)
+{
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    prn::setPrinterFactory([path] { return std::make_unique<prn::PdfSurface>(path); });
+    TestRenderer r;
+    r.pages = 3;
+    registerRenderer(QStringLiteral("Rpt010200"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt010200");
+    SubPrint();
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // pdftotext gives the full-width blank back as blanks: compare without them.
+    auto squeeze = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]"))); };
+    const QString flat = squeeze(text);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(flat.contains(squeeze(TestRenderer::pageTitle(i)))) << text.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("山田太郎4")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Tovra Marlune")));
+    EXPECT_EQ(text.count(funFooterDate()), 3);
+}
+
+TEST_F(ReportFramework, PageFurnitureDrawsFrameFooterAndNotice)
+{
+    setFooterDate(QDate(2026, 8, 1));
+    prn::RecordingSurface s;
+    s.setFontName(QStringLiteral("ＭＳ 明朝"));
+    s.setFontSize(14);
+    SubDrawFrame(s);
+    SubDrawFOT(s, 18, 255, 190, 129);
+    setFooterDate(QDate());
+
+    const auto& pg = s.pages().at(0);
+    ASSERT_EQ(pg.lines.size(), 5u);
+    struct L { double x1, y1, x2, y2; int w; };
+    const L want[] = {{4, 2, 208, 2, 1}, {4, 2, 4, 294, 1}, {4, 294, 208, 294, 1}, {208, 2, 208, 294, 1}, {18, 255, 208, 255, 4}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(pg.lines[i].x1, want[i].x1);
+        EXPECT_DOUBLE_EQ(pg.lines[i].y1, want[i].y1);
+        EXPECT_DOUBLE_EQ(pg.lines[i].x2, want[i].x2);
+        EXPECT_DOUBLE_EQ(pg.lines[i].y2, want[i].y2);
+        EXPECT_EQ(pg.lines[i].width, want[i].w);
+        EXPECT_EQ(pg.lines[i].style, 0);
+    }
+    ASSERT_EQ(pg.texts.size(), 2u);
+    EXPECT_EQ(pg.texts[0].text, QStringLiteral("2026/08/01"));
+    EXPECT_DOUBLE_EQ(pg.texts[0].x, 18);
+    EXPECT_DOUBLE_EQ(pg.texts[0].y, 257);
+    EXPECT_EQ(pg.texts[1].text, QStringLiteral("Tovra Marlune"));
+    EXPECT_DOUBLE_EQ(pg.texts[1].x, 147);
+    EXPECT_DOUBLE_EQ(pg.texts[1].y, 257);
+    // Size 9, the caller's face kept.
+    EXPECT_DOUBLE_EQ(pg.texts[1].fontSize, 9);
+    EXPECT_EQ(pg.texts[1].fontName, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(s.drawWidth(), 4);
+
+    // Offset 0 puts the name over the date.
+    prn::RecordingSurface s0;
+    SubDrawFOT(s0, 10, 290, 194, 0);
+    EXPECT_DOUBLE_EQ(s0.pages()[0].texts[1].x, s0.pages()[0].texts[0].x);
+
+    ui::MsgBoxScript boxes;
+    SubNotFound(QStringLiteral("funRpt010100"));
+    SubNotFound(QString());
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("該当ﾃﾞｰﾀがありません。 funRpt010100"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("[Warning]"));
+    EXPECT_EQ(boxes.shown()[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(boxes.shown()[1].prompt, QStringLiteral("該当ﾃﾞｰﾀがありません。 "));
+}
+
+TEST_F(ReportFramework, EntryPointsChooseTheReportByWindowName)
+{
+    ui::MsgBoxScript boxes;
+    TestRenderer r;
+    registerRenderer(QStringLiteral("Rpt010400"), r.fn());
+
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmSetTaikai"));
+    gRpt().gstrRptID = QStringLiteral("Rpt030200");
+    gRpt().gstrFontName1 = QStringLiteral("ＭＳ 明朝");
+    EXPECT_TRUE(funPrint(&other));
+    EXPECT_TRUE(gRpt().gstrRptID.isEmpty());
+    EXPECT_EQ(gRpt().gstrFontName1, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(gRpt().gblnPrintOut, -1);
+    EXPECT_TRUE(r.calls.empty());
+
+    QWidget point;
+    point.setObjectName(QStringLiteral("frmSetPoint"));
+    EXPECT_TRUE(funPrint(&point));
+    EXPECT_EQ(gRpt().gstrRptID, QStringLiteral("Rpt010400"));
+    EXPECT_EQ(printouts().size(), 1u);
+
+    EXPECT_TRUE(funPreview(&point));
+    EXPECT_EQ(gRpt().gblnPrintOut, 0);
+    frmPreview* pv = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmPreview*>(w); p && !p->isClosing()) pv = p;
+    ASSERT_NE(pv, nullptr);
+    EXPECT_EQ(pv->request().gstrRptID, QStringLiteral("Rpt010400"));
+    EXPECT_EQ(pv->pageCount(), 3);
+
+    // The swimmer list refuses an empty grid before any dialog.
+    QWidget sensyu;
+    sensyu.setObjectName(QStringLiteral("frmMasSensyu"));
+    auto* grid = new QTableWidget(5, 3, &sensyu);
+    grid->setObjectName(QStringLiteral("vasData"));
+    EXPECT_TRUE(funPreview(&sensyu));
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。")});
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("[Warning]"));
+    grid->setItem(2, 1, new QTableWidgetItem(QStringLiteral("山田")));
+    boxes.clear();
+    EXPECT_TRUE(funPreview(&sensyu));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// ---- preview window ----
+
+namespace {
+
+frmPreview* openPreview()
+{
+    QWidget* w = SubPreviewShow();
+    return qobject_cast<frmPreview*>(w);
+}
+
+void enterPage(frmPreview* p, const QString& text)
+{
+    p->txtPage->setText(text);
+    keyClick(p->txtPage, Qt::Key_Return);
+}
+
+bool pageShows(frmPreview* p, int page)
+{
+    // The title line of the page has ink at its place.
+    const QImage img = p->pageImage();
+    int dark = 0;
+    for (int y = int(10 / 25.4 * 96); y < int(16 / 25.4 * 96); ++y)
+        for (int x = int(20 / 25.4 * 96); x < int(120 / 25.4 * 96); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++dark;
+    return dark > 100 && p->currentPage() == page;
+}
+
+} // namespace
+
+TEST_F(ReportFramework, PreviewPagesThroughTheReport)
+{
+    ui::MsgBoxScript boxes;
+    TestRenderer r;
+    r.pages = 3;
+    registerRenderer(QStringLiteral("Rpt020300"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020300");
+    frmPreview* p = openPreview();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"));
+    EXPECT_TRUE(pageShows(p, 1));
+    EXPECT_EQ(p->lblMaxPage->text(), QStringLiteral("/3"));
+    EXPECT_EQ(p->txtPage->text(), QStringLiteral("1"));
+    ASSERT_FALSE(r.calls.empty());
+    EXPECT_EQ(r.calls.back().targetType, QStringLiteral("PictureBox"));
+    EXPECT_FALSE(r.calls.back().countOnly);
+
+    struct Step { void (frmPreview::*click)(); int page; };
+    const Step steps[] = {
+        {&frmPreview::CmdUp_Click, 2}, {&frmPreview::CmdUp_Click, 3}, {&frmPreview::CmdUp_Click, 3},
+        {&frmPreview::CmdDown_Click, 2}, {&frmPreview::CmdMaxDown_Click, 1}, {&frmPreview::CmdDown_Click, 1},
+        {&frmPreview::CmdMaxUp_Click, 3}, {&frmPreview::CmdMaxUp_Click, 3},
+    };
+    for (const auto& s : steps) {
+        (p->*s.click)();
+        EXPECT_EQ(p->currentPage(), s.page);
+        EXPECT_EQ(p->txtPage->text(), QString::number(s.page));
+        EXPECT_EQ(r.calls.back().first, s.page);
+        EXPECT_EQ(r.calls.back().last, s.page);
+    }
+    EXPECT_EQ(p->Label2->text(), QStringLiteral("印刷プレビュー画面"));
+
+    // The page box: Enter draws the page; outside 1..count is refused.
+    enterPage(p, QStringLiteral("2"));
+    EXPECT_TRUE(pageShows(p, 2));
+    const size_t before = r.calls.size();
+    for (const char* bad : {"0", "4", "-1", "x"}) {
+        boxes.clear();
+        enterPage(p, QString::fromLatin1(bad));
+        ASSERT_EQ(boxes.shown().size(), 1u) << bad;
+        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("そのページは存在しません"));
+        EXPECT_EQ(boxes.shown()[0].buttons & ui::vbCritical, ui::vbCritical);
+    }
+    EXPECT_EQ(r.calls.size(), before);
+
+    // A page button with a box that is not a number stops with the error box.
+    boxes.clear();
+    p->txtPage->setText(QStringLiteral("abc"));
+    p->CmdUp_Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[CmdUp_Click:13]")));
+    EXPECT_EQ(r.calls.size(), before);
+
+    // A typed number not confirmed with Enter is where the buttons count from.
+    p->txtPage->setText(QStringLiteral("2"));
+    p->CmdUp_Click();
+    EXPECT_EQ(p->currentPage(), 3);
+}
+
+TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
+{
+    ui::MsgBoxScript boxes;
+    TestRenderer r;
+    r.pages = 3;
+    registerRenderer(QStringLiteral("Rpt030200"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt030200");
+    QPointer<frmPreview> p = openPreview();
+    ASSERT_TRUE(p);
+
+    p->chkAllPrnt->setChecked(true);
+    keyClick(p, Qt::Key_F4);
+    ASSERT_EQ(printouts().size(), 1u);
+    EXPECT_EQ(printouts()[0].pages.size(), 3u);
+    EXPECT_EQ(printouts()[0].endDocs, 1);
+    EXPECT_FALSE(r.calls.back().countOnly);
+    EXPECT_EQ(r.calls.back().targetType, QStringLiteral("Printer"));
+    EXPECT_EQ(r.calls.back().targetKind, 2);   // the start list from a preview
+
+    p->chkAllPrnt->setChecked(false);
+    p->txtPage->setText(QStringLiteral("2"));
+    p->cmdPrint_Click();
+    ASSERT_EQ(printouts().size(), 2u);
+    ASSERT_EQ(printouts()[1].pages.size(), 1u);
+    EXPECT_TRUE(printouts()[1].pages[0].find(TestRenderer::pageTitle(2)));
+
+    // A typed page outside the report prints nothing.
+    p->txtPage->setText(QStringLiteral("9"));
+    p->cmdPrint_Click();
+    EXPECT_EQ(printouts().size(), 2u);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("そのページは存在しません")});
+
+    // A drawing error cancels the printout.
+    r.throwOnPage = 2;
+    p->chkAllPrnt->setChecked(true);
+    p->cmdPrint_Click();
+    ASSERT_EQ(printouts().size(), 3u);
+    EXPECT_EQ(printouts()[2].killDocs, 1);
+    EXPECT_EQ(printouts()[2].endDocs, 0);
+    EXPECT_TRUE(p->isVisible());
+
+    gRpt().gintLapMode = 1;
+    keyClick(p->txtPage, Qt::Key_F10);
+    EXPECT_EQ(gRpt().gintLapMode, 2);
+    EXPECT_FALSE(p->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(p.isNull());
+}
+
+TEST_F(ReportFramework, PreviewClosesItselfWithoutPagesOrRenderer)
+{
+    ui::MsgBoxScript boxes;
+    TestRenderer empty;
+    empty.pages = 0;
+    registerRenderer(QStringLiteral("Rpt020800"), empty.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020800");
+    QPointer<frmPreview> p = openPreview();
+    EXPECT_TRUE(!p || p->isClosing());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。 funRptTest")});
+
+    boxes.clear();
+    gRpt().gstrRptID = QStringLiteral("Rpt030503");   // nothing registered
+    QPointer<frmPreview> q = openPreview();
+    EXPECT_TRUE(!q || q->isClosing());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ReportFramework, APreviewKeepsItsOwnRequest)
+{
+    TestRenderer a, b;
+    a.pages = 3;
+    b.pages = 5;
+    registerRenderer(QStringLiteral("Rpt020100"), a.fn());
+    registerRenderer(QStringLiteral("Rpt020200"), b.fn());
+
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+    frmPreview* first = openPreview();
+    gRpt().gstrRptID = QStringLiteral("Rpt020200");
+    frmPreview* second = openPreview();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->pageCount(), 5);
+
+    a.calls.clear();
+    b.calls.clear();
+    first->CmdUp_Click();
+    first->Form_Activate();   // switching back to it redraws its own report
+    EXPECT_EQ(b.calls.size(), 0u);
+    ASSERT_EQ(a.calls.size(), 2u);
+    EXPECT_EQ(a.calls[0].id, QStringLiteral("Rpt020100"));
+    EXPECT_EQ(first->pageCount(), 3);
+    EXPECT_EQ(first->lblMaxPage->text(), QStringLiteral("/3"));
+    second->CmdMaxUp_Click();
+    EXPECT_EQ(second->currentPage(), 5);
+}

@@ -1,0 +1,27 @@
+#include "core/text/errbox.h"
+
+#include "platform/ui/msgbox.h"
+
+void ShowErrBox(const QString& proc, int number, const QString& description, const QString& source)
+{
+    ui::MsgBox(QStringLiteral("[%1:%2]%3").arg(proc).arg(number).arg(description), ui::vbCritical, source);
+}
+
+void ShowErrBox(const QString& proc, const vb::Error& err)
+{
+    ShowErrBox(proc, err.number(), err.description(), err.source());
+}
+
+void ShowErrText(const QString& proc, const QString& text)
+{
+    ui::MsgBox(QStringLiteral("[") + proc + QStringLiteral(":") + text, ui::vbCritical, QString());
+}
+
+vb::Error ErrOf(const std::exception& e)
+{
+    if (auto* v = dynamic_cast<const vb::Error*>(&e))
+        return *v;
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return vb::Error(vb::errOutOfMemory);
+    return vb::Error(vb::errInvalidCall, QString::fromLocal8Bit(e.what()));
+}

@@ -141,7 +141,7 @@ TEST(KanaCapture, EmptyingTheNameEmptiesTheKanaBox)
         b.kana.setText(QStringLiteral("ﾔﾏﾀﾞ"));
         b.name.setCursorPosition(k == Qt::Key_Backspace ? 2 : 0);
         key(&b.name, k);
-        EXPECT_EQ(b.name.text(), QStringLiteral(k == Qt::Key_Backspace ? "山" : "田"));
+        EXPECT_EQ(b.name.text(), k == Qt::Key_Backspace ? QStringLiteral("山") : QStringLiteral("田"));
         EXPECT_EQ(b.kana.text(), QStringLiteral("ﾔﾏﾀﾞ")) << "text left in the name keeps the kana";
         key(&b.name, k);
         EXPECT_TRUE(b.name.text().isEmpty());
@@ -180,9 +180,15 @@ TEST(KanaCapture, EditorInsideAHookedGridFeedsItsReadingCellOnce)
     QString readingCell = QStringLiteral("ﾀﾞｲ");
     ImeHook(&grid, KanaTarget{[&] { return readingCell; }, [&](const QString& t) { readingCell = t; }});
 
-    preedit(&grid, QStringLiteral("いち"));  // the grid itself is no text box
     cellEditor->setText(QStringLiteral("第"));
-    compose(cellEditor, {QStringLiteral("いち")}, QStringLiteral("一"));
+    // the grid hands each event on to its cell editor: counted once
+    for (QWidget* w : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(cellEditor)})
+        preedit(w, QStringLiteral("いち"));
+    for (QWidget* w : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(cellEditor)})
+        preedit(w, QStringLiteral("一"));
+    for (QWidget* w : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(cellEditor)})
+        commit(w, QStringLiteral("一"));
+    EXPECT_EQ(cellEditor->text(), QStringLiteral("第一"));
     EXPECT_EQ(readingCell, QStringLiteral("ﾀﾞｲｲﾁ"));
 
     delete cellEditor;

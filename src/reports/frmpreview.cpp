@@ -1,6 +1,7 @@
 #include "reports/frmpreview.h"
 
 #include "core/app/appstate.h"
+#include "core/printer/printer.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 
@@ -262,7 +263,7 @@ void frmPreview::cmdPrint_Click()
             }
             last = first;
         }
-        std::unique_ptr<prn::Surface> printer = prn::makePrinter();
+        std::unique_ptr<prn::Surface> printer = prn::makePrinter(&printer::CurrentPrinter());
         printer->setScaleHeight(297);
         printer->setScaleWidth(210);
 

@@ -2,11 +2,12 @@
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
+#include "core/printer/printer.h"
+#include "platform/ini/profile.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
 
-#include <QFile>
 #include <QHash>
 #include <QTableWidget>
 #include <QWidget>
@@ -80,25 +81,10 @@ int32_t valOf(const QString& s)
 // A Boolean key as funINIRead reads it: true only for "YES" or "TRUE".
 bool iniBool(const QString& section, const QString& key)
 {
-    QFile f(funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.ini")));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    bool inSection = false;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (QByteArray line : lines) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            inSection = end > 0 && QString::fromLatin1(line.mid(1, end - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection) continue;
-        const int eq = line.indexOf('=');
-        if (eq < 0) continue;
-        if (QString::fromLatin1(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
-        const QString v = QString::fromLatin1(line.mid(eq + 1)).trimmed();
-        return v.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || v.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-    }
-    return false;
+    QString v;
+    profile::GetPrivateProfileString(section, key, QString(), v, 256, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.ini")));
+    v = v.trimmed();
+    return v.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || v.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
 QWidget* showDialog(const QString& name, forms::Show how)
@@ -240,7 +226,7 @@ void SubPrint(QWidget* /*form*/)
     const DispatchResult n = dispatch(counter, 1, 1, true, req, 1);
     if (n.pages <= 0 || n.failed) return;
 
-    std::unique_ptr<prn::Surface> printer = prn::makePrinter();
+    std::unique_ptr<prn::Surface> printer = prn::makePrinter(&printer::CurrentPrinter());
     printer->setScaleHeight(297);
     printer->setScaleWidth(210);
     const DispatchResult r = dispatch(*printer, 1, n.pages, false, req, 1);

@@ -264,6 +264,27 @@ TEST_F(ReportFramework, PrintDriverWritesAPdfWithTheJapaneseTexts)
     EXPECT_EQ(text.count(funFooterDate()), 3);
 }
 
+TEST_F(ReportFramework, WithoutAPrinterTheDriverWritesAPdfAndSaysWhere)
+{
+    if (prn::printerInstalled()) GTEST_SKIP() << "a printer is installed here";
+    ui::MsgBoxScript boxes;
+    prn::setPrinterFactory({});
+    prn::setFallbackPdfFolder(dir.filePath(QStringLiteral("out")));
+    TestRenderer r;
+    r.pages = 2;
+    registerRenderer(QStringLiteral("Rpt010301"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt010301");
+    SubPrint();
+    prn::setFallbackPdfFolder(QString());
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString prompt = boxes.shown()[0].prompt;
+    const QString path = prompt.section(QLatin1Char('\n'), 1);
+    EXPECT_TRUE(path.startsWith(dir.filePath(QStringLiteral("out")))) << prompt.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(ReportFramework, PageFurnitureDrawsFrameFooterAndNotice)
 {
     setFooterDate(QDate(2026, 8, 1));

@@ -149,13 +149,14 @@ PagedSurface::~PagedSurface()
 void PagedSurface::beginDocument()
 {
     m_sheets = 0;
-    m_device = createDevice();
+    m_owned.reset();
+    m_device = createDevice(m_owned);
     if (!m_device) {
         fail(QStringLiteral("印刷先を開けませんでした。"));
         return;
     }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_device.get())) {
+    if (!m_painter->begin(m_device)) {
         m_painter.reset();
         fail(QStringLiteral("印刷先を開けませんでした。"));
         return;
@@ -196,17 +197,19 @@ void PagedSurface::endDocument()
         if (!m_painter->end()) fail(QStringLiteral("印刷を終了できませんでした。"));
         m_painter.reset();
     }
-    m_device.reset();
+    m_device = nullptr;
+    m_owned.reset();
 }
 
 void PagedSurface::killDocument()
 {
-    if (auto* printer = dynamic_cast<QPrinter*>(m_device.get())) printer->abort();
+    if (auto* printer = dynamic_cast<QPrinter*>(m_device); printer && m_painter) printer->abort();
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
     }
-    m_device.reset();
+    m_device = nullptr;
+    m_owned.reset();
     discardOutput();
     m_sheets = 0;
 }
@@ -222,14 +225,15 @@ void setupA4(QPagedPaintDevice& dev)
 
 PdfSurface::PdfSurface(const QString& path, const QString& title) : m_path(path), m_title(title) {}
 
-std::unique_ptr<QPagedPaintDevice> PdfSurface::createDevice()
+QPagedPaintDevice* PdfSurface::createDevice(std::unique_ptr<QPagedPaintDevice>& owned)
 {
     auto w = std::make_unique<QPdfWriter>(m_path);
     w->setResolution(1200);
     w->setCreator(QStringLiteral("Tovra Marlune"));
     if (!m_title.isEmpty()) w->setTitle(m_title);
     setupA4(*w);
-    return w;
+    owned = std::move(w);
+    return owned.get();
 }
 
 void PdfSurface::discardOutput() { QFile::remove(m_path); }
@@ -264,12 +268,17 @@ QString fallbackPdfFolder()
 
 bool printerInstalled() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
-PrinterSurface::PrinterSurface() = default;
 
-std::unique_ptr<QPagedPaintDevice> PrinterSurface::createDevice()
+QPagedPaintDevice* PrinterSurface::createDevice(std::unique_ptr<QPagedPaintDevice>& owned)
 {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_toPdf = !printerInstalled();
+    if (m_printer && !m_toPdf && m_printer->outputFormat() == QPrinter::NativeFormat) {
+        m_printer->setColorMode(QPrinter::GrayScale);
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setFullPage(true);
+        return m_printer;
+    }
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (m_toPdf) {
         QDir().mkpath(fallbackPdfFolder());
         const QString base = QStringLiteral("Marlune_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -283,7 +292,8 @@ std::unique_ptr<QPagedPaintDevice> PrinterSurface::createDevice()
     p->setColorMode(QPrinter::GrayScale);
     p->setFullPage(true);
     setupA4(*p);
-    return p;
+    owned = std::move(p);
+    return owned.get();
 }
 
 void PrinterSurface::discardOutput()
@@ -293,10 +303,10 @@ void PrinterSurface::discardOutput()
 
 void setPrinterFactory(PrinterFactory f) { factoryRef() = std::move(f); }
 
-std::unique_ptr<Surface> makePrinter()
+std::unique_ptr<Surface> makePrinter(QPrinter* current)
 {
     if (factoryRef()) return factoryRef()();
-    return std::make_unique<PrinterSurface>();
+    return std::make_unique<PrinterSurface>(current);
 }
 
 } // namespace prn

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class QPagedPaintDevice;
+#include <QPagedPaintDevice>
 class QPrinter;
 
 namespace prn {
@@ -122,7 +122,9 @@ public:
     int sheets() const { return m_sheets; }
 
 protected:
-    virtual std::unique_ptr<QPagedPaintDevice> createDevice() = 0;
+    // The device of a new document: one made for it (owned set) or one that
+    // lives on (the process-wide printer).
+    virtual QPagedPaintDevice* createDevice(std::unique_ptr<QPagedPaintDevice>& owned) = 0;
     virtual void discardOutput() {}
     void drawText(const TextRun& t) override;
     void drawLine(const LineRun& l) override;
@@ -131,10 +133,11 @@ protected:
     void nextPage() override;
     void endDocument() override;
     void killDocument() override;
-    QPagedPaintDevice* device() const { return m_device.get(); }
+    QPagedPaintDevice* device() const { return m_device; }
 
 private:
-    std::unique_ptr<QPagedPaintDevice> m_device;
+    QPagedPaintDevice* m_device = nullptr;
+    std::unique_ptr<QPagedPaintDevice> m_owned;
     std::unique_ptr<QPainter> m_painter;
     double m_dpi = 1200;
     int m_sheets = 0;
@@ -147,26 +150,28 @@ public:
     QString path() const { return m_path; }
 
 protected:
-    std::unique_ptr<QPagedPaintDevice> createDevice() override;
+    QPagedPaintDevice* createDevice(std::unique_ptr<QPagedPaintDevice>& owned) override;
     void discardOutput() override;
 
 private:
     QString m_path, m_title;
 };
 
-// The system's printer, monochrome, A4 portrait; a PDF file in the fallback
-// folder when no printer is installed (pdfPath() then names it).
+// The printer, monochrome, portrait: the given one (the process-wide printer)
+// or the system's default; a PDF file in the fallback folder when no printer
+// is installed (pdfPath() then names it).
 class PrinterSurface : public PagedSurface {
 public:
-    PrinterSurface();
+    explicit PrinterSurface(QPrinter* printer = nullptr) : m_printer(printer) {}
     bool toPdf() const { return m_toPdf; }
     QString pdfPath() const { return m_pdfPath; }
 
 protected:
-    std::unique_ptr<QPagedPaintDevice> createDevice() override;
+    QPagedPaintDevice* createDevice(std::unique_ptr<QPagedPaintDevice>& owned) override;
     void discardOutput() override;
 
 private:
+    QPrinter* m_printer;
     bool m_toPdf = false;
     QString m_pdfPath;
 };
@@ -180,7 +185,7 @@ bool printerInstalled();
 // The printer as the print driver and the preview's print button get it.
 // Tests replace it by a recording or PDF surface.
 using PrinterFactory = std::function<std::unique_ptr<Surface>()>;
-void setPrinterFactory(PrinterFactory f);   // empty: the system printer
-std::unique_ptr<Surface> makePrinter();
+void setPrinterFactory(PrinterFactory f);   // empty: the given printer
+std::unique_ptr<Surface> makePrinter(QPrinter* current = nullptr);
 
 } // namespace prn

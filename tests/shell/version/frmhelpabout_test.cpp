@@ -1,0 +1,132 @@
+#include "shell/version/frmhelpabout.h"
+
+#include "core/app/appstate.h"
+#include "core/process/clsexecute.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder of its own for each test, with the DiziRer5.ini given.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const QString& sub = QString(), const QString& ini = QString())
+    {
+        m_path = sub.isEmpty() ? m_dir.path() : m_dir.filePath(sub);
+        QDir().mkpath(m_path);
+        m_old = gstrAppPath;
+        gstrAppPath = m_path;
+        if (!ini.isNull()) {
+            QFile f(m_path + QStringLiteral("/DiziRer5.ini"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(cp932::encode(ini));
+        }
+    }
+    ~ProgramFolder() { gstrAppPath = m_old; }
+    QString path() const { return m_path; }
+    QString root() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_old;
+};
+
+void closeWithKey(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(VersionBox, ShowsTitleVersionAndTheDescriptionLines)
+{
+    struct Case { const char* what; QString ini; QString description; };
+    const Case cases[] = {
+        {"no keys: three empty lines", QString(), QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明\n\n\n\n")},
+        {"only Report2: on the third line", QStringLiteral("[APP]\r\nReport2=第１回 記録会\r\n"),
+         QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明\n\n第１回 記録会\n\n")},
+        {"all three", QStringLiteral("[APP]\r\nReport3=C\r\nReport1=A\r\nReport2=B\r\n"),
+         QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明\nA\nB\nC\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder(QString(), c.ini);
+        frmHelpAbout box;
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Marluneのﾊﾞｰｼﾞｮﾝ情報"));
+        EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Marlune"));
+        EXPECT_EQ(box.lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 5.0.9G"));
+        EXPECT_EQ(box.lblDescription->text(), c.description);
+        EXPECT_TRUE(box.lblDisclaimer->isHidden());
+        EXPECT_EQ(box.size(), QSize(382, 237));  // 5730 x 3555 twips
+    }
+}
+
+TEST(VersionBox, OneBoxAtATimeClosedByOkEnterOrEsc)
+{
+    ProgramFolder folder;
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter), 0}) {
+        SCOPED_TRACE(key);
+        QPointer<frmHelpAbout> first = version::mnuHelpAbout_Click();
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(version::mnuHelpAbout_Click(), first.data()) << "the open box is shown again";
+        if (key)
+            closeWithKey(first, key);
+        else {
+            first->cmdOK->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(first.isNull()) << "closing unloads the box";
+    }
+}
+
+TEST(HelpCommand, OpensHelpPdfOfTheProgramFolderAsOneArgument)
+{
+    ProgramFolder folder(QStringLiteral("Marlune 5/bin"));
+    QFile(folder.path() + QStringLiteral("/Help.pdf")).open(QIODevice::WriteOnly);
+    // a stand-in for the desktop's opener, first on PATH
+    const QString bin = folder.root() + QStringLiteral("/fakebin");
+    QDir().mkpath(bin);
+    const QString log = folder.root() + QStringLiteral("/opened.txt");
+    {
+        QFile f(bin + QLatin1Char('/') + clsExecute::DocumentOpener());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> \"" + log.toUtf8() + "\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + oldPath);
+
+    ui::MsgBoxScript boxes;
+    version::mnuHelpContents_Click();
+    EXPECT_TRUE(boxes.shown().empty());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QLatin1Char('[') + folder.path() + QStringLiteral("/Help.pdf]\n"));
+
+    // without the file nothing can show it: the operator is told
+    QFile::remove(folder.path() + QStringLiteral("/Help.pdf"));
+    version::mnuHelpContents_Click();
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt,
+              QStringLiteral("このヘルプファイルの閲覧にはPDFを表示できるソフトウェアが必要となります。\r\n"
+                             "お客様のＰＣ環境内に起動が行えるソフトウェアがインストールされておりません。\r\n"
+                             "詳しくは管理者にお問い合わせください。"));
+    EXPECT_EQ(boxes.shown()[0].buttons, ui::vbInformation);
+    EXPECT_EQ(boxes.shown()[0].title, ui::appTitle());
+}

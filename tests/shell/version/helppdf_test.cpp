@@ -1,0 +1,28 @@
+#include "platform/sys/process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The help command opens Help.pdf of the program folder: the build must put a
+// readable guide there.
+TEST(HelpFile, GuideIsInTheProgramFolder)
+{
+    const QString pdf = qEnvironmentVariable("MARLUNE_PROGRAM_DIR") + QStringLiteral("/Help.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.filePath(QStringLiteral("help.txt"));
+    auto p = sys::Process::start(QStringLiteral("pdftotext"), {pdf, text});
+    ASSERT_TRUE(p) << "pdftotext (poppler-utils) is needed";
+    ASSERT_EQ(sys::WaitProcess(*p), 0);
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(t.readAll());
+    for (const char* part : {"Marlune 操作ガイド", "大会の選択", "新規大会", "プリンタの設定",
+                             "PDFを表示できるソフトウェア"})
+        EXPECT_TRUE(content.contains(QString::fromUtf8(part))) << part;
+}

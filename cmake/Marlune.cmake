@@ -35,6 +35,8 @@ function(marlune_test name dir)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MARLUNE_PROGRAM_DIR=${MARLUNE_PROGRAM_DIR}"
+    # one variable only: a list here would be split into separate properties
+    # (the test main() picks the offscreen platform itself)
+    PROPERTIES ENVIRONMENT "MARLUNE_PROGRAM_DIR=${MARLUNE_PROGRAM_DIR}"
                TIMEOUT 300)
 endfunction()

@@ -70,10 +70,16 @@ QPen penFor(int width, int style, double dpi)
 
 void PainterSurface::paintText(QPainter& p, double dpi, const TextRun& t)
 {
-    p.setFont(makeFont(t.face, t.size, t.bold));
+    if (!m_fontSet || t.size != m_size || t.bold != m_bold || t.face != m_face) {
+        p.setFont(makeFont(t.face, t.size, t.bold));
+        m_fontSet = true;
+        m_face = t.face;
+        m_size = t.size;
+        m_bold = t.bold;
+        m_ascent = ascentMm(t.face, t.size, t.bold);
+    }
     p.setPen(Qt::black);
-    const double baseline = t.yMm + ascentMm(t.face, t.size, t.bold);
-    p.drawText(QPointF(px(t.xMm, dpi), px(baseline, dpi)), t.text);
+    p.drawText(QPointF(px(t.xMm, dpi), px(t.yMm + m_ascent, dpi)), t.text);
 }
 
 void PainterSurface::paintLine(QPainter& p, double dpi, const LineRun& l)
@@ -107,6 +113,7 @@ QPainter& PictureSurface::painter()
 {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
+        painterStarted();
         m_painter->setRenderHint(QPainter::Antialiasing);
         m_painter->setRenderHint(QPainter::TextAntialiasing);
     }
@@ -162,6 +169,7 @@ void PagedSurface::beginDocument()
         return;
     }
     m_dpi = m_device->logicalDpiX();
+    painterStarted();
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_sheets = 1;
 }

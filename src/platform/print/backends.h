@@ -79,9 +79,18 @@ protected:
 // Common drawing on a QPainter whose device has the given resolution.
 class PainterSurface : public Surface {
 protected:
+    // A new painter starts without the remembered font.
+    void painterStarted() { m_fontSet = false; }
     void paintText(QPainter& p, double dpi, const TextRun& t);
     void paintLine(QPainter& p, double dpi, const LineRun& l);
     void paintBox(QPainter& p, double dpi, const LineRun& l, bool filled);
+
+private:
+    bool m_fontSet = false;
+    QString m_face;
+    double m_size = 0;
+    bool m_bold = false;
+    double m_ascent = 0;
 };
 
 // The preview picture: one page image of A4 at the given resolution. New

@@ -29,6 +29,12 @@ struct Metrics {
 
 const QFontMetricsF& refMetrics(const QString& face, bool bold)
 {
+    // Renderers measure many texts in one face in a row.
+    static QString lastFace;
+    static bool lastBold = false;
+    static const QFontMetricsF* last = nullptr;
+    if (last && lastBold == bold && lastFace == face) return *last;
+
     static QHash<QString, std::shared_ptr<Metrics>> cache;
     const QString family = mapFaceName(face);
     const QString key = family + (bold ? QStringLiteral("|b") : QStringLiteral("|n"));
@@ -41,7 +47,10 @@ const QFontMetricsF& refMetrics(const QString& face, bool bold)
         f.setKerning(false);
         it = cache.insert(key, std::make_shared<Metrics>(f));
     }
-    return it.value()->fm;
+    lastFace = face;
+    lastBold = bold;
+    last = &it.value()->fm;
+    return *last;
 }
 
 } // namespace
@@ -68,6 +77,17 @@ QFont makeFont(const QString& originalFace, double pointSize, bool bold)
 double textWidthMm(const QString& text, const QString& face, double pointSize, bool bold)
 {
     if (text.isEmpty()) return 0;
+    if (isFixedFace(face)) {
+        // The fixed faces are on a grid of half an em: a character that is
+        // one byte in the code page is half an em, every other one a full em.
+        int halves = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (c.isLowSurrogate()) continue;
+            halves += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? 1 : 2;
+        }
+        return halves * 0.5 * pointSize * kMmPerPoint;
+    }
     return refMetrics(face, bold).horizontalAdvance(text) / kRefPixels * pointSize * kMmPerPoint;
 }
 

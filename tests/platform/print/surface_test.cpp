@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +57,16 @@ TEST(PrintSurface, FacesMapToIpaAndFixedFacesKeepHalfWidthExact)
         EXPECT_DOUBLE_EQ(textWidthMm(QStringLiteral("ｱｲ"), f, 10, false), full);
         EXPECT_DOUBLE_EQ(textWidthMm(QStringLiteral("山田 太郎  12"), f, 10, true),
                          textWidthMm(QStringLiteral("1234567890123"), f, 10, true));
+        // The face that draws really has these widths.
+        for (bool bold : {false, true}) {
+            QFont font = makeFont(f, 10, bold);
+            font.setPixelSize(1000);
+            const QFontMetricsF fm(font);
+            for (const QString& t : {QStringLiteral("ｽﾀｰﾄﾘｽﾄ 50m"), QStringLiteral("第１組　自由形"), QStringLiteral("1:02.34 大会新")}) {
+                const double drawnMm = fm.horizontalAdvance(t) / 1000.0 * 10 * 25.4 / 72;
+                EXPECT_NEAR(drawnMm, textWidthMm(t, f, 10, bold), 1e-6) << t.toStdString();
+            }
+        }
     }
     // A proportional face is not cut to the grid.
     const QString pg = QStringLiteral("ＭＳ Ｐゴシック");

@@ -113,14 +113,23 @@ void frmHelpAbout::keyPressEvent(QKeyEvent* event)
 
 namespace version {
 
+namespace {
+
+frmHelpAbout* theBox()
+{
+    if (!g_open)
+        g_open = new frmHelpAbout;
+    return g_open;
+}
+
+} // namespace
+
 frmHelpAbout* mnuHelpAbout_Click()
 {
     frmHelpAbout* shown = nullptr;
     TrapErrors(QStringLiteral("mnuHelpAbout_Click"), [&] {
-        if (!g_open)
-            g_open = new frmHelpAbout;
-        forms::showWidget(g_open, QStringLiteral("frmHelpAbout"), true);
-        shown = g_open;
+        shown = theBox();
+        forms::showWidget(shown, QStringLiteral("frmHelpAbout"), true);
     });
     return shown;
 }
@@ -133,6 +142,15 @@ void mnuHelpContents_Click()
                                   "お客様のＰＣ環境内に起動が行えるソフトウェアがインストールされておりません。\r\n"
                                   "詳しくは管理者にお問い合わせください。"),
                    ui::vbInformation);
+}
+
+void registerForms()
+{
+    forms::registerForm(QStringLiteral("frmHelpAbout"), [] { return static_cast<QWidget*>(theBox()); });
+    forms::registerForm(QStringLiteral("HelpContents"), []() -> QWidget* {
+        mnuHelpContents_Click();
+        return nullptr;
+    });
 }
 
 } // namespace version

@@ -37,4 +37,8 @@ frmHelpAbout* mnuHelpAbout_Click();
 // viewer and returns at once; tells the operator when nothing can show it.
 void mnuHelpContents_Click();
 
+// Registers both with the window-opening service, as "frmHelpAbout" and
+// "HelpContents", so that the ﾍﾙﾌﾟ menu opens them by name.
+void registerForms();
+
 } // namespace version

@@ -1,6 +1,7 @@
 #include "shell/version/frmhelpabout.h"
 
 #include "core/app/appstate.h"
+#include "core/app/forms.h"
 #include "core/process/clsexecute.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
@@ -91,6 +92,23 @@ TEST(VersionBox, OneBoxAtATimeClosedByOkEnterOrEsc)
         }
         EXPECT_TRUE(first.isNull()) << "closing unloads the box";
     }
+}
+
+TEST(VersionBox, OpensByNameThroughTheWindowService)
+{
+    ProgramFolder folder;
+    version::registerForms();
+    QPointer<QWidget> box = forms::showForm(QStringLiteral("frmHelpAbout"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(qobject_cast<frmHelpAbout*>(box));
+    EXPECT_EQ(forms::showForm(QStringLiteral("frmHelpAbout")), box.data());
+    EXPECT_EQ(version::mnuHelpAbout_Click(), box.data());
+    EXPECT_TRUE(forms::isRegistered(QStringLiteral("HelpContents")));
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    forms::unregisterForm(QStringLiteral("frmHelpAbout"));
+    forms::unregisterForm(QStringLiteral("HelpContents"));
 }
 
 TEST(HelpCommand, OpensHelpPdfOfTheProgramFolderAsOneArgument)

@@ -1,0 +1,594 @@
+#include "platform/ui/grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using ui::CellKind;
+using ui::CellType;
+using ui::Grid;
+
+namespace {
+
+void sendKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// A grid of `rows` rows and `cols` columns; cell (c, r) holds "r<r>c<c>" and
+// row r carries the item data 100 + r, so moved rows can be recognised.
+struct Fixture {
+    Grid g;
+    Fixture(int rows, int cols)
+    {
+        g.SetMaxCols(cols);
+        g.SetMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            g.SetRowItemData(r, 100 + r);
+            for (int c = 1; c <= cols; ++c) g.SetText(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+        }
+    }
+    // The original row number each row now shows (0 for a blank row).
+    std::vector<int> order() const
+    {
+        std::vector<int> out;
+        for (int r = 1; r <= g.MaxRows(); ++r) {
+            const QString t = g.Text(1, r);
+            out.push_back(t.isEmpty() ? 0 : t.mid(1, t.indexOf('c') - 1).toInt());
+        }
+        return out;
+    }
+    std::vector<int> itemData() const
+    {
+        std::vector<int> out;
+        for (int r = 1; r <= g.MaxRows(); ++r) out.push_back(g.RowItemData(r));
+        return out;
+    }
+};
+
+// Types text into a cell as the operator does: the first key opens the
+// editor, the rest go to it, Enter ends the edit.
+void typeInto(Grid& g, int col, int row, const QString& text)
+{
+    g.SetActiveCell(col, row);
+    QWidget* editor = nullptr;
+    auto conn = QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&g, Qt::Key_A, text.left(1));
+    QObject::disconnect(conn);
+    ASSERT_NE(editor, nullptr) << "typing did not open an editor";
+    for (int i = 1; i < text.size(); ++i) sendKey(editor, Qt::Key_A, text.mid(i, 1));
+    sendKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+struct ChangeLog {
+    std::vector<std::pair<int, int>> cells;
+    explicit ChangeLog(Grid& g)
+    {
+        QObject::connect(&g, &Grid::Change, [this](int c, int r) { cells.emplace_back(c, r); });
+    }
+};
+
+} // namespace
+
+TEST(GridRows, InsertPushesRowsDownWithTheirItemData)
+{
+    Fixture f(20, 3);
+    f.g.SelectRows(4, 6);
+    ASSERT_EQ(f.g.SelBlockCol2(), -1);
+    EXPECT_TRUE(f.g.EditInsert());
+    EXPECT_EQ(f.g.MaxRows(), 23);
+    for (int r = 4; r <= 6; ++r) {
+        EXPECT_EQ(f.g.Text(1, r), "") << r;
+        EXPECT_EQ(f.g.RowItemData(r), 0) << r;
+    }
+    for (int r = 7; r <= 23; ++r) {
+        EXPECT_EQ(f.g.Text(2, r), QStringLiteral("r%1c2").arg(r - 3)) << r;
+        EXPECT_EQ(f.g.RowItemData(r), 100 + r - 3) << r;
+    }
+    EXPECT_EQ(f.g.RowItemData(3), 103);
+}
+
+TEST(GridRows, DeleteHidesWholeRowsAndKeepsThem)
+{
+    Fixture f(10, 3);
+    f.g.SetRowHidden(9, false);
+    f.g.SelectRows(3, 4);
+    EXPECT_TRUE(f.g.EditDelete());
+    EXPECT_TRUE(f.g.RowHidden(3));
+    EXPECT_TRUE(f.g.RowHidden(4));
+    EXPECT_FALSE(f.g.RowHidden(5));
+    EXPECT_EQ(f.g.MaxRows(), 10);
+    EXPECT_EQ(f.g.Text(1, 3), "r3c1");
+    EXPECT_EQ(f.g.RowItemData(4), 104);
+}
+
+TEST(GridRows, PrimitivesRefuseABlockThatIsNotWholeRows)
+{
+    Fixture f(10, 4);
+    f.g.SetSelection(1, 2, 3, 4);  // a block of cells
+    const auto before = f.order();
+    EXPECT_FALSE(f.g.IsWholeRows());
+    EXPECT_FALSE(f.g.EditInsert());
+    EXPECT_FALSE(f.g.EditDelete());
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    EXPECT_FALSE(f.g.EditCut(4));
+    EXPECT_EQ(QApplication::clipboard()->text(), "untouched");
+    EXPECT_FALSE(f.g.EditInsertCut(4));
+    EXPECT_EQ(f.order(), before);
+    for (int r = 1; r <= 10; ++r) EXPECT_FALSE(f.g.RowHidden(r));
+    EXPECT_EQ(f.g.MaxRows(), 10);
+}
+
+TEST(GridRows, WholeGridDeleteAndCutStopAtTheLastDataRow)
+{
+    Fixture f(8, 4);
+    f.g.SetMaxRows(12);  // rows 9 to 12 empty
+    f.g.SelectWholeGrid();
+    ASSERT_EQ(f.g.SelBlockRow2(), -1);
+    ASSERT_EQ(f.g.SelBlockCol2(), -1);
+    EXPECT_FALSE(f.g.EditInsert());
+    EXPECT_FALSE(f.g.EditInsertCut(4));
+    EXPECT_EQ(f.g.MaxRows(), 12);
+    EXPECT_TRUE(f.g.EditCut(4));
+    for (int r = 1; r <= 8; ++r) {
+        EXPECT_TRUE(f.g.RowHidden(r)) << r;
+        EXPECT_EQ(f.g.Text(4, r), "Cut") << r;
+    }
+    for (int r = 9; r <= 12; ++r) {
+        EXPECT_FALSE(f.g.RowHidden(r)) << r;
+        EXPECT_EQ(f.g.Text(4, r), "") << r;
+    }
+}
+
+TEST(GridRows, CutThenInsertCutMovesRowsInTheirOrderWithTheirKeys)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> cuts;  // blocks of whole rows cut one after the other
+        int target;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{{2, 3}}, 8, {1, 4, 5, 6, 7, 2, 3, 8, 9, 10}},
+        {{{2, 2}, {8, 8}}, 5, {1, 3, 4, 2, 8, 5, 6, 7, 9, 10}},
+        {{{8, 9}}, 2, {1, 8, 9, 2, 3, 4, 5, 6, 7, 10}},
+        {{{10, 10}, {1, 1}}, 5, {2, 3, 4, 1, 10, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        Fixture f(10, 4);  // column 4 is the marker column
+        for (int r = 1; r <= 10; ++r) f.g.SetText(4, r, QString());
+        for (auto [a, b] : c.cuts) {
+            f.g.SelectRows(a, b);
+            ASSERT_TRUE(f.g.EditCut(4));
+        }
+        f.g.SelectRows(c.target, c.target);
+        ASSERT_TRUE(f.g.EditInsertCut(4));
+        EXPECT_EQ(f.order(), c.expected) << "target " << c.target;
+        std::vector<int> keys;
+        for (int n : c.expected) keys.push_back(100 + n);
+        EXPECT_EQ(f.itemData(), keys) << "target " << c.target;
+        EXPECT_EQ(f.g.MaxRows(), 10);
+        for (int r = 1; r <= 10; ++r) {
+            EXPECT_FALSE(f.g.RowHidden(r)) << r;
+            EXPECT_EQ(f.g.Text(4, r), "") << r;
+            EXPECT_EQ(f.g.Text(3, r), QStringLiteral("r%1c3").arg(c.expected[std::size_t(r - 1)])) << r;
+        }
+    }
+}
+
+TEST(GridRows, CutPutsTheRowsOnTheClipboardAndInsertCutWithoutMarksMovesNothing)
+{
+    Fixture f(5, 3);
+    f.g.SelectRows(2, 3);
+    ASSERT_TRUE(f.g.EditCut(3));
+    EXPECT_EQ(QApplication::clipboard()->text(), "r2c1\tr2c2\tr2c3\r\nr3c1\tr3c2\tr3c3\r\n");
+
+    Fixture g(5, 3);
+    const auto before = g.order();
+    g.g.SelectRows(4, 4);
+    EXPECT_TRUE(g.g.EditInsertCut(3));
+    EXPECT_EQ(g.order(), before);
+}
+
+TEST(GridRows, InsertAndDeleteRowsKeepTheRowCount)
+{
+    Fixture f(6, 2);
+    f.g.SetRowHidden(5, true);
+    f.g.InsertRows(2, 2);
+    EXPECT_EQ(f.g.MaxRows(), 6);
+    EXPECT_EQ(f.order(), (std::vector<int>{1, 0, 0, 2, 3, 4}));
+    EXPECT_EQ(f.itemData(), (std::vector<int>{101, 0, 0, 102, 103, 104}));
+    f.g.DeleteRows(1, 3);
+    EXPECT_EQ(f.order(), (std::vector<int>{2, 3, 4, 0, 0, 0}));
+    EXPECT_EQ(f.itemData(), (std::vector<int>{102, 103, 104, 0, 0, 0}));
+    for (int r = 1; r <= 6; ++r) EXPECT_FALSE(f.g.RowHidden(r)) << "row 5 was pushed out";
+}
+
+TEST(GridRows, SortMovesWholeRowsWithItemDataAndHiddenState)
+{
+    Grid g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(5);
+    const QString keys[] = {"10", "", "9", "abc", "2"};
+    for (int r = 1; r <= 5; ++r) {
+        g.SetText(1, r, keys[r - 1]);
+        g.SetText(2, r, QString::number(r));
+        g.SetRowItemData(r, r * 10);
+    }
+    g.SetRowHidden(3, true);
+    g.SortRows(1, 5, 1);
+    QStringList got;
+    for (int r = 1; r <= 5; ++r) got << g.Text(1, r);
+    EXPECT_EQ(got, (QStringList{"2", "9", "10", "abc", ""}));
+    EXPECT_EQ(g.RowItemData(2), 30);
+    EXPECT_TRUE(g.RowHidden(2));
+    EXPECT_FALSE(g.RowHidden(3));
+    EXPECT_EQ(g.Text(2, 5), "2");
+}
+
+TEST(GridClipboard, CopySkipsHiddenRowsAndPasteSkipsHiddenLockedAndEdges)
+{
+    Fixture f(6, 4);
+    f.g.SetRowHidden(3, true);
+    f.g.SetSelection(2, 2, 3, 4);
+    ASSERT_TRUE(f.g.EditCopy());
+    EXPECT_EQ(QApplication::clipboard()->text(), "r2c2\tr2c3\r\nr4c2\tr4c3\r\n");
+
+    ChangeLog log(f.g);
+    f.g.SetLock(4, 4, true);
+    QApplication::clipboard()->setText("a\tb\tc\td\r\ne\tf\tg\th\r\ni\r\nj\r\nk\r\n");
+    f.g.SetActiveCell(2, 2);
+    ASSERT_TRUE(f.g.EditPaste());
+    EXPECT_EQ(f.g.Text(2, 2), "a");
+    EXPECT_EQ(f.g.Text(4, 2), "c");   // "d" falls off the right edge
+    EXPECT_EQ(f.g.Text(2, 3), "r3c2"); // hidden row skipped
+    EXPECT_EQ(f.g.Text(2, 4), "e");
+    EXPECT_EQ(f.g.Text(3, 4), "f");
+    EXPECT_EQ(f.g.Text(4, 4), "r4c4"); // locked
+    EXPECT_EQ(f.g.Text(2, 6), "j");    // "k" falls off the bottom
+    const std::vector<std::pair<int, int>> expected = {{2, 2}, {3, 2}, {4, 2}, {2, 4}, {3, 4}, {2, 5}, {2, 6}};
+    EXPECT_EQ(log.cells, expected);
+}
+
+TEST(GridClipboard, PasteKeepsEachCellWithinItsKind)
+{
+    Grid g;
+    g.SetMaxCols(4);
+    g.SetMaxRows(1);
+    g.SetCellType(1, -1, CellType::edit(4));
+    g.SetCellType(2, -1, CellType::integer(0, 99));
+    g.SetCellType(3, -1, CellType::time());
+    g.SetCellType(4, -1, CellType::staticText());
+    g.SetText(2, 1, "5");
+    QApplication::clipboard()->setText("漢字漢\t100\t930\tx");
+    g.SetActiveCell(1, 1);
+    g.ClipboardPaste();
+    EXPECT_EQ(g.Text(1, 1), "漢字");    // cut to 4 bytes
+    EXPECT_EQ(g.Text(2, 1), "5");       // 100 is out of range: not taken
+    EXPECT_EQ(g.Text(3, 1), "09:30");
+    EXPECT_EQ(g.Text(4, 1), "");
+}
+
+TEST(GridCells, TypedTextStopsAtTheByteMaximum)
+{
+    Grid g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(2);
+    g.SetCellType(1, -1, CellType::edit(5));
+    g.show();
+    typeInto(g, 1, 1, QStringLiteral("ｱｲｳｴｵｶ"));
+    EXPECT_EQ(g.Text(1, 1), QStringLiteral("ｱｲｳｴｵ"));
+    typeInto(g, 1, 2, QStringLiteral("東京都"));
+    EXPECT_EQ(g.Text(1, 2), QStringLiteral("東京"));
+    typeInto(g, 2, 1, QStringLiteral("no maximum here"));
+    EXPECT_EQ(g.Text(2, 1), "no maximum here");
+}
+
+TEST(GridEvents, ChangeIsRaisedOnlyByTheOperator)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(3);
+    g.show();
+    ChangeLog log(g);
+    std::vector<std::tuple<int, int, int, bool>> modes;
+    QObject::connect(&g, &Grid::EditMode, [&](int c, int r, int m, bool ch) { modes.emplace_back(c, r, m, ch); });
+
+    g.SetText(1, 1, "code");
+    g.SetValue(2, 2, 7);
+    g.ClearRange(1, 1, 3, 3);
+    g.SetMaxRows(4);
+    EXPECT_TRUE(log.cells.empty());
+
+    typeInto(g, 2, 3, "abc");
+    EXPECT_EQ(g.Text(2, 3), "abc");
+    ASSERT_EQ(log.cells.size(), 1u);
+    EXPECT_EQ(log.cells[0], std::make_pair(2, 3));
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0], std::make_tuple(2, 3, 1, false));
+    EXPECT_EQ(modes[1], std::make_tuple(2, 3, 0, true));
+
+    typeInto(g, 2, 3, "abc");  // the same text again: no change
+    EXPECT_EQ(log.cells.size(), 1u);
+    EXPECT_EQ(std::get<3>(modes.back()), false);
+
+    // Escape drops the edit.
+    g.SetActiveCell(1, 1);
+    QWidget* editor = nullptr;
+    QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&g, Qt::Key_X, "x");
+    ASSERT_NE(editor, nullptr);
+    sendKey(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Text(1, 1), "");
+    EXPECT_EQ(log.cells.size(), 1u);
+    EXPECT_FALSE(g.IsEditing());
+}
+
+TEST(GridEvents, LockedAndStaticCellsRefuseTyping)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(1);
+    g.SetLock(1, -1, true);
+    g.SetCellType(2, 1, CellType::staticText());
+    g.SetText(1, 1, "keep");
+    g.show();
+    ChangeLog log(g);
+    for (int c : {1, 2}) {
+        g.SetActiveCell(c, 1);
+        sendKey(&g, Qt::Key_A, "a");
+        EXPECT_FALSE(g.IsEditing()) << c;
+    }
+    EXPECT_EQ(g.Text(1, 1), "keep");
+    g.SetProtect(false);
+    typeInto(g, 1, 1, "new");
+    EXPECT_EQ(g.Text(1, 1), "new");
+    EXPECT_EQ(log.cells.size(), 1u);
+}
+
+TEST(GridEvents, LeaveCellCanCancelTheMove)
+{
+    Fixture f(5, 3);
+    f.g.show();
+    f.g.SetActiveCell(2, 2);
+    bool cancel = true;
+    std::vector<std::array<int, 4>> seen;
+    QObject::connect(&f.g, &Grid::LeaveCell, [&](int c, int r, int nc, int nr, bool* cxl) {
+        seen.push_back({c, r, nc, nr});
+        *cxl = cancel;
+    });
+    sendKey(&f.g, Qt::Key_Down);
+    EXPECT_EQ(f.g.ActiveRow(), 2);
+    EXPECT_EQ(f.g.ActiveCol(), 2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (std::array<int, 4>{2, 2, 2, 3}));
+
+    // A click elsewhere is refused the same way.
+    const QRect rect = f.g.visualRect(f.g.model()->index(3, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, rect.center(), f.g.viewport()->mapToGlobal(rect.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.g.viewport(), &press);
+    EXPECT_EQ(f.g.ActiveRow(), 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (std::array<int, 4>{2, 2, 1, 4}));
+
+    cancel = false;
+    f.g.SetRowHidden(3, true);
+    sendKey(&f.g, Qt::Key_Down);
+    EXPECT_EQ(f.g.ActiveRow(), 4) << "the hidden row is stepped over";
+    EXPECT_EQ(seen.back(), (std::array<int, 4>{2, 2, 2, 4}));
+}
+
+TEST(GridEvents, LeavingAnEditedCellCommitsItBeforeTheMove)
+{
+    Fixture f(3, 3);
+    f.g.show();
+    std::vector<QString> order;
+    QObject::connect(&f.g, &Grid::Change, [&](int c, int r) { order.push_back(QStringLiteral("change %1,%2").arg(c).arg(r)); });
+    QObject::connect(&f.g, &Grid::LeaveCell, [&](int c, int r, int, int, bool*) { order.push_back(QStringLiteral("leave %1,%2").arg(c).arg(r)); });
+    f.g.SetActiveCell(1, 1);
+    QWidget* editor = nullptr;
+    QObject::connect(&f.g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&f.g, Qt::Key_Z, "z");
+    ASSERT_NE(editor, nullptr);
+    sendKey(editor, Qt::Key_Down);
+    EXPECT_EQ(f.g.Text(1, 1), "z");
+    EXPECT_EQ(f.g.ActiveRow(), 2);
+    EXPECT_EQ(order, (std::vector<QString>{"change 1,1", "leave 1,1"}));
+}
+
+TEST(GridCells, CheckBoxesComboListsAndNumbers)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(3);
+    g.SetCellType(1, -1, CellType::check());
+    g.SetCellType(2, -1, CellType::combo({"1:男子", "2:女子", "3:混合"}, {1, 2, 3}));
+    g.SetCellType(3, -1, CellType::number(-99.99, 99.99, 2));
+    g.show();
+
+    // check boxes: -1/0, toggled by the space key, not by code events
+    g.SetText(1, 1, "1");
+    EXPECT_EQ(g.Value(1, 1).toInt(), -1);
+    EXPECT_EQ(g.Value(1, 2).toInt(), 0);
+    EXPECT_EQ(g.Text(1, 2), "0");
+    EXPECT_EQ(g.DataRowCnt(), 1) << "an unchecked box is no data";
+    ChangeLog log(g);
+    int clicked = -1;
+    QObject::connect(&g, &Grid::ButtonClicked, [&](int, int, int down) { clicked = down; });
+    g.SetActiveCell(1, 2);
+    sendKey(&g, Qt::Key_Space, " ");
+    EXPECT_EQ(g.Value(1, 2).toInt(), -1);
+    EXPECT_EQ(clicked, 1);
+    g.SetLock(1, 2, true);
+    sendKey(&g, Qt::Key_Space, " ");
+    EXPECT_EQ(g.Value(1, 2).toInt(), -1) << "locked";
+    EXPECT_EQ(log.cells.size(), 1u);
+
+    // combo lists: the text picks the entry, an unknown text none
+    g.SetText(2, 1, "2:女子");
+    EXPECT_EQ(g.ComboIndex(2, 1), 1);
+    EXPECT_EQ(g.ComboItemData(2, 1), 2);
+    g.SetText(2, 2, "9:不明");
+    EXPECT_EQ(g.ComboIndex(2, 2), -1);
+    EXPECT_EQ(g.Text(2, 2), "");
+    EXPECT_EQ(g.ComboItemData(2, 2), 0);
+    g.SetComboIndex(2, 3, 2);
+    EXPECT_EQ(g.Text(2, 3), "3:混合");
+
+    // numbers: range and decimals
+    typeInto(g, 3, 1, "12.5");
+    EXPECT_EQ(g.Text(3, 1), "12.50");
+    EXPECT_DOUBLE_EQ(g.Value(3, 1).toDouble(), 12.5);
+    typeInto(g, 3, 1, "100");
+    EXPECT_EQ(g.Text(3, 1), "12.50") << "out of range keeps the old value";
+    EXPECT_TRUE(g.Value(3, 2).isNull());
+}
+
+TEST(GridSelection, BlocksReportMinusOneForWholeRowsAndTheWholeGrid)
+{
+    Fixture f(6, 3);
+    f.g.resize(400, 400);
+    f.g.show();
+    QApplication::processEvents();
+    f.g.SetActiveCell(2, 3);
+    EXPECT_EQ(f.g.SelBlockRow(), 3);
+    EXPECT_EQ(f.g.SelBlockCol2(), 2);
+    f.g.SelectRows(2, 4);
+    EXPECT_EQ(f.g.SelBlockRow(), 2);
+    EXPECT_EQ(f.g.SelBlockRow2(), 4);
+    EXPECT_EQ(f.g.SelBlockCol(), -1);
+    EXPECT_TRUE(f.g.IsRowSelected(3));
+    EXPECT_FALSE(f.g.IsRowSelected(5));
+    EXPECT_EQ(f.g.EditRows(), (QVector<int>{2, 3, 4}));
+
+    // the operator's click on a row heading selects the whole row
+    const int y = f.g.verticalHeader()->sectionViewportPosition(4) + f.g.verticalHeader()->sectionSize(4) / 2;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, y), f.g.verticalHeader()->viewport()->mapToGlobal(QPointF(3, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.g.verticalHeader()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, y), f.g.verticalHeader()->viewport()->mapToGlobal(QPointF(3, y)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.g.verticalHeader()->viewport(), &release);
+    EXPECT_EQ(f.g.SelBlockRow(), 5);
+    EXPECT_EQ(f.g.SelBlockCol2(), -1);
+
+    f.g.SelectWholeGrid();
+    EXPECT_EQ(f.g.SelBlockRow(), -1);
+    EXPECT_EQ(f.g.EditRows(), (QVector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(GridEvents, RightClickAsksTheInstalledHandlerForTheEditMenu)
+{
+    Fixture f(3, 3);
+    f.g.show();
+    f.g.SelectRows(2, 2);
+    Grid* asked = nullptr;
+    Grid::setEditMenuHandler([&](Grid* g, const QPoint&) { asked = g; });
+    const QPoint p = f.g.visualRect(f.g.model()->index(0, 0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, f.g.viewport()->mapToGlobal(p), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(f.g.viewport(), &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, f.g.viewport()->mapToGlobal(p));
+    QApplication::sendEvent(f.g.viewport(), &menu);
+    Grid::setEditMenuHandler({});
+    EXPECT_EQ(asked, &f.g);
+    EXPECT_EQ(f.g.SelBlockRow(), 2) << "a right click leaves the selection alone";
+    EXPECT_EQ(f.g.SelBlockCol(), -1);
+}
+
+TEST(GridAddressing, ActionsWorkOnTheAddressedBlock)
+{
+    Fixture f(5, 3);
+    // the steps the Edit menu's insert of cut rows takes, by address
+    f.g.SetMaxRows(6);
+    f.g.SetRow(2);
+    f.g.SetRow2(2);
+    f.g.SetBlockMode(true);
+    f.g.Action(Grid::ActionInsertRow);
+    f.g.SetBlockMode(false);
+    EXPECT_EQ(f.g.MaxRows(), 6);
+    EXPECT_EQ(f.g.RowItemData(2), 0);
+    f.g.SetRow(5);
+    f.g.SetRow2(5);
+    f.g.SetCol(1);
+    f.g.SetCol2(2);
+    f.g.SetDestRow(2);
+    f.g.SetDestCol(1);
+    f.g.Action(Grid::ActionMoveRange);
+    EXPECT_EQ(f.g.Text(1, 2), "r4c1");
+    EXPECT_EQ(f.g.Text(2, 2), "r4c2");
+    EXPECT_EQ(f.g.Text(3, 2), "");
+    EXPECT_EQ(f.g.Text(1, 5), "");
+    EXPECT_EQ(f.g.Text(3, 5), "r4c3");
+    EXPECT_EQ(f.g.RowItemData(2), 0) << "moving cells leaves item data behind";
+    EXPECT_EQ(f.g.RowItemData(5), 104);
+    f.g.SetBlockMode(true);
+    f.g.SetCol(1);
+    f.g.SetCol2(3);
+    f.g.Action(Grid::ActionDeleteRow);
+    EXPECT_EQ(f.g.Text(3, 5), "r5c3");
+    EXPECT_EQ(f.g.Clip(), "r5c1\tr5c2\tr5c3\r\n");
+}
+
+TEST(GridSize, HeadingsItemDataAndTheDataRowCount)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(4);
+    g.SetText(2, 0, "氏名");
+    g.SetText(0, 3, "3");
+    EXPECT_EQ(g.Text(2, 0), "氏名");
+    EXPECT_EQ(g.Text(0, 3), "3");
+    EXPECT_EQ(g.DataRowCnt(), 0) << "headings are not data";
+    g.SetText(3, 3, "x");
+    g.SetRowHidden(3, true);
+    EXPECT_EQ(g.DataRowCnt(), 3) << "hidden rows count";
+    g.SetRowItemData(4, -2147483647 - 1);
+    EXPECT_EQ(g.RowItemData(4), -2147483647 - 1);
+    EXPECT_EQ(g.RowItemData(5), 0);
+    g.SetColItemData(2, 77);
+    g.SetMaxRows(0);
+    g.SetMaxRows(2);
+    EXPECT_EQ(g.RowItemData(1), 0);
+    EXPECT_FALSE(g.RowHidden(1));
+    EXPECT_EQ(g.Text(3, 1), "");
+    EXPECT_EQ(g.ColItemData(2), 77);
+}
+
+TEST(GridSize, TenThousandRowsFillQuicklyWithoutEvents)
+{
+    Grid g;
+    g.show();
+    ChangeLog log(g);
+    QElapsedTimer t;
+    t.start();
+    g.SetReDraw(false);
+    g.SetMaxCols(20);
+    g.SetMaxRows(10000);
+    for (int r = 1; r <= 10000; ++r) {
+        g.SetRowItemData(r, r);
+        for (int c = 1; c <= 20; ++c) g.SetText(c, r, QString::number(r * 100 + c));
+    }
+    g.SetReDraw(true);
+    QApplication::processEvents();
+    const qint64 ms = t.elapsed();
+    std::printf("10000 x 20 fill: %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 5000);
+    EXPECT_TRUE(log.cells.empty());
+    EXPECT_EQ(g.DataRowCnt(), 10000);
+    EXPECT_EQ(g.Text(20, 10000), "1000020");
+    g.SelectRows(5000, 5000);
+    t.restart();
+    EXPECT_TRUE(g.EditInsert());
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(g.RowItemData(5001), 5000);
+}

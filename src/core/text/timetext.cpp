@@ -1,0 +1,465 @@
+#include "core/text/timetext.h"
+
+#include "core/text/bytetext.h"
+#include "core/text/numconv.h"
+#include "platform/text/vbfunc.h"
+#include "platform/text/widthconv.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kNoTime = QStringLiteral("99:99.99");
+const QString kBlank8(8, u' ');
+constexpr int kLapSlots = 60;
+constexpr int kLapSlot = 9;
+constexpr int kLapLen = kLapSlots * kLapSlot;   // 540
+constexpr int kPackedSlots = 30;
+constexpr int kPackedSlot = 8;
+constexpr int kPackedLen = kPackedSlots * kPackedSlot;   // 240
+
+QString padRight(const QString& s, int n) { return s.size() >= n ? s : s + QString(n - s.size(), u' '); }
+QString padLeft(const QString& s, int n) { return s.size() >= n ? s : QString(n - s.size(), u' ') + s; }
+
+void setAt(QStringList& out, int i, const QString& value)
+{
+    while (out.size() <= i)
+        out.append(QString());
+    out[i] = value;
+}
+
+std::vector<QString> slotsOf(const QString& text, int count, int width)
+{
+    std::vector<QString> slots;
+    for (int i = 0; i < count; ++i)
+        slots.push_back(text.mid(qsizetype(i) * width, width));
+    return slots;
+}
+
+// Lap slots whose distance i x 25 m is a multiple of the interval, packed
+// from the front and blank-filled to 60 slots.
+std::vector<QString> packLaps(const QString& lap540, int interval)
+{
+    std::vector<QString> kept;
+    const auto slots = slotsOf(padRight(lap540, kLapLen), kLapSlots, kLapSlot);
+    for (int i = 1; i <= kLapSlots; ++i)
+        if ((i * 25) % interval == 0)
+            kept.push_back(slots[i - 1]);
+    while (int(kept.size()) < kLapSlots)
+        kept.push_back(QString(kLapSlot, u' '));
+    return kept;
+}
+
+// The reverse: packed slot k goes to the k-th multiple of the interval
+// (every second one when `every` is 2).
+QString spreadLaps(const std::vector<QString>& packed, int interval, int every)
+{
+    QString out;
+    size_t next = 0;
+    int multiple = 0;
+    for (int i = 1; i <= kLapSlots; ++i) {
+        if ((i * 25) % interval == 0 && ++multiple % every == 0 && next < packed.size())
+            out += padRight(packed[next++], kLapSlot).left(kLapSlot);
+        else
+            out += QString(kLapSlot, u' ');
+    }
+    return out;
+}
+
+QString two(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString funTimeCnv(int16_t mode, const QString& text)
+{
+    const QString failure(text.size() > 8 ? 9 : 8, u' ');
+    const QString w = padRight(text.left(8), 8);
+    QString n = widthconv::toNarrow(w);
+    static const QString allowed = QStringLiteral("0123456789:. +-･#&");
+    for (QChar c : n)
+        if (!allowed.contains(c))
+            return failure;
+    if (n.size() != 8)
+        return failure;
+    const QChar l = n.at(7);
+    const bool noTime = w == kNoTime;
+    const bool blank = w == kBlank8;
+    auto setLast = [&](QChar c) { n[7] = c; };
+    auto isAnyOf = [&](const char16_t* set) { return QStringView(set).contains(l); };
+    switch (mode) {
+    case 1:
+    case 3:
+        if (isAnyOf(u"+#"))
+            setLast(u'0');
+        if (isAnyOf(u"-&"))
+            setLast(mode == 1 ? QChar(u' ') : QChar(u'･'));
+        if (noTime)
+            n = kBlank8;
+        break;
+    case 2:
+    case 8:
+        if (blank)
+            n = kNoTime;
+        break;
+    case 4:
+        if (isAnyOf(u"+#-&"))
+            setLast(u'0');
+        if (noTime)
+            n = kBlank8;
+        if (l == u' ')
+            setLast(u'0');
+        break;
+    case 5:
+    case 6:
+        if (l == u' ')
+            setLast(mode == 5 ? QChar(u'･') : QChar(u'0'));
+        if (noTime)
+            n = kBlank8;
+        break;
+    case 7:
+        if (noTime)
+            n = kBlank8;
+        break;
+    case 10:
+        if (l == u'#')
+            setLast(u'+');
+        if (l == u'&')
+            setLast(u'-');
+        break;
+    case 11:
+        if (l == u'+')
+            setLast(u'#');
+        if (l == u'-')
+            setLast(u'&');
+        break;
+    default:
+        return failure;
+    }
+    if (funTimeLead(n.left(7)) < 1)
+        n = kBlank8;
+    return n + text.mid(8);
+}
+
+int16_t funTimeLead(const QString& text)
+{
+    QString t = text;
+    qsizetype p = t.indexOf(u':');
+    if (p >= 0)
+        t = t.left(p);
+    p = t.indexOf(u'.');
+    if (p >= 0)
+        t = t.left(p);
+    try {
+        return vb::CInt(t);
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
+int16_t funTimeCheck(QString& text)
+{
+    if (vb::Trim(text).isEmpty())
+        return 1;
+    try {
+        int minutes = 0;
+        QString secText = text;
+        const qsizetype colon = text.indexOf(u':');
+        if (colon >= 0) {
+            const QString m = text.left(colon);
+            if (!vb::Trim(m).isEmpty()) {
+                if (!vb::IsNumeric(m))
+                    return 2;
+                minutes = vb::CInt(m);
+            }
+            secText = text.mid(colon + 1);
+        }
+        if (!vb::IsNumeric(secText))
+            return 2;
+        double v = vb::CDbl(secText);
+        if (v >= 100) {
+            minutes = int(std::floor(v / 100));
+            v -= minutes * 100.0;
+        }
+        // A negative minute is no time either.
+        if (minutes < 0 || minutes >= 100 || v < 0 || float(v) > 59.99f)
+            return 2;
+        if (minutes == 0)
+            text = QStringLiteral("   ") + padLeft(vb::Format(v, QStringLiteral("0.00")), 5);
+        else
+            text = padLeft(QString::number(minutes), 2) + u':' + vb::Format(v, QStringLiteral("00.00"));
+        return 0;
+    } catch (const vb::Error&) {
+        return 2;
+    }
+}
+
+int16_t funTimeNorm(const QString& text, QString& normalised)
+{
+    const QString t = vb::Trim(text);
+    if (t.isEmpty()) {
+        normalised.clear();
+        return 0;
+    }
+    std::vector<int64_t> parts;
+    QString current;
+    auto close = [&] {
+        // Nine digits are already far beyond any part's range.
+        parts.push_back(current.isEmpty() ? 0 : current.right(10).toLongLong());
+        if (current.size() > 9)
+            parts.back() = 1000000000;
+        current.clear();
+    };
+    qsizetype i = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'0' && c <= u'9')
+            current += c;
+        else if (c == u' ')
+            continue;
+        else if (c == u':') {
+            if (parts.size() == 2)
+                return -1;
+            close();
+        } else if (c == u'.') {
+            point = true;
+            ++i;
+            break;
+        } else
+            return -1;
+    }
+    close();
+    QString frac;
+    if (point) {
+        for (; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (c == u' ')
+                continue;
+            if (c < u'0' || c > u'9')
+                return -1;
+            frac += c;
+        }
+    }
+    if (frac.size() > 9)
+        return -1;
+    int64_t fraction = frac.isEmpty() ? 0 : frac.toLongLong();
+    if (frac.size() == 1)
+        fraction *= 10;   // tenths
+    int64_t h = 0, m = 0, s = 0;
+    s = parts.back();
+    if (parts.size() >= 2)
+        m = parts[parts.size() - 2];
+    if (parts.size() == 3)
+        h = parts[0];
+    if (h > 99 || m > 59 || s > 59)
+        return -1;
+    normalised = two(h) + u':' + two(m) + u':' + two(s) + u'.' + two(fraction);
+    return 0;
+}
+
+int32_t funTextToHund(const QString& text)
+{
+    QString n;
+    if (funTimeNorm(text, n) != 0)
+        return -1;
+    if (n.isEmpty())
+        return 3600000;
+    const int64_t v = n.mid(0, 2).toLongLong() * 360000 + n.mid(3, 2).toLongLong() * 6000 +
+                      n.mid(6, 2).toLongLong() * 100 + n.mid(9).toLongLong();
+    return v > INT32_MAX ? -1 : int32_t(v);
+}
+
+QString funHundToText(int32_t v)
+{
+    if (v == 0)
+        return QStringLiteral("       0.00");
+    if (v < 0 || v > 3599999)
+        return QString(10, u' ');
+    const int h = v / 360000, m = (v / 6000) % 60, s = (v / 100) % 60;
+    QString head;
+    if (h >= 1)
+        head = padLeft(QString::number(h), 2) + u':' + two(m) + u':' + two(s);
+    else if (v >= 6000)
+        head = QStringLiteral("   ") + padLeft(QString::number(m), 2) + u':' + two(s);
+    else if (v >= 100)
+        head = QString(6, u' ') + padLeft(QString::number(s), 2);
+    else
+        head = QStringLiteral("       0");
+    return head + u'.' + two(v % 100);
+}
+
+QString FormatTimeValue(int32_t value, int unit, QString& picture)
+{
+    int64_t factor = 1;
+    int style = 0, cut = 0;
+    if (unit >= 0 && unit <= 2)
+        style = unit % 3;
+    else if (unit >= 3 && unit <= 5)
+        factor = 10, style = unit % 3, cut = 1;
+    else if (unit >= 6 && unit <= 8)
+        factor = 100, style = unit % 3, cut = 2;
+    else if (unit == 9)
+        factor = 1000, style = 0, cut = 3;
+    else if (unit == 10 || unit == 11)
+        factor = 1000, style = unit % 3, cut = 4;
+    else if (unit == 12)
+        factor = 60000, style = 0, cut = 5;
+    else if (unit == 13 || unit == 14)
+        factor = 60000, style = unit % 3, cut = 7;
+    else
+        style = unit >= 15 ? unit % 3 : 0;
+
+    const int64_t ms = std::max<int64_t>(int64_t(value) * factor, 0);
+    const int64_t h = (ms / 3600000) % 100, m = (ms / 60000) % 60, s = (ms / 1000) % 60, f = ms % 1000;
+    const QString digits = two(h) + two(m) + two(s) + QStringLiteral("%1").arg(f, 3, 10, QLatin1Char('0'));
+
+    QString out = digits;
+    if (style != 0) {
+        if (picture.isEmpty())
+            picture = QStringLiteral("@@:@@:@@.@@@");
+        out.clear();
+        int d = 0;
+        for (QChar c : picture) {
+            if (c == u'@')
+                out += d < digits.size() ? digits.at(d++) : QChar(u' ');
+            else
+                out += c;
+        }
+        if (style == 2) {
+            // Leading zeros give way to blanks, each step only after the one before.
+            auto zeroAt = [&](int pos) { return out.size() > pos && out.at(pos) == u'0'; };
+            auto blank = [&](int pos) {
+                if (out.size() > pos)
+                    out[pos] = u' ';
+            };
+            if (zeroAt(0)) {
+                blank(0);
+                if (zeroAt(1)) {
+                    blank(1);
+                    blank(2);
+                    if (zeroAt(3)) {
+                        blank(3);
+                        if (zeroAt(4)) {
+                            blank(4);
+                            blank(5);
+                            if (zeroAt(6))
+                                blank(6);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return out.left(std::max<qsizetype>(out.size() - cut, 0));
+}
+
+int32_t TimeTextToValue(QString& text, int unit)
+{
+    static const int zeros[] = {0, 0, 1, 1, 2, 2, 3, 4, 5, 7};
+    if (unit >= 2 && unit <= 9)
+        text += QString(zeros[unit], u'0');
+    auto piece = [&](int pos, int len) -> int64_t {
+        try {
+            return ToLong(text.mid(pos - 1, len));
+        } catch (const vb::Error&) {
+            return 0;
+        }
+    };
+    int64_t ms;
+    if (unit % 2 == 1)
+        ms = piece(1, 2) * 3600000 + piece(4, 2) * 60000 + piece(7, 2) * 1000 + piece(10, 3);
+    else
+        ms = piece(1, 2) * 3600000 + piece(3, 2) * 60000 + piece(5, 2) * 1000 + piece(7, 3);
+    if (unit == 2 || unit == 3)
+        ms /= 10;
+    else if (unit == 4 || unit == 5)
+        ms /= 100;
+    else if (unit == 6 || unit == 7)
+        ms /= 1000;
+    else if (unit == 8 || unit == 9)
+        ms /= 60000;
+    return int32_t(ms);
+}
+
+void subSplitLap(const QVariant& lap, QStringList& out)
+{
+    if (vb::IsNull(lap))
+        return;
+    const QString s = vb::CStr(lap);
+    for (int i = 1; i <= kLapSlots; ++i) {
+        QString e = s.mid(qsizetype(i - 1) * kLapSlot, kLapSlot);
+        if (!vb::Trim(e).isEmpty() && e.size() >= 8 && e.at(7) == u' ')
+            e = e.left(7) + QStringLiteral("0 ");
+        setAt(out, i, e);
+    }
+}
+
+void subSplit3x10(const QVariant& text, QStringList& out)
+{
+    if (vb::IsNull(text))
+        return;
+    const QString s = vb::CStr(text);
+    for (int i = 1; i <= 3; ++i)
+        setAt(out, i, vb::Trim(funMidB(s, (i - 1) * 10 + 1, 10)));
+}
+
+void subSplitBlank(const QVariant& text, QStringList& out)
+{
+    if (vb::IsNull(text))
+        return;
+    QString s = vb::CStr(text);
+    int i = 0;
+    for (;;) {
+        const qsizetype p = s.indexOf(u' ');
+        if (p < 0 || s == u" ")
+            break;
+        setAt(out, ++i, s.left(p + 1));
+        s = vb::Trim(s.mid(p + 1)) + u' ';
+    }
+}
+
+QString funLapSysConv(int16_t direction, const QString& lap, bool halve, int interval)
+{
+    if (lap.isEmpty() || direction < 0 || direction > 1 || interval <= 0)
+        return QString();
+    if (direction == 0) {
+        if (lap.size() != kLapLen)
+            return QString();
+        std::vector<QString> kept = packLaps(lap, interval);
+        if (halve) {
+            // Keep the laps at twice the interval (50 m, 100 m ... for 25 m
+            // pads), so that a slot's distance stays k x the doubled interval.
+            std::vector<QString> every2;
+            for (size_t i = 1; i < kept.size(); i += 2)
+                every2.push_back(kept[i]);
+            kept = every2;
+        }
+        QString out;
+        for (int k = 0; k < kPackedSlots; ++k)
+            out += funTimeCnv(10, k < int(kept.size()) ? kept[k] : QString(kLapSlot, u' ')).left(kPackedSlot);
+        return out;
+    }
+    if (lap.size() != kPackedLen)
+        return QString();
+    std::vector<QString> packed;
+    for (const QString& slot : slotsOf(lap, kLapSlots, kPackedSlot))
+        packed.push_back(funTimeCnv(11, slot).left(kPackedSlot) + u' ');
+    return spreadLaps(packed, interval, halve ? 2 : 1);
+}
+
+QString funLapDBConv(int16_t direction, const QString& lap, int interval)
+{
+    if (lap.isEmpty() || direction < 0 || direction > 1 || interval <= 0)
+        return QString();
+    if (direction == 0) {
+        QString out;
+        for (const QString& slot : packLaps(lap, interval))
+            out += funTimeCnv(10, slot);
+        return out;
+    }
+    std::vector<QString> packed;
+    for (const QString& slot : slotsOf(padRight(lap, kLapLen).left(kLapLen), kLapSlots, kLapSlot))
+        packed.push_back(funTimeCnv(4, slot));
+    return spreadLaps(packed, interval, 1);
+}

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -212,4 +213,25 @@ TEST(KanaCapture, SingleByteTextIsJudgedByCodePage932)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(IsSingleByteText(c.text), c.single);
     }
+}
+
+TEST(KanaCapture, TableGridOpensItsCellEditorOnTheFirstCompositionAndCountsItOnce)
+{
+    QTableWidget grid(2, 2);
+    grid.show();
+    grid.setCurrentCell(0, 0);
+    QString readingCell;
+    ImeHook(&grid, KanaTarget{[&] { return readingCell; }, [&](const QString& t) { readingCell = t; }});
+
+    // typing into a grid not yet editing: the view opens the editor and
+    // hands the composition on
+    compose(&grid, {QStringLiteral("や"), QStringLiteral("やま")}, QStringLiteral("山"));
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("山"));
+    EXPECT_EQ(readingCell, QStringLiteral("ﾔﾏ"));
+
+    compose(editor, {QStringLiteral("かわ")}, QStringLiteral("川"));
+    EXPECT_EQ(editor->text(), QStringLiteral("山川"));
+    EXPECT_EQ(readingCell, QStringLiteral("ﾔﾏｶﾜ"));
 }

@@ -2,7 +2,10 @@
 
 #include "platform/ui/msgbox.h"
 
+#include <QApplication>
 #include <QPageLayout>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QPageSize>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -181,4 +184,23 @@ TEST(PrinterSelection, MenuWarnsWhenNoPrinterIsInstalledAndShowsTheDialogAllTheS
         EXPECT_TRUE(boxes.shown().empty());
     }
     EXPECT_EQ(CurrentPrinter().copyCount(), 1);
+}
+
+TEST(PrinterSelection, SystemDialogCancelledLeavesThePrinterAsItWas)
+{
+    resetPrinter();
+    CurrentPrinter().setCopyCount(2);
+    const QString name = CurrentPrinter().printerName();
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            sawDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    EXPECT_FALSE(funShowPrinter(PD_SETUP_FLAGS, nullptr));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(CurrentPrinter().copyCount(), 2);
+    EXPECT_EQ(CurrentPrinter().printerName(), name);
+    resetPrinter();
 }

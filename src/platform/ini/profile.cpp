@@ -158,6 +158,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         bytes += "\r\n";
     }
     QSaveFile f(file);
+    f.setDirectWriteFallback(true);   // a folder we may not create files in
     if (!f.open(QIODevice::WriteOnly))
         return false;
     if (f.write(bytes) != bytes.size())

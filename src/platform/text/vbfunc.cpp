@@ -162,7 +162,9 @@ bool parseDate(const QString& raw, QDateTime& out)
     static const char* dateForms[] = {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"};
     static const char* timeForms[] = {"H:m:s", "H:m"};
     QString datePart = s, timePart;
-    const qsizetype sp = s.indexOf(u' ');
+    qsizetype sp = s.indexOf(u' ');
+    if (sp < 0 && s.size() > 10 && s.at(10) == u'T')   // ISO form of SQL texts
+        sp = 10;
     if (sp > 0) {
         datePart = s.left(sp);
         timePart = s.mid(sp + 1).trimmed();

@@ -123,6 +123,9 @@ TEST_F(IniFile, ProfileExChecksArgumentsAndCutsAt255Bytes)
     QString whole;
     EXPECT_TRUE(funINIRead("APP", "Report1", whole));
     EXPECT_EQ(whole, longValue);
+    ASSERT_TRUE(funINIWrite("APP", "Report2", QString(1100, u'w')));
+    EXPECT_TRUE(funINIRead("APP", "Report2", whole));
+    EXPECT_EQ(whole, QString(1023, u'w'));
 
     ui::MsgBoxScript script;
     EXPECT_EQ(GetProfileEx(other, "  ", "Title"), QString());

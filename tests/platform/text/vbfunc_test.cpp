@@ -189,6 +189,8 @@ TEST(VbFormat, TextDateAndNamedPatterns)
         {dt, "ddd", "土"},
         {QStringLiteral("2024/3/9"), "yyyy/mm/dd", "2024/03/09"},
         {QStringLiteral("abc"), "yyyy/mm/dd", "abc"},
+        {QStringLiteral("2024-03-09T14:05:07"), "yyyy/mm/dd hh:nn:ss", "2024/03/09 14:05:07"},
+        {QStringLiteral("2024-03-09 14:05"), "hh:nn", "14:05"},
         {45000, "yyyy/mm/dd", "2023/03/15"},   // a date serial
         {1.5, "Fixed", "1.50"},
         {1234.5, "Standard", "1,234.50"},

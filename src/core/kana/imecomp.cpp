@@ -123,6 +123,10 @@ protected:
         Hook* h = owning(w);
         if (!h || !h->target.get || !h->target.set)
             return false;
+        if (h->target.active && !h->target.active()) {
+            h->reading.clear();
+            return false;
+        }
         if (type == QEvent::InputMethod)
             composition(*h, w, static_cast<QInputMethodEvent*>(event));
         else if (type == QEvent::KeyPress)

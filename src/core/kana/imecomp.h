@@ -18,6 +18,9 @@ namespace kana {
 struct KanaTarget {
     std::function<QString()> get;
     std::function<void(const QString&)> set;
+    // When given, readings are taken only while it answers true (a grid:
+    // while a name column is current).
+    std::function<bool()> active;
 };
 
 // True when every character takes one byte in code page 932; true for "".

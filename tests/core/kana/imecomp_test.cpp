@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kana;
 
 namespace {
@@ -221,7 +223,8 @@ TEST(KanaCapture, TableGridOpensItsCellEditorOnTheFirstCompositionAndCountsItOnc
     grid.show();
     grid.setCurrentCell(0, 0);
     QString readingCell;
-    ImeHook(&grid, KanaTarget{[&] { return readingCell; }, [&](const QString& t) { readingCell = t; }});
+    ImeHook(&grid, KanaTarget{[&] { return readingCell; }, [&](const QString& t) { readingCell = t; },
+                              [&] { return grid.currentColumn() == 0; }});
 
     // typing into a grid not yet editing: the view opens the editor and
     // hands the composition on
@@ -233,5 +236,13 @@ TEST(KanaCapture, TableGridOpensItsCellEditorOnTheFirstCompositionAndCountsItOnc
 
     compose(editor, {QStringLiteral("かわ")}, QStringLiteral("川"));
     EXPECT_EQ(editor->text(), QStringLiteral("山川"));
+    EXPECT_EQ(readingCell, QStringLiteral("ﾔﾏｶﾜ"));
+
+    // another column is no name column: nothing is taken there
+    grid.setCurrentCell(0, 1);
+    compose(&grid, {QStringLiteral("うみ")}, QStringLiteral("海"));
+    const auto editors = grid.findChildren<QLineEdit*>();
+    EXPECT_TRUE(std::any_of(editors.begin(), editors.end(),
+                            [](QLineEdit* e) { return e->text() == QStringLiteral("海"); }));
     EXPECT_EQ(readingCell, QStringLiteral("ﾔﾏｶﾜ"));
 }

@@ -282,8 +282,9 @@ double Val(const QString& text)
                 val = d - 'A' + 10;
             if (val < 0 || val >= base)
                 break;
+            if (++count > 16)
+                break;
             acc = acc * base + val;
-            ++count;
         }
         if (count == 0)
             return 0;
@@ -1075,7 +1076,8 @@ QString Format(const QVariant& value, const QString& pattern)
     auto numeric = [&](double& d) {
         if (!IsNumeric(value))
             return false;
-        d = CDbl(value);
+        // A single is formatted from its own 7 digits, not its binary value.
+        d = value.typeId() == QMetaType::Float ? SingleText(value.toFloat()).toDouble() : CDbl(value);
         return true;
     };
     double d = 0;

@@ -156,6 +156,8 @@ TEST(VbFormat, NumberPatterns)
         {QStringLiteral("12.5"), "000.00", "012.50"},
         {QStringLiteral("abc"), "0.0", "abc"},
         {QVariant(true), "0", "-1"},
+        {QVariant(59.995f), "0.00", "60.00"},   // a single keeps its 7 digits
+        {-1234.5, "#,##0", "-1,235"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::Format(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))

@@ -359,7 +359,7 @@ int32_t TimeTextToValue(QString& text, int unit)
     static const int zeros[] = {0, 0, 1, 1, 2, 2, 3, 4, 5, 7};
     if (unit >= 2 && unit <= 9)
         text += QString(zeros[unit], u'0');
-    auto piece = [&](int pos, int len) -> int64_t {
+    auto digitsAt = [&](int pos, int len) -> int64_t {
         try {
             return ToLong(text.mid(pos - 1, len));
         } catch (const vb::Error&) {
@@ -368,9 +368,9 @@ int32_t TimeTextToValue(QString& text, int unit)
     };
     int64_t ms;
     if (unit % 2 == 1)
-        ms = piece(1, 2) * 3600000 + piece(4, 2) * 60000 + piece(7, 2) * 1000 + piece(10, 3);
+        ms = digitsAt(1, 2) * 3600000 + digitsAt(4, 2) * 60000 + digitsAt(7, 2) * 1000 + digitsAt(10, 3);
     else
-        ms = piece(1, 2) * 3600000 + piece(3, 2) * 60000 + piece(5, 2) * 1000 + piece(7, 3);
+        ms = digitsAt(1, 2) * 3600000 + digitsAt(3, 2) * 60000 + digitsAt(5, 2) * 1000 + digitsAt(7, 3);
     if (unit == 2 || unit == 3)
         ms /= 10;
     else if (unit == 4 || unit == 5)

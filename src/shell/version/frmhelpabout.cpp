@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -108,6 +109,17 @@ void frmHelpAbout::keyPressEvent(QKeyEvent* event)
         return;
     default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void frmHelpAbout::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Inside the main window the frame around the box takes its place.
+    if (!m_placed) {
+        m_placed = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->move(twips(2340, 1935, 0, 0).topLeft());
     }
 }
 

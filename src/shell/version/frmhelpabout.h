@@ -25,6 +25,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_placed = false;
 };
 
 namespace version {

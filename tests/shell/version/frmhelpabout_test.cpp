@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -92,6 +94,19 @@ TEST(VersionBox, OneBoxAtATimeClosedByOkEnterOrEsc)
         }
         EXPECT_TRUE(first.isNull()) << "closing unloads the box";
     }
+}
+
+TEST(VersionBox, StandsAtItsPlaceInsideTheMainWindow)
+{
+    ProgramFolder folder;
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    auto* box = new frmHelpAbout;
+    QMdiSubWindow* frame = area.addSubWindow(box);
+    frame->show();
+    EXPECT_EQ(frame->pos(), QPoint(156, 129));  // 2340, 1935 twips
+    EXPECT_EQ(box->size(), QSize(382, 237));
 }
 
 TEST(VersionBox, OpensByNameThroughTheWindowService)

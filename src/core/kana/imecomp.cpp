@@ -77,7 +77,8 @@ public:
     {
         static Registry* r = [] {
             auto* reg = new Registry;
-            qApp->installEventFilter(reg);
+            if (QCoreApplication* app = QCoreApplication::instance())
+                app->installEventFilter(reg);
             return reg;
         }();
         return *r;

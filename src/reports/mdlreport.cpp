@@ -217,43 +217,70 @@ int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool
     return dispatch(printer, first, last, countOnly, gRpt(), 1).pages;
 }
 
-void SubPrint(QWidget* /*form*/)
+int32_t printPasses(const DrawPass& draw, const QString& proc)
 {
-    ReportRequest& req = gRpt();
-
     // Count pass on a surface that draws nothing: no real document sees it.
-    prn::NullSurface counter;
-    const DispatchResult n = dispatch(counter, 1, 1, true, req, 1);
-    if (n.pages <= 0 || n.failed) return;
+    int32_t n = 0;
+    try {
+        prn::NullSurface counter;
+        n = draw(counter, 1, 1, true);
+    } catch (const std::exception& e) {
+        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        return 0;
+    }
+    if (n <= 0) return 0;
 
     std::unique_ptr<prn::Surface> printer = prn::makePrinter(&printer::CurrentPrinter());
     printer->setScaleHeight(297);
     printer->setScaleWidth(210);
-    const DispatchResult r = dispatch(*printer, 1, n.pages, false, req, 1);
-    if (r.failed || r.pages < 0) {
+    int32_t r = 0;
+    try {
+        r = draw(*printer, 1, n, false);
+    } catch (const std::exception& e) {
+        printer->KillDoc();
+        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        return -1;
+    }
+    if (r < 0 || printer->hasError()) {
         const QString why = printer->errorText();
         printer->KillDoc();
-        if (!why.isEmpty()) subErrorBox(QStringLiteral("SubPrint"), 482, why);
-        return;
+        if (!why.isEmpty()) subErrorBox(proc, 482, why);
+        return r < 0 ? r : -1;
     }
     printer->EndDoc();
     if (printer->hasError()) {
-        subErrorBox(QStringLiteral("SubPrint"), 482, printer->errorText());
-        return;
+        subErrorBox(proc, 482, printer->errorText());
+        return -1;
     }
-    req.gintLapMode = 2;
     if (auto* p = dynamic_cast<prn::PrinterSurface*>(printer.get()); p && p->toPdf() && printer->ended())
         ui::MsgBox(QStringLiteral("プリンタがないため、PDFファイルに出力しました。\n") + p->pdfPath(), ui::vbInformation, QStringLiteral("印刷"));
+    return r;
+}
+
+void SubPrint(QWidget* /*form*/)
+{
+    ReportRequest& req = gRpt();
+    const int32_t r = printPasses([&req](prn::Surface& s, int32_t first, int32_t last, bool countOnly) {
+        const DispatchResult d = dispatch(s, first, last, countOnly, req, 1);
+        // The dispatcher has shown the error; a failed pass prints nothing.
+        return d.failed ? -1 : d.pages;
+    });
+    if (r > 0) req.gintLapMode = 2;
 }
 
 bool funPreview(QWidget* form) { return entryPoint(form, false); }
 bool funPrint(QWidget* form) { return entryPoint(form, true); }
 
+void registerReportForms()
+{
+    if (!forms::isRegistered(QStringLiteral("frmPreview")))
+        forms::registerForm(QStringLiteral("frmPreview"), [] { return new frmPreview(gRpt()); });
+}
+
 QWidget* SubPreviewShow()
 {
     try {
-        if (!forms::isRegistered(QStringLiteral("frmPreview")))
-            forms::registerForm(QStringLiteral("frmPreview"), [] { return new frmPreview(gRpt()); });
+        registerReportForms();
         QWidget* w = forms::showForm(QStringLiteral("frmPreview"), forms::Show::New);
         // Without a main window to activate it, the window draws its first
         // page here.

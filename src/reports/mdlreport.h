@@ -101,12 +101,24 @@ int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool
 // fails is cancelled, never sent half-printed.
 void SubPrint(QWidget* form = nullptr);
 
+// The two passes of a print for windows that call a renderer themselves
+// (seeding, capture): draw(surface, first, last, countOnly) is run once to
+// count on a surface that draws nothing, then for pages 1 to the count on
+// the printer. A negative result or an error (thrown, or of the printer)
+// cancels the document; an error shows the error box under proc. Returns
+// the drawing pass's result, 0 when the count found no page.
+using DrawPass = std::function<int32_t(prn::Surface& target, int32_t first, int32_t last, bool countOnly)>;
+int32_t printPasses(const DrawPass& draw, const QString& proc = QStringLiteral("SubPrint"));
+
 // The editors' print buttons: act by the calling window's name.
 bool funPreview(QWidget* form);
 bool funPrint(QWidget* form);
 
 // Opens one more preview window on the current request and returns it.
 QWidget* SubPreviewShow();
+// Registers the preview window with the window-opening service under
+// "frmPreview" (done on first use as well).
+void registerReportForms();
 
 // ---- page furniture and look-ups ----
 

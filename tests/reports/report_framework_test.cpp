@@ -562,3 +562,36 @@ TEST_F(ReportFramework, APreviewKeepsItsOwnRequest)
     second->CmdMaxUp_Click();
     EXPECT_EQ(second->currentPage(), 5);
 }
+
+TEST_F(ReportFramework, PrintPassesForWindowsThatCallARendererThemselves)
+{
+    ui::MsgBoxScript boxes;
+    std::vector<std::pair<QString, bool>> seen;
+    auto draw = [&](prn::Surface& s, int32_t first, int32_t last, bool countOnly) -> int32_t {
+        seen.emplace_back(s.typeName(), countOnly);
+        if (!countOnly) {
+            for (int32_t p = first; p <= last; ++p) {
+                if (p > first) s.NewPage();
+                s.setCurrent(20, 20);
+                s.Print(QStringLiteral("組別競技結果 %1").arg(p));
+                if (p == 2 && seen.size() > 2) throw std::runtime_error("記録の読み込みに失敗");
+            }
+        }
+        return 2;
+    };
+    EXPECT_EQ(printPasses(draw, QStringLiteral("cmdPrint_Click")), 2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].second);
+    EXPECT_FALSE(seen[1].second);
+    ASSERT_EQ(printouts().size(), 1u);
+    EXPECT_EQ(printouts()[0].pages.size(), 2u);
+    EXPECT_EQ(printouts()[0].endDocs, 1);
+
+    // The second print fails on its second page: cancelled, and the box names the window's step.
+    EXPECT_EQ(printPasses(draw, QStringLiteral("cmdPrint_Click")), -1);
+    ASSERT_EQ(printouts().size(), 2u);
+    EXPECT_EQ(printouts()[1].killDocs, 1);
+    EXPECT_EQ(printouts()[1].endDocs, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("[cmdPrint_Click:5]記録の読み込みに失敗"));
+}

@@ -352,6 +352,9 @@ void frmPreview::resizeEvent(QResizeEvent* e)
 void frmPreview::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Form_Load: the window fills the main window.
+    if (!m_activated)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) sub->showMaximized();
     // The main window activates its children; a window shown on its own
     // draws its first page once it is up.
     if (!m_activated)

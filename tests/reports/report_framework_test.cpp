@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QTableWidget>
@@ -594,4 +596,25 @@ TEST_F(ReportFramework, PrintPassesForWindowsThatCallARendererThemselves)
     EXPECT_EQ(printouts()[1].endDocs, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("[cmdPrint_Click:5]記録の読み込みに失敗"));
+}
+
+TEST_F(ReportFramework, PreviewAsAChildOfTheMainWindow)
+{
+    TestRenderer r;
+    registerRenderer(QStringLiteral("Rpt020300"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020300");
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* p = new frmPreview(gRpt());
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(p);
+    sub->show();
+    p->Form_Activate();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(p->pageCount(), 3);
+    p->CmdUp_Click();
+    EXPECT_EQ(p->currentPage(), 2);
+    p->cmdClose_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }

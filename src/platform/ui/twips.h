@@ -1,0 +1,20 @@
+#pragma once
+// Window measures of the original are twips; 15 twips are one pixel at 96 dpi
+// (Qt's logical pixels, so screens with other densities scale as Qt does).
+#include <QRect>
+
+class QWidget;
+
+namespace ui {
+
+inline constexpr int TwipsPerPixel = 15;
+
+// Rounded to the nearest pixel (halves away from zero).
+int twipsToPixels(int twips);
+int pixelsToTwips(int pixels);
+QRect twipsRect(int left, int top, int width, int height);
+
+// Places a control from its twips rectangle (left, top, width, height).
+void placeTwips(QWidget* control, int left, int top, int width, int height);
+
+} // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+// Inside of the database layer: the connection core shared by handles,
+// value conversions and error mapping.
+#include "platform/db/dao.h"
+#include "platform/db/sqltext.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <sys/types.h>
+
+namespace dao::detail {
+
+enum class Kind { Any, Bool, Int, Real, Text, Date };
+Kind kindOf(const JetType& t);
+Kind kindOfDeclared(const char* decltype_);
+
+QVariant readColumn(sqlite3_stmt* st, int i, Kind kind);
+QVariant fromValue(sqlite3_value* v);
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v);
+QString dateText(const QDateTime& dt);
+
+// Brings a value to a field's type as the engine did on assignment:
+// 3163 for a text longer than its size, 3349 out of range, 3421 no conversion.
+QVariant coerce(const QVariant& v, const FieldInfo& f);
+
+// Context of a failing call, for the error number chosen.
+enum class Op { Read, Write, Begin, Open, Schema };
+[[noreturn]] void throwSqlite(int rc, sqlite3* db, Op op, const QString& source,
+                              const QString& object = QString());
+
+void registerFunctions(sqlite3* db);
+
+// A lock file beside the database that tells shared and exclusive users
+// apart across processes (open file description locks).
+class FileGuard {
+public:
+    FileGuard() = default;
+    ~FileGuard();
+    FileGuard(const FileGuard&) = delete;
+    FileGuard& operator=(const FileGuard&) = delete;
+    void acquire(const QString& dbPath, bool exclusive);   // throws DaoError
+    void release();
+
+private:
+    int m_fd = -1;
+    pid_t m_owner = 0;
+    QString m_lockPath;
+};
+
+struct TableInfo {
+    QString name;                   // stored
+    bool view = false;
+    std::vector<FieldInfo> fields;
+    NameMap columns;                // folded -> stored
+};
+
+struct DbCore : std::enable_shared_from_this<DbCore> {
+    ~DbCore();
+    sqlite3* db = nullptr;
+    QString path;
+    bool exclusive = false;
+    bool readOnly = false;
+    FileGuard guard;
+    Workspace* ws = nullptr;
+    int txDepth = 0;
+    // A connection belongs to the process that opened it (not to a forked child).
+    pid_t owner = 0;
+    bool ours() const;
+    qint64 changes = 0;
+
+    // schema
+    int schemaVersion = -1;
+    NameMap tables;                  // folded -> stored
+    NameMap columns;                 // folded -> stored, every table
+    QHash<QString, TableInfo> tableInfo;   // folded table name -> info
+    QHash<QString, Resolved> resolvedCache;
+    sqlite3_stmt* versionStmt = nullptr;
+
+    // statements
+    QHash<QString, sqlite3_stmt*> stmts;
+    QHash<sqlite3_stmt*, bool> inUse;
+
+    void check() const;                         // 3420 when closed
+    void close();
+    void closeConnection();   // keeps the lock file held
+    void ensureSchema();
+    const TableInfo* table(const QString& name);   // by any folded form
+    const Resolved& resolve(const QString& sql, bool queryMode);
+
+    // A statement for already resolved SQL, reset and cleared; release after use.
+    sqlite3_stmt* prepare(const QString& sql, const QString& source, Op op = Op::Read);
+    void release(sqlite3_stmt* st);
+    void exec(const QString& sql, const QString& source, Op op = Op::Write);   // no resolution, no rows
+
+    void bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source);
+};
+
+std::vector<IndexInfo> tableIndexes(DbCore& c, const TableInfo& t);
+
+struct QueryCore {
+    std::shared_ptr<DbCore> db;
+    QString name;      // "" temporary
+    QString sql;       // as given
+    Resolved resolved;
+    QHash<QString, QVariant> values;   // folded -> value
+    qint64 affected = 0;
+    bool closed = false;
+    Params params() const;
+};
+
+} // namespace dao::detail

@@ -1,0 +1,396 @@
+#include "platform/db/sqltext.h"
+
+#include "platform/db/dao.h"
+
+#include <QSet>
+
+namespace dao::detail {
+
+QString Token::name() const
+{
+    if (kind == Bracket || kind == Quoted) {
+        QString inner = text.mid(1, text.size() - 2);
+        if (kind == Quoted)
+            inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return inner;
+    }
+    return text;
+}
+
+static bool identStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || (c.unicode() >= 0x3000 && !c.isSpace() && c.unicode() != 0x3000 && !c.isPunct());
+}
+
+static bool identPart(QChar c)
+{
+    return identStart(c) || c.isDigit() || c.isNumber() || c == u'$';
+}
+
+std::vector<Token> tokenize(const QString& sql)
+{
+    std::vector<Token> out;
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Token::Kind kind = Token::Punct;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace())
+                ++j;
+            kind = Token::Space;
+        } else if (c == u'\'') {
+            kind = Token::String;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') { j += 2; continue; }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+        } else if (c == u'"' || c == u'`') {
+            kind = Token::Quoted;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+        } else if (c == u'[') {
+            kind = Token::Bracket;
+            while (j < n && sql[j] != u']')
+                ++j;
+            if (j < n)
+                ++j;
+        } else if (c == u'-' && j < n && sql[j] == u'-') {
+            kind = Token::Comment;
+            while (j < n && sql[j] != u'\n')
+                ++j;
+        } else if (c == u'/' && j < n && sql[j] == u'*') {
+            kind = Token::Comment;
+            j = sql.indexOf(QStringLiteral("*/"), j + 1);
+            j = j < 0 ? n : j + 2;
+        } else if (c.unicode() < 128 && c.isDigit()) {
+            kind = Token::Number;
+            while (j < n && (sql[j].unicode() < 128 && (sql[j].isLetterOrNumber() || sql[j] == u'.')))
+                ++j;
+        } else if (c == u'?') {
+            kind = Token::Param;
+            while (j < n && sql[j].unicode() < 128 && sql[j].isDigit())
+                ++j;
+        } else if ((c == u':' || c == u'@' || c == u'$') && j < n && identPart(sql[j])) {
+            kind = Token::Param;
+            while (j < n && identPart(sql[j]))
+                ++j;
+        } else if (identStart(c)) {
+            kind = Token::Ident;
+            while (j < n && identPart(sql[j]))
+                ++j;
+        }
+        out.push_back(Token{kind, sql.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
+
+QString quoteName(const QString& name)
+{
+    return u'[' + name + u']';
+}
+
+QString bindName(const QString& folded)
+{
+    return u':' + folded;
+}
+
+static int nextSolid(const std::vector<Token>& t, size_t from)
+{
+    for (size_t k = from; k < t.size(); ++k)
+        if (t[k].kind != Token::Space && t[k].kind != Token::Comment)
+            return int(k);
+    return -1;
+}
+
+static int prevSolid(const std::vector<Token>& t, int from)
+{
+    for (int k = from; k >= 0; --k)
+        if (t[k].kind != Token::Space && t[k].kind != Token::Comment)
+            return k;
+    return -1;
+}
+
+static QString jetLikePattern(const QString& literal)
+{
+    // literal is '...' as written; * and ? become % and _.
+    QString s = literal;
+    for (int k = 1; k < s.size() - 1; ++k) {
+        if (s[k] == u'*')
+            s[k] = u'%';
+        else if (s[k] == u'?')
+            s[k] = u'_';
+    }
+    return s;
+}
+
+// Functions whose names SQLite reads as keywords go by the layer's names.
+static QString functionName(const Token& tok)
+{
+    if (tok.isWord("LEFT"))
+        return QStringLiteral("vb_left");
+    if (tok.isWord("RIGHT"))
+        return QStringLiteral("vb_right");
+    if (tok.isWord("ISNULL"))
+        return QStringLiteral("vb_isnull");
+    return tok.text;
+}
+
+static QString renamed(const Token& tok, const QString& stored)
+{
+    if (tok.name() == stored)
+        return tok.text;
+    return quoteName(stored);
+}
+
+Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& columns, bool queryMode)
+{
+    Resolved r;
+    std::vector<Token> t = tokenize(sql);
+    size_t start = 0;
+
+    // PARAMETERS a Long, [b c] Text; ...
+    int first = nextSolid(t, 0);
+    if (first >= 0 && t[first].isWord("PARAMETERS")) {
+        size_t k = size_t(first) + 1;
+        Declared cur;
+        bool haveName = false;
+        for (; k < t.size(); ++k) {
+            const Token& tok = t[k];
+            if (tok.kind == Token::Space || tok.kind == Token::Comment)
+                continue;
+            if (tok.kind == Token::Punct && (tok.text == u";" || tok.text == u",")) {
+                if (haveName)
+                    r.declared.push_back(cur);
+                cur = Declared();
+                haveName = false;
+                if (tok.text == u";") { ++k; break; }
+                continue;
+            }
+            if (!haveName && tok.isName()) {
+                cur.name = FoldName(tok.name());
+                haveName = true;
+            } else if (haveName) {
+                cur.type += tok.text;
+            }
+        }
+        if (haveName && k >= t.size())
+            r.declared.push_back(cur);
+        start = k;
+        queryMode = true;
+    }
+
+    auto isDeclared = [&](const QString& folded) {
+        for (const Declared& d : r.declared)
+            if (d.name == folded)
+                return true;
+        return r.bracketParams.contains(folded);
+    };
+
+    // Names given to select items (AS x) are not parameters.
+    QSet<QString> aliases;
+    for (size_t k = start; k < t.size(); ++k) {
+        if (t[k].isWord("AS")) {
+            int nx = nextSolid(t, k + 1);
+            if (nx >= 0 && t[nx].isName())
+                aliases.insert(FoldName(t[nx].name()));
+        }
+    }
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    for (size_t k = start; k < t.size(); ++k) {
+        const Token& tok = t[k];
+        if (tok.isName()) {
+            const int nx = nextSolid(t, k + 1);
+            const bool call = tok.kind == Token::Ident && nx >= 0 && t[nx].text == u"(";
+            if (call) {
+                out += functionName(tok);
+                continue;
+            }
+            const QString folded = FoldName(tok.name());
+            if (isDeclared(folded)) {
+                out += bindName(folded);
+                continue;
+            }
+            const int pv = prevSolid(t, int(k) - 1);
+            const bool qualified = pv >= 0 && t[pv].text == u".";
+            if (!qualified) {
+                auto ti = tables.constFind(folded);
+                if (ti != tables.constEnd()) {
+                    out += renamed(tok, *ti);
+                    continue;
+                }
+            }
+            auto ci = columns.constFind(folded);
+            if (ci != columns.constEnd()) {
+                out += renamed(tok, *ci);
+                continue;
+            }
+            if (tok.kind == Token::Ident && !qualified) {
+                if (tok.isWord("TRUE")) { out += QStringLiteral("-1"); continue; }
+                if (tok.isWord("FALSE")) { out += QStringLiteral("0"); continue; }
+                if (tok.isWord("DELETE") && nx >= 0 && t[nx].text == u"*") {
+                    out += tok.text;
+                    // drop the "*" (and keep the spacing before FROM)
+                    for (size_t m = k + 1; m <= size_t(nx); ++m)
+                        if (t[m].kind == Token::Space)
+                            out += t[m].text;
+                    k = size_t(nx);
+                    continue;
+                }
+                if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
+                    out += tok.text;
+                    for (size_t m = k + 1; m < size_t(nx); ++m)
+                        out += t[m].text;
+                    out += jetLikePattern(t[nx].text);
+                    k = size_t(nx);
+                    continue;
+                }
+            }
+            if (queryMode && tok.kind == Token::Bracket && !qualified && !aliases.contains(folded)
+                && !(nx >= 0 && t[nx].text == u".")) {
+                r.bracketParams.push_back(folded);
+                out += bindName(folded);
+                continue;
+            }
+            out += tok.text;
+            continue;
+        }
+        if (tok.kind == Token::Param && tok.text.size() > 1 && tok.text[0] != u'?') {
+            out += bindName(FoldName(tok.text.mid(1)));
+            continue;
+        }
+        out += tok.text;
+    }
+    r.sql = out;
+    return r;
+}
+
+QString resolveCriteria(const QString& criteria, const NameMap& fields)
+{
+    std::vector<Token> t = tokenize(criteria);
+    QString out;
+    for (size_t k = 0; k < t.size(); ++k) {
+        const Token& tok = t[k];
+        if (!tok.isName()) {
+            out += tok.text;
+            continue;
+        }
+        const int nx = nextSolid(t, k + 1);
+        if (tok.kind == Token::Ident && nx >= 0 && t[nx].text == u"(") {
+            out += functionName(tok);
+            continue;
+        }
+        // table.field: keep only the field
+        if (nx >= 0 && t[nx].text == u".") {
+            const int after = nextSolid(t, size_t(nx) + 1);
+            if (after >= 0 && t[after].isName() && fields.contains(FoldName(t[after].name()))) {
+                k = size_t(nx);
+                continue;
+            }
+        }
+        auto fi = fields.constFind(FoldName(tok.name()));
+        if (fi != fields.constEnd()) {
+            out += *fi;
+            continue;
+        }
+        if (tok.kind == Token::Ident) {
+            if (tok.isWord("TRUE")) { out += QStringLiteral("-1"); continue; }
+            if (tok.isWord("FALSE")) { out += QStringLiteral("0"); continue; }
+            if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
+                out += tok.text;
+                for (size_t m = k + 1; m < size_t(nx); ++m)
+                    out += t[m].text;
+                out += jetLikePattern(t[nx].text);
+                k = size_t(nx);
+                continue;
+            }
+        }
+        out += tok.text;
+    }
+    return out;
+}
+
+BaseTable findBaseTable(const QString& sql)
+{
+    BaseTable b;
+    std::vector<Token> t = tokenize(sql);
+    int depth = 0;
+    int selectTok = -1;
+    int fromTok = -1;
+    int offset = 0;
+    int selectEnd = -1;
+    for (size_t k = 0; k < t.size(); ++k) {
+        const Token& tok = t[k];
+        if (tok.text == u"(")
+            ++depth;
+        else if (tok.text == u")")
+            --depth;
+        else if (depth == 0 && tok.kind == Token::Ident) {
+            if (selectTok < 0) {
+                if (!tok.isWord("SELECT"))
+                    return BaseTable();
+                selectTok = int(k);
+                selectEnd = offset + tok.text.size();
+            } else if (tok.isWord("DISTINCT") || tok.isWord("DISTINCTROW") || tok.isWord("GROUP") || tok.isWord("UNION")
+                       || tok.isWord("EXCEPT") || tok.isWord("INTERSECT") || tok.isWord("HAVING")) {
+                return BaseTable();
+            } else if (fromTok < 0 && tok.isWord("FROM")) {
+                fromTok = int(k);
+            }
+        }
+        offset += tok.text.size();
+    }
+    if (selectTok < 0 || fromTok < 0)
+        return BaseTable();
+    // aggregate functions at the top of the select list
+    for (int k = selectTok + 1; k < fromTok; ++k) {
+        const Token& tok = t[size_t(k)];
+        if (tok.kind == Token::Ident) {
+            for (const char* a : {"COUNT", "SUM", "MAX", "MIN", "AVG", "TOTAL", "GROUP_CONCAT"}) {
+                if (tok.isWord(a)) {
+                    int nx = nextSolid(t, size_t(k) + 1);
+                    if (nx >= 0 && t[nx].text == u"(")
+                        return BaseTable();
+                }
+            }
+        }
+    }
+    int k = nextSolid(t, size_t(fromTok) + 1);
+    while (k >= 0 && t[k].text == u"(")
+        k = nextSolid(t, size_t(k) + 1);
+    if (k < 0 || !t[k].isName())
+        return BaseTable();
+    b.table = t[k].name();
+    b.alias = b.table;
+    int nx = nextSolid(t, size_t(k) + 1);
+    if (nx >= 0 && t[nx].isWord("AS"))
+        nx = nextSolid(t, size_t(nx) + 1);
+    if (nx >= 0 && t[nx].isName()) {
+        static const char* stop[] = {"WHERE", "LEFT", "RIGHT", "INNER", "OUTER", "JOIN", "CROSS", "NATURAL", "ORDER",
+                                     "ON", "LIMIT", "FULL"};
+        bool isKeyword = false;
+        for (const char* s : stop)
+            if (t[nx].isWord(s))
+                isKeyword = true;
+        if (!isKeyword)
+            b.alias = t[nx].name();
+    }
+    b.selectEnd = selectEnd;
+    return b;
+}
+
+} // namespace dao::detail

@@ -1,0 +1,341 @@
+// Value conversions between QVariant, SQLite and the engine's field types,
+// and the mapping of SQLite results to the engine's error numbers.
+#include "platform/db/daocore.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace dao::detail {
+
+Kind kindOf(const JetType& t)
+{
+    switch (t.type) {
+    case dbBoolean: return Kind::Bool;
+    case dbByte:
+    case dbInteger:
+    case dbLong: return Kind::Int;
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: return Kind::Real;
+    case dbDate: return Kind::Date;
+    case dbText:
+    case dbMemo: return Kind::Text;
+    }
+    return Kind::Any;
+}
+
+Kind kindOfDeclared(const char* d)
+{
+    if (!d || !*d)
+        return Kind::Any;
+    return kindOf(TypeFromDeclared(QString::fromUtf8(d)));
+}
+
+QString dateText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+static QDateTime parseDate(const QString& s)
+{
+    static const char* forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd",
+                                  "yyyy-MM-ddTHH:mm:ss", "yyyy/M/d", "yyyy/M/d H:mm:ss", "HH:mm:ss", "H:mm"};
+    const QString t = s.trimmed();
+    for (const char* f : forms) {
+        QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+        if (dt.isValid()) {
+            if (QLatin1String(f).startsWith(u'H'))
+                dt.setDate(QDate(1899, 12, 30));
+            return dt;
+        }
+    }
+    return QDateTime();
+}
+
+static QVariant intVariant(qint64 v)
+{
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+QVariant readColumn(sqlite3_stmt* st, int i, Kind kind)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, i);
+        switch (kind) {
+        case Kind::Bool: return QVariant(int(v != 0 ? -1 : 0));
+        case Kind::Real: return QVariant(double(v));
+        case Kind::Text: return QVariant(QString::number(v));
+        default: return intVariant(v);
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (kind == Kind::Bool)
+            return QVariant(int(d != 0 ? -1 : 0));
+        if (kind == Kind::Text)
+            return QVariant(QString::number(d, 'g', 15));
+        return QVariant(d);
+    }
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+        if (kind == Kind::Date) {
+            QDateTime dt = parseDate(s);
+            if (dt.isValid())
+                return QVariant(dt);
+        }
+        return QVariant(s);
+    }
+    default:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    }
+}
+
+QVariant fromValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return intVariant(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, idx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, idx, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(st, idx, v.toLongLong());
+        return;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, idx, qint64(v.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, idx, v.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        sqlite3_bind_text16(st, idx, dateText(v.toDateTime()).utf16(), -1, SQLITE_TRANSIENT);
+        return;
+    case QMetaType::QDate:
+        sqlite3_bind_text16(st, idx, dateText(QDateTime(v.toDate(), QTime(0, 0))).utf16(), -1, SQLITE_TRANSIENT);
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, idx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+static bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number from a value, as the engine converted text and Booleans.
+static bool toNumber(const QVariant& v, double& out)
+{
+    if (v.typeId() == QMetaType::Bool) {
+        out = v.toBool() ? -1 : 0;
+        return true;
+    }
+    if (isNumberType(v)) {
+        out = v.toDouble();
+        return true;
+    }
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    out = s.toDouble(&ok);
+    if (ok)
+        return true;
+    if (s.compare(u"true", Qt::CaseInsensitive) == 0) { out = -1; return true; }
+    if (s.compare(u"false", Qt::CaseInsensitive) == 0) { out = 0; return true; }
+    return false;
+}
+
+QVariant coerce(const QVariant& v, const FieldInfo& f)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const QString src = QStringLiteral("DAO.Field");
+    switch (f.type) {
+    case dbText:
+    case dbMemo: {
+        QString s;
+        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+            s = v.toDateTime().toString(QStringLiteral("yyyy/MM/dd"));
+        else if (v.typeId() == QMetaType::Double)
+            s = QString::number(v.toDouble(), 'g', 15);
+        else
+            s = v.toString();
+        if (f.type == dbText && f.size > 0 && s.size() > f.size)
+            throw DaoError(errFieldTooSmall, ErrorText(errFieldTooSmall), src, f.name);
+        return QVariant(s);
+    }
+    case dbBoolean: {
+        double d = 0;
+        if (!toNumber(v, d))
+            throw DaoError(errConversion, ErrorText(errConversion), src, f.name);
+        return QVariant(int(d != 0 ? -1 : 0));
+    }
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        double d = 0;
+        if (!toNumber(v, d))
+            throw DaoError(errConversion, ErrorText(errConversion), src, f.name);
+        d = std::nearbyint(d);   // half to even, as the engine rounded
+        double lo = -2147483648.0, hi = 2147483647.0;
+        if (f.type == dbByte) { lo = 0; hi = 255; }
+        if (f.type == dbInteger) { lo = -32768; hi = 32767; }
+        if (!(d >= lo && d <= hi))
+            throw DaoError(errNumericOverflow, ErrorText(errNumericOverflow), src, f.name);
+        return QVariant(int(d));
+    }
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: {
+        double d = 0;
+        if (!toNumber(v, d))
+            throw DaoError(errConversion, ErrorText(errConversion), src, f.name);
+        if (f.type == dbSingle)
+            d = double(float(d));
+        if (f.type == dbCurrency)
+            d = std::nearbyint(d * 10000.0) / 10000.0;
+        return QVariant(d);
+    }
+    case dbDate: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        QDateTime dt = parseDate(v.toString());
+        if (!dt.isValid())
+            throw DaoError(errConversion, ErrorText(errConversion), src, f.name);
+        return QVariant(dt);
+    }
+    }
+    return v;
+}
+
+// ------------------------------------------------------------------ errors
+
+static QString after(const QString& msg, const char* prefix)
+{
+    const QString p = QLatin1String(prefix);
+    const int at = msg.indexOf(p);
+    return at < 0 ? QString() : msg.mid(at + p.size()).trimmed();
+}
+
+void throwSqlite(int rc, sqlite3* db, Op op, const QString& source, const QString& object)
+{
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    int number = errSyntax;
+    QString obj = object;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+        number = (op == Op::Begin || op == Op::Open || op == Op::Schema) ? errTableLockInUse : errLockedByUser;
+        break;
+    case SQLITE_LOCKED:
+        number = errTableLockRefused;
+        break;
+    case SQLITE_CONSTRAINT:
+        switch (ext) {
+        case SQLITE_CONSTRAINT_CHECK: number = errFieldTooSmall; break;
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            number = errFieldRequired;
+            QString col = after(msg, "NOT NULL constraint failed:");
+            obj = col.section(u'.', -1);
+            break;
+        }
+        default: number = errDuplicateKey; break;
+        }
+        break;
+    case SQLITE_READONLY: number = errReadOnly; break;
+    case SQLITE_CANTOPEN: number = errCannotOpenFile; break;
+    case SQLITE_NOTADB: number = errNotADatabase; break;
+    case SQLITE_CORRUPT: number = 3049; break;
+    case SQLITE_IOERR: number = errDiskOrNetwork; break;
+    case SQLITE_FULL: number = errDiskFull; break;
+    case SQLITE_TOOBIG: number = errFieldTooSmall; break;
+    case SQLITE_MISMATCH: number = errConversion; break;
+    case SQLITE_RANGE: number = errItemNotFound; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: number = errReadOnly; break;
+    case SQLITE_ERROR:
+    default:
+        if (msg.startsWith(u"no such table:")) {
+            number = errTableNotFound;
+            obj = after(msg, "no such table:");
+        } else if (msg.startsWith(u"no such column:")) {
+            number = errItemNotFound;
+            obj = after(msg, "no such column:");
+        } else if (msg.startsWith(u"no such function:")) {
+            number = errUndefinedFunction;
+            obj = after(msg, "no such function:");
+        } else if (msg.startsWith(u"table") && msg.contains(u"already exists")) {
+            number = errTableExists;
+            obj = msg.section(u' ', 1, 1);
+        } else if (msg.startsWith(u"index") && msg.contains(u"already exists")) {
+            number = errIndexExists;
+            obj = msg.section(u' ', 1, 1);
+        } else if (msg.contains(u"already exists")) {
+            number = errObjectExists;
+        } else if (msg.startsWith(u"ambiguous column name:")) {
+            number = 3079;
+            obj = after(msg, "ambiguous column name:");
+        } else if (msg.startsWith(u"no such index:") || msg.startsWith(u"no such view:")) {
+            number = errItemNotFound;
+            obj = msg.section(u':', 1).trimmed();
+        } else {
+            number = errSyntax;
+        }
+        break;
+    }
+    if (obj.startsWith(u'[') && obj.endsWith(u']'))
+        obj = obj.mid(1, obj.size() - 2);
+    throw DaoError(number, ErrorText(number, obj), source, msg);
+}
+
+} // namespace dao::detail

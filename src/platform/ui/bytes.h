@@ -1,5 +1,6 @@
 #pragma once
-// Widths of texts in CP932 bytes, for the byte maxima of text cells.
+// Widths of texts in CP932 bytes, for the byte maxima of text cells
+// (counted by the code-page layer).
 #include <QString>
 
 namespace ui {

@@ -2,12 +2,16 @@
 
 #include "platform/ui/bytes.h"
 
+#include "platform/text/cp932.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QFile>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1088,6 +1092,59 @@ void Grid::ClipboardPaste()
     const Block b = blockOf(this, m_selKind == SelKind::Rows, m_selKind == SelKind::Cols, m_selKind == SelKind::All);
     const QVector<QPoint> changed = SetClipText(b.c1 == -1 ? 1 : b.c1, b.r1 == -1 ? 1 : b.r1, text);
     for (const QPoint& p : changed) Q_EMIT Change(p.x(), p.y());
+}
+
+// ---- text files ---------------------------------------------------------------------------
+
+bool Grid::ExportToTextFile(const QString& path, const QString& cellDelim, const QString& colDelim,
+                            const QString& rowDelim, int, const QString&)
+{
+    const QString rowEnd = rowDelim.isEmpty() ? QStringLiteral("\r\n") : rowDelim;
+    QString out;
+    for (int r = 1; r <= rowCount(); ++r) {
+        for (int c = 1; c <= columnCount(); ++c) {
+            if (c > 1) out += colDelim;
+            out += cellDelim + Text(c, r) + cellDelim;
+        }
+        out += rowEnd;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(cp932::encode(out));
+    return f.commit();
+}
+
+bool Grid::LoadTextFile(const QString& path, const QString& cellDelim, const QString& colDelim,
+                        const QString& rowDelim, int, const QString&)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QString text = cp932::decode(f.readAll());
+    QStringList lines;
+    if (rowDelim.isEmpty()) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        lines = text.split(QLatin1Char('\n'));
+    } else {
+        lines = text.split(rowDelim);
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    std::vector<QStringList> cells;
+    int width = 0;
+    for (const QString& line : lines) {
+        QStringList fields = colDelim.isEmpty() ? QStringList{line} : line.split(colDelim);
+        if (!cellDelim.isEmpty())
+            for (QString& v : fields)
+                if (v.size() >= 2 * cellDelim.size() && v.startsWith(cellDelim) && v.endsWith(cellDelim))
+                    v = v.mid(cellDelim.size(), v.size() - 2 * cellDelim.size());
+        width = std::max(width, int(fields.size()));
+        cells.push_back(fields);
+    }
+    if (IsEditing()) commitOpenEditor();
+    if (int(cells.size()) > rowCount()) SetMaxRows(int(cells.size()));
+    if (width > columnCount()) SetMaxCols(width);
+    for (int r = 0; r < int(cells.size()); ++r)
+        for (int c = 0; c < int(cells[std::size_t(r)].size()); ++c) storeText(c + 1, r + 1, cells[std::size_t(r)].at(c));
+    return true;
 }
 
 // ---- the Edit menu's primitives ------------------------------------------------------

@@ -167,6 +167,19 @@ public:
     void ClipboardCopy();                                  // the selected block
     void ClipboardPaste();                                 // at the selected block's top left; raises Change per changed cell
 
+    // ---- text files ---------------------------------------------------------------
+    // Writes every data cell (rows 1 to MaxRows, columns 1 to MaxCols) to a CP932
+    // file: cells separated by colDelim, each wrapped in cellDelim when that is
+    // given, rows ended by rowDelim (CR LF when empty). False when the file
+    // cannot be written.
+    bool ExportToTextFile(const QString& path, const QString& cellDelim, const QString& colDelim,
+                          const QString& rowDelim, int flags = 0, const QString& logFile = QString());
+    // Reads such a file back into the cells from row 1, column 1 on, growing the
+    // grid to the file's rows and columns. False when the file cannot be read;
+    // the grid is then left as it was.
+    bool LoadTextFile(const QString& path, const QString& cellDelim, const QString& colDelim,
+                      const QString& rowDelim, int flags = 0, const QString& logFile = QString());
+
     // ---- the Edit menu's primitives ---------------------------------------
     // Each does nothing when the selection does not suit it, and then returns false.
     bool EditCopy();                         // clipboard := selected block

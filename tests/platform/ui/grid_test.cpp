@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -591,4 +593,37 @@ TEST(GridSize, TenThousandRowsFillQuicklyWithoutEvents)
     EXPECT_TRUE(g.EditInsert());
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_EQ(g.RowItemData(5001), 5000);
+}
+
+TEST(GridFiles, ExportAndLoadRoundTripInCp932)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("01_Event.txt");
+    Grid a;
+    a.SetMaxCols(3);
+    a.SetMaxRows(2);
+    a.SetText(1, 1, "自由形");
+    a.SetText(3, 1, "10:30");
+    a.SetText(2, 2, "ﾊﾞﾀﾌﾗｲ");
+    ASSERT_TRUE(a.ExportToTextFile(path, "", ",", ""));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.left(7), QByteArray("\x8e\xa9\x97\x52\x8c\x60,", 7));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+
+    Grid b;
+    b.SetMaxCols(1);
+    b.SetMaxRows(1);
+    ASSERT_TRUE(b.LoadTextFile(path, "", ",", ""));
+    EXPECT_EQ(b.MaxCols(), 3);
+    EXPECT_EQ(b.MaxRows(), 2);
+    EXPECT_EQ(b.Text(1, 1), "自由形");
+    EXPECT_EQ(b.Text(3, 1), "10:30");
+    EXPECT_EQ(b.Text(2, 2), "ﾊﾞﾀﾌﾗｲ");
+    EXPECT_FALSE(b.LoadTextFile(dir.filePath("missing.txt"), "", ",", ""));
+    EXPECT_EQ(b.Text(1, 1), "自由形");
+    EXPECT_FALSE(a.ExportToTextFile(dir.filePath("no/such/folder/x.txt"), "", ",", ""));
 }

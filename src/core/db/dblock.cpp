@@ -1,0 +1,199 @@
+#include "core/db/dblock.h"
+
+#include "core/db/meetdb.h"
+#include "platform/ui/msgbox.h"
+
+#include <QRandomGenerator>
+#include <chrono>
+#include <thread>
+
+QString gstrDBErrText;
+QString gstrDBErrTarget;
+
+namespace {
+
+// Another terminal holds the lock table or a row of it.
+bool isBusy(int number)
+{
+    switch (number) {
+    case dao::errLockedByUser:
+    case dao::errTableLockInUse:
+    case dao::errTableLockRefused:
+    case dao::errUpdateLocked:
+    case dao::errRecordLockedSaving:
+    case dao::errRecordLockedReading:
+    case dao::errRecordLockedSession:
+    case dao::errTableLockedExclusive:
+    case dao::errTableExclusive:
+    case dao::errTableInUse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A concurrent change is simply tried again, but not for ever.
+constexpr int kChangedRetries = 20;
+
+void sleepWait(int /*attempt*/, int units)
+{
+    // A unit is ten microseconds: 10 to 40 ms on the first try, up to a second on the fifth.
+    std::this_thread::sleep_for(std::chrono::microseconds(units * 10));
+}
+
+LockWait& lockWait()
+{
+    static LockWait w = sleepWait;
+    return w;
+}
+
+// The back-off of one failed try. False when the user gave up.
+bool backOff(int& n)
+{
+    ++n;
+    if (n > 5) {
+        if (ui::MsgBox(QStringLiteral("データ管理情報が取得できませんでした。再取得しますか？"), ui::vbYesNo) != ui::vbYes)
+            return false;
+        n = 1;
+    }
+    const int units = (QRandomGenerator::global()->bounded(3000) + 1000) * n * n;
+    lockWait()(n, units);
+    return true;
+}
+
+void rollbackQuietly()
+{
+    try {
+        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
+            gwsMeet->Rollback();
+    } catch (const dao::DaoError&) {
+    }
+}
+
+struct LockText {
+    int id;
+    const char* name;
+};
+const LockText kLockTexts[] = {
+    {1001, "設定用データ"}, {1006, "ポイント設定"}, {1009, "エントリーデータ"}, {1010, "クラスデータ"},
+    {1012, "プールコンディション"}, {1013, "プログラム"}, {1014, "レーン設定"}, {1016, "記録データ"},
+    {1017, "所属データ"}, {1018, "プログラム"}, {1019, "新記録名称設定"}, {1020, "選手データ"},
+    {1021, "大会設定"}, {1022, "団体"}, {1023, "基本項目"},
+};
+
+} // namespace
+
+void setLockWait(LockWait wait)
+{
+    lockWait() = wait ? std::move(wait) : LockWait(sleepWait);
+}
+
+bool DBWrite_Check(int TB, bool Flg, int32_t lUID, int kumi)
+{
+    int n = 0;
+    int changed = 0;
+    for (;;) {
+        try {
+            if (!gwsMeet || !gdbMeet.IsOpen())
+                throw dao::DaoError(91, QStringLiteral("オブジェクト変数が設定されていません。"), QStringLiteral("Marlune"));
+            // The outer transaction holds the lock table against every other terminal until commit.
+            gwsMeet->BeginTrans();
+            dao::Recordset rs = gdbMeet.OpenRecordset(
+                QStringLiteral("SELECT * FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ?"), dao::dbOpenDynaset,
+                dao::Params{TB, lUID, kumi});
+            bool result = true;
+            if (rs.IsEOF()) {
+                rs.AddNew();
+                rs.SetValue(QStringLiteral("番号"), TB);
+                rs.SetValue(QStringLiteral("lUID"), lUID);
+                rs.SetValue(QStringLiteral("組"), kumi);
+                rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
+                rs.Update();
+            } else {
+                const QVariant held = rs.Value(QStringLiteral("フラグ"));
+                const bool isHeld = !held.isNull() && held.toInt() != 0;
+                if (isHeld && Flg) {
+                    result = false;
+                } else if (isHeld != Flg) {
+                    rs.Edit();
+                    rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
+                    rs.Update();
+                }
+            }
+            rs.Close();
+            if (result)
+                gwsMeet->CommitTrans();
+            else
+                gwsMeet->Rollback();
+            return result;
+        } catch (const dao::DaoError& e) {
+            rollbackQuietly();
+            if (isBusy(e.number)) {
+                if (!backOff(n))
+                    return false;
+                continue;
+            }
+            if (e.number == dao::errDataChanged && ++changed <= kChangedRetries)
+                continue;
+            ui::MsgBox(QStringLiteral("DBWrite_Check: TB=") + QString::number(TB) + QStringLiteral(" Flg=") +
+                           (Flg ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
+                           QString::number(e.number) + QStringLiteral(") ") + e.description,
+                       ui::vbCritical);
+            return false;
+        }
+    }
+}
+
+bool Access_Table_DELETE()
+{
+    int n = 0;
+    int changed = 0;
+    for (;;) {
+        try {
+            if (!gdbMeet.IsOpen())
+                return false;
+            gdbMeet.Execute(QStringLiteral("DELETE FROM ACCESS_TABLE"), dao::dbFailOnError);
+            return true;
+        } catch (const dao::DaoError& e) {
+            if (isBusy(e.number)) {
+                if (!backOff(n))
+                    return false;
+                continue;
+            }
+            if (e.number == dao::errDataChanged && ++changed <= kChangedRetries)
+                continue;
+            ui::MsgBox(QStringLiteral("Access_Table_DELETE: (") + QString::number(e.number) + QStringLiteral(")") +
+                           e.description,
+                       ui::vbCritical);
+            return false;
+        }
+    }
+}
+
+QString funLockRefusal(int TB, bool programmeEditor)
+{
+    QString name;
+    for (const LockText& t : kLockTexts)
+        if (t.id == TB)
+            name = QString::fromUtf8(t.name);
+    return QStringLiteral("他の処理で") + name + QStringLiteral("の登録中です。") + QStringLiteral("\r\n") +
+           (programmeEditor ? QStringLiteral("この登録処理は行えません。ご確認ください。")
+                            : QStringLiteral("この登録処理は中断します。ご確認ください。"));
+}
+
+void subLockRefused(int TB, bool programmeEditor)
+{
+    ui::MsgBox(funLockRefusal(TB, programmeEditor), ui::vbCritical);
+}
+
+int32_t funDBErr(int32_t number, QString& text)
+{
+    static const int32_t kOtherTerminal[] = {3006, 3008, 3022, 3027, 3028, 3043, 3045, 3078, 3158, 3164, 3167, 3186,
+                                             3187, 3188, 3189, 3197, 3202, 3211, 3218, 3260, 3261, 3262, 3356};
+    text = dao::ErrorText(number) + QStringLiteral("(") + QString::number(number) + QStringLiteral(")");
+    for (int32_t code : kOtherTerminal)
+        if (code == number)
+            return number;
+    text.clear();
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "core/db/meetdb.h"
+
+#include "core/app/appstate.h"
+#include "core/db/schema.h"
+#include "platform/ini/profile.h"
+#include "platform/ui/msgbox.h"
+
+#include <QFileInfo>
+#include <map>
+
+dao::Workspace* gwsMeet = nullptr;
+dao::Database gdbMeet;
+QString gstrDBCheckPath;
+int16_t gintDBCheckCount[2] = {0, 0};
+
+namespace {
+
+std::map<int, std::function<void()>>& hooks()
+{
+    static std::map<int, std::function<void()>> h;
+    return h;
+}
+
+QString readCheckKey(const QString& key)
+{
+    QString out;
+    profile::GetPrivateProfileString(QStringLiteral("DBCHK"), key, QString(), out, 256, gstrDBCheckPath);
+    return out;
+}
+
+// Text that is not a number gives 0; a decimal part is dropped.
+int readCheckCount(const QString& key)
+{
+    bool ok = false;
+    const double v = readCheckKey(key).trimmed().toDouble(&ok);
+    return ok && v > -32769 && v < 32768 ? int(v) : 0;
+}
+
+} // namespace
+
+int addMeetOpenedHook(std::function<void()> hook)
+{
+    static int next = 0;
+    hooks().emplace(++next, std::move(hook));
+    return next;
+}
+
+void removeMeetOpenedHook(int id)
+{
+    hooks().erase(id);
+}
+
+void subMDBClose()
+{
+    if (gdbMeet.IsOpen())
+        gdbMeet.Close();
+    gdbMeet = dao::Database();
+}
+
+bool funMDBOpen(const QString& path, bool exclusive)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile())
+        return false;
+
+    // One meet at a time: the handle of the meet open before is given up first,
+    // also so that an exclusive reopen of the same file is not refused by ourselves.
+    subMDBClose();
+    try {
+        gwsMeet = &dao::DefaultWorkspace();
+        dao::Database db = gwsMeet->OpenDatabase(path, exclusive, false);
+        // Reading the table list proves the file is a database the engine can use.
+        db.TableDefNames();
+        gdbMeet = db;
+    } catch (const dao::DaoError& e) {
+        subMDBClose();
+        subErrorBox(QStringLiteral("funMDBOpen"), e.number, e.description, e.source);
+        return false;
+    }
+    for (auto& [id, hook] : hooks())
+        hook();
+    return true;
+}
+
+int16_t funDBCheck()
+{
+    gstrDBCheckPath = funPathJoin(gstrAppPath, QStringLiteral("DBCheck.ini"));
+    gintDBCheckCount[0] = 0;
+    gintDBCheckCount[1] = 0;
+
+    const auto installFault = [] {
+        ui::MsgBox(QStringLiteral("[funDBCheck:DBCheck.iniが読めません。このシステムのインストールを確認してください。"),
+                   ui::vbCritical);
+        return int16_t(1);
+    };
+
+    const QFileInfo ini(gstrDBCheckPath);
+    if (!ini.isFile() || !ini.isReadable())
+        return installFault();
+    const int tableCount = readCheckCount(QStringLiteral("TableCount"));
+    gintDBCheckCount[0] = int16_t(tableCount);
+    if (tableCount <= 0)
+        return installFault();
+    if (!gdbMeet.IsOpen())
+        return 1;
+
+    for (int i = 1; i <= tableCount; ++i) {
+        const QString key = QStringLiteral("Table") + QString::number(i);
+        const QString name = readCheckKey(key + QStringLiteral("Name"));
+        const int fields = readCheckCount(key + QStringLiteral("Fieldcount"));
+        gintDBCheckCount[1] = int16_t(fields);
+        try {
+            // The table's definition counts its columns: an empty table is not an older layout.
+            if (name.trimmed().isEmpty() || !gdbMeet.HasTable(name))
+                return 1;
+            if (int(gdbMeet.TableDefs(name).Fields().size()) < fields)
+                return 1;
+        } catch (const dao::DaoError&) {
+            return 1;
+        }
+    }
+    return subMakeAccessTable() ? 0 : 1;
+}
+
+bool subMakeAccessTable()
+{
+    const schema::Table& t = schema::accessTable();
+    try {
+        if (gdbMeet.HasTable(t.name))
+            return true;
+        dao::TableDef def(t.name);
+        for (const schema::Column& c : t.columns)
+            def.CreateField(c.name, schema::daoType(c.type), c.size);
+        for (const schema::Index& ix : t.indexes)
+            def.CreateIndex(ix.name, ix.columns, ix.primary, ix.unique);
+        gdbMeet.AppendTableDef(def);
+        return true;
+    } catch (const dao::DaoError& e) {
+        // Another terminal made it between our look and our append.
+        if (e.number == dao::errTableExists || e.number == dao::errDatabaseExists)
+            return true;
+        ui::MsgBox(e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")"), ui::vbOKOnly);
+        return false;
+    }
+}
+
+void SubTableClear(const QString& tableName)
+{
+    // Only a table of this meet is named in the statement, under its stored name.
+    const QString stored = gdbMeet.TableName(tableName);
+    if (stored.isEmpty())
+        throw dao::DaoError(dao::errTableNotFound, dao::ErrorText(dao::errTableNotFound, tableName));
+    gdbMeet.Execute(QStringLiteral("DELETE FROM [") + stored + QStringLiteral("]"), dao::dbFailOnError);
+}
+
+int32_t funRecCount(dao::Recordset& rs)
+{
+    try {
+        const bool hasRow = !rs.IsEOF() && !rs.IsBOF();
+        const qint64 mark = hasRow ? rs.Bookmark() : 0;
+        int32_t n = 0;
+        try {
+            rs.MoveFirst();
+        } catch (const dao::DaoError& e) {
+            if (e.number == dao::errNoCurrentRecord)
+                return 0;
+            throw;
+        }
+        while (!rs.IsEOF()) {
+            ++n;
+            rs.MoveNext();
+        }
+        if (hasRow) {
+            try {
+                rs.SetBookmark(mark);
+            } catch (const dao::DaoError&) {
+            }
+        }
+        return n;
+    } catch (const dao::DaoError&) {
+        return -1;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The open meet: the process-wide workspace and database handles, opening a
+// meet file, the layout check against DBCheck.ini and small table helpers.
+#include "platform/db/dao.h"
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The engine's default workspace; every save's transaction runs on it.
+extern dao::Workspace* gwsMeet;
+// The open meet database SwimNN.mdb.
+extern dao::Database gdbMeet;
+
+// Left behind by funDBCheck for the layout upgrade: the path of DBCheck.ini,
+// (0) its TableCount and (1) the Fieldcount of the table read last.
+extern QString gstrDBCheckPath;
+extern int16_t gintDBCheckCount[2];
+
+// Opens the meet file into gwsMeet / gdbMeet, closing the meet open before.
+// Missing file: false without a message. Refused by the engine: the error
+// box "[funMDBOpen:" number "]" description, and false (no meet is open then).
+bool funMDBOpen(const QString& path, bool exclusive = false);
+
+// Closes the open meet (if any).
+void subMDBClose();
+
+// 0 when gdbMeet holds every table DBCheck.ini lists with at least its listed
+// number of columns (and ACCESS_TABLE then exists), 1 otherwise. A missing or
+// unreadable DBCheck.ini is an installation fault: it is reported and gives 1.
+int16_t funDBCheck();
+
+// Creates ACCESS_TABLE in gdbMeet when it is missing. False when it could not
+// be made (after a plain message with the engine's description and number).
+bool subMakeAccessTable();
+
+// Deletes every row of a table of gdbMeet; the engine's error reaches the caller.
+void SubTableClear(const QString& tableName);
+
+// Rows of an open recordset, keeping its current row; 0 when empty, -1 on failure.
+int32_t funRecCount(dao::Recordset& rs);
+
+// Called after every successful funMDBOpen (caches keyed by the open meet
+// clear themselves here). Returns an id for removeMeetOpenedHook.
+int addMeetOpenedHook(std::function<void()> hook);
+void removeMeetOpenedHook(int id);

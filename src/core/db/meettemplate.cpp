@@ -1,0 +1,94 @@
+#include "core/db/meettemplate.h"
+
+#include "platform/ini/profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace schema {
+
+void createTable(dao::Database& db, const Table& t)
+{
+    dao::TableDef def(t.name);
+    for (const Column& c : t.columns)
+        def.CreateField(c.name, daoType(c.type), c.size);
+    for (const Index& ix : t.indexes)
+        def.CreateIndex(ix.name, ix.columns, ix.primary, ix.unique);
+    db.AppendTableDef(def);
+}
+
+void insertRow(dao::Database& db, const QString& table, const Row& row)
+{
+    QStringList cols, marks;
+    dao::Params params;
+    for (const auto& [name, value] : row) {
+        cols << QStringLiteral("[") + name + QStringLiteral("]");
+        marks << QStringLiteral("?");
+        params.add(value);
+    }
+    db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')),
+                                                                      marks.join(QLatin1Char(','))),
+               params, dao::dbFailOnError);
+}
+
+bool makeTemplate(const QString& path, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = path + QStringLiteral(": exists");
+        return false;
+    }
+    try {
+        dao::Database db = dao::CreateDatabase(path);
+        try {
+            for (const Table& t : meetTables()) {
+                if (!t.inTemplate)
+                    continue;
+                createTable(db, t);
+                for (const Row& r : t.rows)
+                    insertRow(db, t.name, r);
+            }
+        } catch (...) {
+            db.Close();
+            throw;
+        }
+        db.Close();
+        return true;
+    } catch (const dao::DaoError& e) {
+        QFile::remove(path);
+        if (error)
+            *error = QStringLiteral("%1 (%2) %3").arg(e.description).arg(e.number).arg(e.detail);
+        return false;
+    }
+}
+
+bool writeDBCheck(const QString& iniPath, QString* error)
+{
+    QFile::remove(iniPath);
+    const QString sec = QStringLiteral("DBCHK");
+    bool ok = true;
+    auto put = [&](const QString& key, const QString& value) {
+        ok = ok && profile::WritePrivateProfileString(sec, key, value, iniPath);
+    };
+    int n = 0, oldTables = 0;
+    for (const Table& t : meetTables()) {
+        if (!t.listed)
+            continue;
+        ++n;
+        if (t.old && oldTables == n - 1)   // the 4.6 tables lead the list
+            oldTables = n;
+        const QString key = QStringLiteral("Table") + QString::number(n);
+        put(key + QStringLiteral("Name"), t.name);
+        put(key + QStringLiteral("Fieldcount"), QString::number(t.columns.size()));
+        put(key + QStringLiteral("Oldcount"), QString::number(t.old ? t.oldColumnCount() : 0));
+        for (size_t m = 0; m < t.columns.size(); ++m)
+            put(key + QStringLiteral("FieldName") + QString::number(m + 1), t.columns[m].name);
+    }
+    put(QStringLiteral("TableCount"), QString::number(n));
+    put(QStringLiteral("OldTableCount"), QString::number(oldTables));
+    if (!ok && error)
+        *error = iniPath + QStringLiteral(": cannot be written");
+    return ok;
+}
+
+} // namespace schema

@@ -1,0 +1,242 @@
+// Opening a meet file, the layout check against DBCheck.ini and the small
+// table helpers.
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "core/db/meettemplate.h"
+#include "platform/ini/profile.h"
+#include "platform/ui/msgbox.h"
+#include "support/meetfixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+// Points the program folder at a scratch folder holding a DBCheck.ini of our
+// own for the life of the object.
+class ScratchProgramDir {
+public:
+    ScratchProgramDir() : m_saved(gstrAppPath) { gstrAppPath = m_dir.path(); }
+    ~ScratchProgramDir() { gstrAppPath = m_saved; }
+    QString ini() const { return funPathJoin(m_dir.path(), QStringLiteral("DBCheck.ini")); }
+    void set(const QString& key, const QString& value)
+    {
+        ASSERT_TRUE(profile::WritePrivateProfileString(QStringLiteral("DBCHK"), key, value, ini()));
+    }
+    void copyShipped()
+    {
+        ASSERT_TRUE(QFile::copy(funPathJoin(testProgramDir(), QStringLiteral("DBCheck.ini")), ini()));
+    }
+
+private:
+    QString m_saved;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(MDBOpen, MissingFileFailsSilentlyAndKeepsTheOpenMeet)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    ui::MsgBoxScript boxes;
+    EXPECT_FALSE(funMDBOpen(meet.folder() + QStringLiteral("/Swim02.mdb")));
+    EXPECT_FALSE(funMDBOpen(meet.folder()));   // a folder is no meet file
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(gdbMeet.IsOpen());
+    EXPECT_EQ(gdbMeet.Name(), meet.path());
+}
+
+TEST(MDBOpen, FileThatIsNoMeetDatabaseShowsTheErrorBox)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // The first bytes of an engine file of the original program, then noise.
+    f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x5a'));
+    f.close();
+    ui::MsgBoxScript boxes;
+    EXPECT_FALSE(funMDBOpen(path));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funMDBOpen:")));
+    EXPECT_TRUE(boxes.shown()[0].buttons & ui::vbCritical);
+    EXPECT_FALSE(gdbMeet.IsOpen());
+}
+
+TEST(MDBOpen, OpeningAnotherMeetClosesTheFirstAndCallsTheHooks)
+{
+    TempMeet first(1);
+    ASSERT_TRUE(first.ok());
+    int calls = 0;
+    const int id = addMeetOpenedHook([&] { ++calls; });
+    TempMeet second(2);
+    ASSERT_TRUE(second.ok());
+    removeMeetOpenedHook(id);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gdbMeet.Name(), second.path());
+    // Nobody holds the first file any more: it can be opened exclusively.
+    dao::Database alone = dao::DefaultWorkspace().OpenDatabase(first.path(), true);
+    EXPECT_TRUE(alone.IsOpen());
+    alone.Close();
+    // An exclusive reopen of the open meet is not refused by our own handle.
+    EXPECT_TRUE(funMDBOpen(second.path(), true));
+    EXPECT_TRUE(gdbMeet.Exclusive());
+}
+
+TEST(DBCheck, ShippedListPassesTheTemplateAndMakesTheLockTable)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    testProgramDir();
+    ui::MsgBoxScript boxes;
+    ASSERT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
+    // Most template tables hold no row: the check counts their defined columns.
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター")).toInt(), 0);
+    EXPECT_EQ(funDBCheck(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
+    const dao::TableDef lock = gdbMeet.TableDefs(QStringLiteral("ACCESS_TABLE"));
+    ASSERT_EQ(lock.Fields().size(), 5u);
+    EXPECT_EQ(lock.Fields()[1].type, dao::dbLong);
+    ASSERT_EQ(lock.Indexes().size(), 1u);
+    EXPECT_EQ(lock.Indexes()[0].name, QStringLiteral("メインキー"));
+    EXPECT_FALSE(lock.Indexes()[0].primary);
+    EXPECT_EQ(gstrDBCheckPath, funPathJoin(gstrAppPath, QStringLiteral("DBCheck.ini")));
+    EXPECT_GT(gintDBCheckCount[0], 20);
+
+    // A second check leaves the lock rows alone.
+    meet.exec(QStringLiteral("INSERT INTO ACCESS_TABLE (番号, lUID, 組, フラグ) VALUES (1021, 0, 0, -1)"));
+    EXPECT_EQ(funDBCheck(), 0);
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ = -1")).toInt(), 1);
+}
+
+TEST(DBCheck, ListedCountsDecide)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    const int cols = int(schema::findTable(QStringLiteral("選手マスター"))->columns.size());
+    struct Case {
+        const char* table;
+        QString fieldcount;
+        int16_t expected;
+    } cases[] = {
+        {"選手マスター", QString::number(cols), 0},
+        {"選手マスター", QString::number(cols - 1), 0},
+        {"選手マスター", QString::number(cols + 1), 1},
+        {"選手マスター", QString(), 0},          // missing count: the table only has to exist
+        {"選手マスター", QStringLiteral("abc"), 0},
+        {"選手マスター", QStringLiteral("3.9"), 0},
+        {"選手一覧", QStringLiteral("1"), 1},      // no such table
+        {"SWPTOT", QStringLiteral("2"), 0},      // never holds a row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.fieldcount.toStdString());
+        ScratchProgramDir dir;
+        dir.set(QStringLiteral("TableCount"), QStringLiteral("2"));
+        dir.set(QStringLiteral("Table1Name"), QStringLiteral("大会設定"));
+        dir.set(QStringLiteral("Table1Fieldcount"), QStringLiteral("5"));
+        dir.set(QStringLiteral("Table2Name"), QString::fromUtf8(c.table));
+        if (!c.fieldcount.isNull())
+            dir.set(QStringLiteral("Table2Fieldcount"), c.fieldcount);
+        EXPECT_EQ(funDBCheck(), c.expected);
+        EXPECT_EQ(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")), c.expected == 0);
+        if (gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")))
+            gdbMeet.DeleteTableDef(QStringLiteral("ACCESS_TABLE"));
+    }
+}
+
+TEST(DBCheck, OlderLayoutFails)
+{
+    // A meet of the 4.6 layout: only the 4.6 tables, each with its 4.6 columns.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+    {
+        dao::Database db = dao::CreateDatabase(path);
+        for (const schema::Table& t : schema::meetTables()) {
+            if (!t.old)
+                continue;
+            schema::Table old = t;
+            old.columns.resize(t.oldColumnCount());
+            old.indexes.clear();
+            schema::createTable(db, old);
+        }
+        schema::insertRow(db, QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
+        db.Close();
+    }
+    testProgramDir();
+    ASSERT_TRUE(funMDBOpen(path));
+    EXPECT_EQ(funDBCheck(), 1);
+    EXPECT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
+    subMDBClose();
+}
+
+TEST(DBCheck, MissingOrEmptyListIsAnInstallationFault)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    for (int variant = 0; variant < 2; ++variant) {
+        ScratchProgramDir dir;
+        if (variant == 1)
+            dir.set(QStringLiteral("TableCount"), QStringLiteral("x"));
+        ui::MsgBoxScript boxes;
+        EXPECT_EQ(funDBCheck(), 1) << variant;
+        ASSERT_EQ(boxes.shown().size(), 1u) << variant;
+        EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("DBCheck.ini")));
+        EXPECT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
+    }
+}
+
+TEST(DBCheck, LockTableThatCannotBeMadeFailsTheCheck)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    testProgramDir();
+    gdbMeet.SetBusyTimeout(100);
+    // Another terminal holds the file for writing while we try to make the table.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ui::MsgBoxScript boxes;
+    EXPECT_EQ(funDBCheck(), 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.endsWith(QStringLiteral(")")));
+    EXPECT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
+    // Once the other terminal is done the check passes.
+    EXPECT_EQ(funDBCheck(), 0);
+}
+
+TEST(TableHelpers, RecCountKeepsThePosition)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    dao::Recordset empty = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 所属"), dao::dbOpenDynaset);
+    EXPECT_EQ(funRecCount(empty), 0);
+    for (int n = 1; n <= 3; ++n)
+        meet.insert(QStringLiteral("所属"), {{"所属番号", n}, {"所属名", QStringLiteral("所属%1").arg(n)}});
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 所属 ORDER BY 所属番号"), dao::dbOpenDynaset);
+    rs.MoveNext();
+    EXPECT_EQ(funRecCount(rs), 3);
+    EXPECT_EQ(rs.Value(QStringLiteral("所属番号")).toInt(), 2);
+}
+
+TEST(TableHelpers, TableClearOnlyNamesTablesOfTheMeet)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    meet.addSwimmer(1, QStringLiteral("山田　太郎"));
+    meet.insert(QStringLiteral("所属"), {{"所属番号", 1}, {"所属名", "青葉中"}});
+    SubTableClear(QStringLiteral("所属"));
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM 所属")).toInt(), 0);
+    for (const char* name : {"所属]; DELETE FROM [選手マスター", "no_such_table"}) {
+        try {
+            SubTableClear(QString::fromUtf8(name));
+            ADD_FAILURE() << name;
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, dao::errTableNotFound) << name;
+        }
+    }
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 1);
+}

@@ -4,14 +4,19 @@
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
+#include "platform/ui/msgbox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A tool has no one to answer a box: boxes are recorded and printed instead.
+    ui::MsgBoxScript boxes;
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: samplemeet <folder> [meet number 1-99]\n");
         return 2;
@@ -20,11 +25,13 @@ int main(int argc, char** argv)
     if (gstrAppPath.isEmpty()) {
         const QString env = qEnvironmentVariable("MARLUNE_PROGRAM_DIR");
         // The tool sits in build/tools; the program folder is build/bin.
-        gstrAppPath = !env.isEmpty() ? env : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
+        gstrAppPath = !env.isEmpty() ? env : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
     }
     samplemeet::Summary s;
     QString error;
     if (!samplemeet::makeSampleMeet(QString::fromLocal8Bit(argv[1]), no, {}, &s, &error)) {
+        for (const QString& p : boxes.prompts())
+            std::fprintf(stderr, "samplemeet: %s\n", qPrintable(p));
         std::fprintf(stderr, "samplemeet: %s\n", qPrintable(error));
         return 1;
     }

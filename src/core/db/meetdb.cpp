@@ -2,7 +2,8 @@
 
 #include "core/app/appstate.h"
 #include "core/db/schema.h"
-#include "platform/ini/profile.h"
+#include "core/config/inifile.h"
+#include "core/text/numconv.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFileInfo>
@@ -23,17 +24,12 @@ std::map<int, std::function<void()>>& hooks()
 
 QString readCheckKey(const QString& key)
 {
-    QString out;
-    profile::GetPrivateProfileString(QStringLiteral("DBCHK"), key, QString(), out, 256, gstrDBCheckPath);
-    return out;
+    return GetProfileEx(gstrDBCheckPath, QStringLiteral("DBCHK"), key);
 }
 
-// Text that is not a number gives 0; a decimal part is dropped.
 int readCheckCount(const QString& key)
 {
-    bool ok = false;
-    const double v = readCheckKey(key).trimmed().toDouble(&ok);
-    return ok && v > -32769 && v < 32768 ? int(v) : 0;
+    return ToInteger(readCheckKey(key));
 }
 
 } // namespace

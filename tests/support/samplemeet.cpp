@@ -193,7 +193,7 @@ Data build(const Options& opt)
                     continue;
                 for (int cls = 1; cls <= 2; ++cls)
                     for (int sex = 2; sex >= 1; --sex) {
-                        Event e{++uid, ++number, sex, cls, s, part == 2 ? 3 : (kStyles[s].finals ? 1 : 2)};
+                        Event e{++uid, ++number, sex, cls, s, part == 2 ? 3 : (kStyles[s].finals ? 1 : 2), 0, {}};
                         if (part == 2)
                             e.prelimUid = events[eventOf[{s, sex, cls}]].uid;
                         else

@@ -1,5 +1,6 @@
 // The one schema description against what the build made of it: the template
 // meet database and DBCheck.ini must describe the same layout.
+#include "core/app/appstate.h"
 #include "core/db/meettemplate.h"
 #include "core/db/schema.h"
 #include "platform/ini/profile.h"
@@ -43,8 +44,9 @@ TEST(Schema, DescriptionIsConsistent)
             for (const auto& [c, v] : r) {
                 const schema::Column* col = t.column(c);
                 ASSERT_NE(col, nullptr) << c.toStdString();
-                if (col->type == schema::ColType::Text)
+                if (col->type == schema::ColType::Text) {
                     EXPECT_LE(v.toString().size(), col->size) << c.toStdString();
+                }
             }
     }
     const schema::Table* lock = schema::findTable(QStringLiteral("access_table"));
@@ -69,8 +71,9 @@ TEST(Schema, TemplateHoldsEveryTableColumnIndexAndRow)
         for (size_t i = 0; i < t.columns.size(); ++i) {
             EXPECT_EQ(def.Fields()[i].name, t.columns[i].name);
             EXPECT_EQ(def.Fields()[i].type, schema::daoType(t.columns[i].type)) << t.columns[i].name.toStdString();
-            if (t.columns[i].type == schema::ColType::Text)
+            if (t.columns[i].type == schema::ColType::Text) {
                 EXPECT_EQ(def.Fields()[i].size, t.columns[i].size) << t.columns[i].name.toStdString();
+            }
         }
         for (const schema::Index& ix : t.indexes) {
             bool found = false;

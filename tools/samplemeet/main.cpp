@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     const int no = argc == 3 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
     if (gstrAppPath.isEmpty()) {
         const QString env = qEnvironmentVariable("MARLUNE_PROGRAM_DIR");
-        // The tool sits in build/tools; the program folder is build/bin.
-        gstrAppPath = !env.isEmpty() ? env : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
+        // The tool sits in build/tools/samplemeet; the program folder is build/bin.
+        gstrAppPath = !env.isEmpty() ? env : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../bin"));
     }
     samplemeet::Summary s;
     QString error;

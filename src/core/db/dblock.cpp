@@ -18,14 +18,7 @@ bool isBusy(int number)
     switch (number) {
     case dao::errLockedByUser:
     case dao::errTableLockInUse:
-    case dao::errTableLockRefused:
-    case dao::errUpdateLocked:
-    case dao::errRecordLockedSaving:
-    case dao::errRecordLockedReading:
-    case dao::errRecordLockedSession:
-    case dao::errTableLockedExclusive:
-    case dao::errTableExclusive:
-    case dao::errTableInUse:
+    case dao::errTableLockRefused:   // the engine's "locked" as opposed to "busy"
         return true;
     default:
         return false;

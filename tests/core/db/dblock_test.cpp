@@ -220,8 +220,11 @@ TEST_F(LockFixture, BusyLockTableBacksOffThenAsks)
 {
     QProcess other;
     startTerminal(other, QStringLiteral("busy"), meet->path());
-    ASSERT_TRUE(other.waitForReadyRead(60000));
-    ASSERT_TRUE(other.readLine().startsWith("ready"));
+    bool ready = false;
+    while (!ready && other.waitForReadyRead(60000))
+        while (!ready && other.canReadLine())
+            ready = other.readLine().startsWith("ready");
+    ASSERT_TRUE(ready);
 
     gdbMeet.SetBusyTimeout(20);
     std::vector<std::pair<int, int>> waits;

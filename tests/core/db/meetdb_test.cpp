@@ -196,7 +196,8 @@ TEST(DBCheck, LockTableThatCannotBeMadeFailsTheCheck)
     // Another terminal holds the file for writing while we try to make the table.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(meet.path().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Readers may go on; a writer is refused.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ui::MsgBoxScript boxes;
     EXPECT_EQ(funDBCheck(), 1);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

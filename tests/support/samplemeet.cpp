@@ -377,7 +377,12 @@ bool makeSampleMeet(const QString& folder, int meetNo, const Options& options, S
             *error = QStringLiteral("bad meet number or folder");
         return false;
     }
-    if (QFile::exists(path) || !QFile::copy(tpl, path)) {
+    if (QFile::exists(path)) {
+        if (error)
+            *error = path + QStringLiteral(" exists already");
+        return false;
+    }
+    if (!QFile::copy(tpl, path)) {
         if (error)
             *error = QStringLiteral("cannot copy %1 to %2").arg(tpl, path);
         return false;

@@ -342,6 +342,10 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent)
     if (auto* corner = findChild<QAbstractButton*>())
         connect(corner, &QAbstractButton::clicked, this, [this] { m_selKind = SelKind::All; });
 
+    // Heading clicks arrive as clicks on row 0 or column 0.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Q_EMIT Click(c + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int r) { Q_EMIT Click(0, r + 1); });
+
     connect(model(), &QAbstractItemModel::rowsInserted, this, &Grid::onRowsInserted);
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &Grid::onRowsRemoved);
     connect(model(), &QAbstractItemModel::columnsInserted, this, &Grid::onColsInserted);
@@ -728,7 +732,8 @@ int Grid::charWidth() const { return std::max(1, fontMetrics().horizontalAdvance
 
 void Grid::SetColWidth(int col, double chars)
 {
-    const int px = int(chars * charWidth() + 0.5) + 6;
+    // A width of 0 hides the column's cells as the original's zero-width columns did.
+    const int px = chars <= 0 ? 0 : int(chars * charWidth() + 0.5) + 6;
     if (col == 0) { verticalHeader()->setFixedWidth(px); return; }
     if (col == -1) { for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, px); return; }
     if (col >= 1 && col <= columnCount()) setColumnWidth(col - 1, px);
@@ -1404,18 +1409,33 @@ void Grid::mousePressEvent(QMouseEvent* e)
         if (idx != currentIndex() && !(e->modifiers() & Qt::ShiftModifier)) {
             bool cancel = false;
             Q_EMIT LeaveCell(ActiveCol(), ActiveRow(), idx.column() + 1, idx.row() + 1, &cancel);
-            if (cancel) { e->accept(); return; }
+            if (cancel) {
+                m_pressRefused = true;
+                e->accept();
+                return;
+            }
         }
         m_selKind = SelKind::Cells;
     }
+    m_pressRefused = false;
     QTableWidget::mousePressEvent(e);
     if (idx.isValid()) Q_EMIT Click(idx.column() + 1, idx.row() + 1);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_pressRefused && e->button() == Qt::LeftButton) {
+        m_pressRefused = false;
+        e->accept();
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(e);
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex idx = indexAt(e->position().toPoint());
-    if (idx.isValid()) Q_EMIT DblClick(idx.column() + 1, idx.row() + 1);
+    if (idx.isValid() && idx == currentIndex()) Q_EMIT DblClick(idx.column() + 1, idx.row() + 1);
     QTableWidget::mouseDoubleClickEvent(e);
 }
 

@@ -108,7 +108,7 @@ public:
     bool RowHidden(int row) const;
     void SetColHidden(int col, bool hidden);               // column 0: the row-heading column
     bool ColHidden(int col) const;
-    void SetColWidth(int col, double chars);               // in characters of the grid's font
+    void SetColWidth(int col, double chars);               // in characters of the grid's font; 0: zero width
     double ColWidth(int col) const;
     void SetRowHeight(int row, int pixels);
     qint32 RowItemData(int row) const;                     // 0 outside the grid
@@ -230,7 +230,7 @@ Q_SIGNALS:
     void Change(int col, int row);                               // the operator changed a cell
     void EditMode(int col, int row, int mode, bool changeMade);  // mode 1: editing starts; 0: it ends
     void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // before the operator moves; *cancel = true stays
-    void Click(int col, int row);
+    void Click(int col, int row);                                // row 0: a column heading; column 0: a row heading
     void DblClick(int col, int row);
     void ButtonClicked(int col, int row, int buttonDown);        // button cells and check boxes
     void ComboSelChange(int col, int row);
@@ -242,6 +242,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -290,6 +291,7 @@ private:
     // the cell being edited and whether the operator changed it
     int m_editCol = 0, m_editRow = 0;
     bool m_editChanged = false;
+    bool m_pressRefused = false;        // a press whose move LeaveCell cancelled: its release does nothing
 };
 
 } // namespace ui

@@ -374,12 +374,17 @@ TEST(GridEvents, LeaveCellCanCancelTheMove)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], (std::array<int, 4>{2, 2, 2, 3}));
 
-    // A click elsewhere is refused the same way.
+    // A click elsewhere is refused the same way, also on a check box.
+    f.g.SetCellType(1, 4, CellType::check());
     const QRect rect = f.g.visualRect(f.g.model()->index(3, 0));
     QMouseEvent press(QEvent::MouseButtonPress, rect.center(), f.g.viewport()->mapToGlobal(rect.center()),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, rect.center(), f.g.viewport()->mapToGlobal(rect.center()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.g.viewport(), &release);
     EXPECT_EQ(f.g.ActiveRow(), 2);
+    EXPECT_EQ(f.g.Value(1, 4).toInt(), 0) << "the refused click toggles nothing";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], (std::array<int, 4>{2, 2, 1, 4}));
 
@@ -473,7 +478,9 @@ TEST(GridSelection, BlocksReportMinusOneForWholeRowsAndTheWholeGrid)
     EXPECT_FALSE(f.g.IsRowSelected(5));
     EXPECT_EQ(f.g.EditRows(), (QVector<int>{2, 3, 4}));
 
-    // the operator's click on a row heading selects the whole row
+    // the operator's click on a row heading selects the whole row and is a click on column 0
+    std::vector<std::pair<int, int>> clicks;
+    QObject::connect(&f.g, &Grid::Click, [&](int c, int r) { clicks.emplace_back(c, r); });
     const int y = f.g.verticalHeader()->sectionViewportPosition(4) + f.g.verticalHeader()->sectionSize(4) / 2;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, y), f.g.verticalHeader()->viewport()->mapToGlobal(QPointF(3, y)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -483,6 +490,20 @@ TEST(GridSelection, BlocksReportMinusOneForWholeRowsAndTheWholeGrid)
     QApplication::sendEvent(f.g.verticalHeader()->viewport(), &release);
     EXPECT_EQ(f.g.SelBlockRow(), 5);
     EXPECT_EQ(f.g.SelBlockCol2(), -1);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], std::make_pair(0, 5));
+
+    // a column heading click is a click on row 0
+    QWidget* hv = f.g.horizontalHeader()->viewport();
+    const QPointF hp(f.g.horizontalHeader()->sectionViewportPosition(1) + f.g.horizontalHeader()->sectionSize(1) / 2, 5);
+    QMouseEvent hpress(QEvent::MouseButtonPress, hp, hv->mapToGlobal(hp), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(hv, &hpress);
+    QMouseEvent hrelease(QEvent::MouseButtonRelease, hp, hv->mapToGlobal(hp), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hv, &hrelease);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1], std::make_pair(2, 0));
+    EXPECT_EQ(f.g.SelBlockRow(), -1) << "a whole column";
+    EXPECT_EQ(f.g.SelBlockCol(), 2);
 
     f.g.SelectWholeGrid();
     EXPECT_EQ(f.g.SelBlockRow(), -1);

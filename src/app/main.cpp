@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/Main.h"
 
-// Start-up proper comes with the main window; this keeps the executable buildable.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Marlune(Ver5.0)"));
-    w.showMaximized();
-    return app.exec();
+    return Main(argc, argv);
 }

@@ -1,0 +1,52 @@
+#include "shell/Main.h"
+
+#include "core/app/appstate.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <exception>
+
+bool funSplashCheck(startup::InstanceLock& lock, const QString& folder)
+{
+    if (lock.acquire(folder))
+        return true;
+    ui::MsgBox(QStringLiteral("このシステムは２重起動できません。"), ui::vbOKOnly | ui::vbExclamation, ui::appTitle());
+    return false;
+}
+
+int Main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    gstrTitle = QStringLiteral("Marlune");
+    gsngVersion = 5.0f;
+    gstrAppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    ui::setAppTitle(gstrTitle);
+    QApplication::setApplicationName(gstrTitle);
+
+    // Lives as long as the process: the lock goes with it.
+    static startup::InstanceLock lock;
+    try {
+        if (!funSplashCheck(lock, startup::funRuntimeFolder()))
+            return 0;
+        auto* splash = new frmSplash();
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        startup::subSplashWait();
+
+        subRegisterForms();
+        auto* main = new frmMain();
+        main->setAttribute(Qt::WA_DeleteOnClose, true);
+        main->MDIForm_Initialize();
+        splash->close();
+        delete splash;
+        main->show();
+        return app.exec();
+    } catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("Main"), 0, QString::fromUtf8(ex.what()));
+        return 1;
+    }
+}

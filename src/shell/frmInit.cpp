@@ -1,0 +1,332 @@
+#include "shell/frmInit.h"
+
+#include "core/app/appstate.h"
+#include "core/app/mainform.h"
+#include "platform/ui/msgbox.h"
+#include "shell/meetfiles.h"
+#include "shell/shellini.h"
+#include "shell/textwidth.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+constexpr int tw(int twips) { return twips / 15; }
+
+QString dbKey()
+{
+    return shellini::readText(QStringLiteral("Path"), QStringLiteral("Database"));
+}
+
+void warnNoFolder()
+{
+    ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly,
+               QStringLiteral("[Warning]"));
+}
+
+// Keeps the hourglass up for the life of an operation, on every way out.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+template <class F>
+void trapped(const char* proc, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        subErrorBox(QString::fromUtf8(proc), 0, QString::fromUtf8(ex.what()));
+    }
+}
+
+} // namespace
+
+frmInit::frmInit(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmInit"));
+    setWindowTitle(QStringLiteral("初期ﾒﾆｭｰ"));
+    setFixedSize(tw(9540), tw(6780) - 30);
+
+    auto* lbl = new QLabel(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽﾊﾟｽ"), this);
+    lbl->setGeometry(10, 12, 90, 22);
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtPath->setReadOnly(true);
+    txtPath->setGeometry(100, 10, width() - 110, 24);
+
+    lstList = new QListWidget(this);
+    lstList->setObjectName(QStringLiteral("lstList"));
+    QFont mono(QStringLiteral("IPAGothic"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(9);
+    lstList->setFont(mono);
+    lstList->setGeometry(10, 44, width() - 20, height() - 100);
+    connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { trapped("lstList_DblClick", [this] { cmdSel_Click(); }); });
+
+    struct B { QPushButton** p; const char* name; const char* caption; };
+    const B buttons[] = {{&cmdSel, "cmdSel", "大会選択 (F1)"}, {&cmdNew, "cmdNew", "新規大会 (F3)"},
+                         {&cmdDel, "cmdDel", "大会削除 (F5)"}, {&cmdPath, "cmdPath", "ﾊﾟｽ設定 (F9)"},
+                         {&cmdClose, "cmdClose", "閉じる (F10)"}};
+    const int bw = (width() - 20 - 4 * 8) / 5;
+    int x = 10;
+    for (const auto& b : buttons) {
+        *b.p = new QPushButton(QString::fromUtf8(b.caption), this);
+        (*b.p)->setObjectName(QString::fromUtf8(b.name));
+        (*b.p)->setGeometry(x, height() - 46, bw, 36);
+        (*b.p)->setFocusPolicy(Qt::TabFocus);
+        x += bw + 8;
+    }
+    connect(cmdSel, &QPushButton::clicked, this, [this] { trapped("cmdSel_Click", [this] { cmdSel_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { trapped("cmdNew_Click", [this] { cmdNew_Click(); }); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { trapped("cmdDel_Click", [this] { cmdDel_Click(); }); });
+    connect(cmdPath, &QPushButton::clicked, this, [this] { trapped("cmdPath_Click", [this] { cmdPath_Click(); }); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { trapped("cmdClose_Click", [this] { cmdClose_Click(); }); });
+}
+
+QString frmInit::funListLine(int nn, const QString& name, const QString& start, const QString& end)
+{
+    auto day = [](const QString& d) { return d.isEmpty() ? QString(10, QLatin1Char(' ')) : textwidth::padRight(d, 10); };
+    return QStringLiteral("%1 ").arg(nn, 2, 10, QLatin1Char('0')) + textwidth::padRight(name, 70) + day(start)
+        + QStringLiteral("～") + day(end);
+}
+
+QString frmInit::funBadLine(int nn)
+{
+    return QStringLiteral("%1 ").arg(nn, 2, 10, QLatin1Char('0'))
+        + textwidth::padRight(QStringLiteral("＊大会データとして読めないファイルです＊"), 70)
+        + QString(10, QLatin1Char(' ')) + QStringLiteral("～") + QString(10, QLatin1Char(' '));
+}
+
+void frmInit::subButtons(bool listed)
+{
+    cmdSel->setEnabled(listed);
+    cmdNew->setEnabled(listed);
+    cmdDel->setEnabled(listed);
+    if (lstList->count() == 0) {
+        cmdSel->setEnabled(false);
+        cmdDel->setEnabled(false);
+    }
+}
+
+void frmInit::Form_Load()
+{
+    trapped("Form_Load", [this] {
+        txtPath->clear();
+        subButtons(funListUp());
+        if (parentWidget())
+            parentWidget()->move(0, 0);
+        if (glngMainForm)
+            glngMainForm->setCaption(gstrWindowTitle);
+    });
+}
+
+bool frmInit::funListUp()
+{
+    lstList->clear();
+    QString folder = dbKey().trimmed();
+    if (folder.isEmpty())
+        folder = gstrAppPath;
+    txtPath->setText(folder);
+    gstrDBFolder = folder;
+    for (int nn = 1; nn <= 99; ++nn) {
+        const QString path = meetfiles::funMeetPath(folder, nn);
+        if (funFileExist(path) != 1)
+            continue;
+        QString name, start, end, err;
+        const int r = meetfiles::funReadHeader(path, &name, &start, &end, &err);
+        if (r == 0) {
+            ui::MsgBox(QString::number(nn) + QStringLiteral("番目のﾃﾞｰﾀﾍﾞｰｽに大会設定が存在しません。"), ui::vbOKOnly,
+                       QStringLiteral("[Warning]"));
+            return false;
+        }
+        if (r < 0) {
+            // One unreadable or foreign file is marked; the others still list.
+            auto* it = new QListWidgetItem(funBadLine(nn), lstList);
+            it->setData(Qt::UserRole, false);
+            it->setToolTip(err);
+            continue;
+        }
+        auto* it = new QListWidgetItem(funListLine(nn, name, start, end), lstList);
+        it->setData(Qt::UserRole, true);
+    }
+    return true;
+}
+
+bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString& caption)
+{
+    if (!meetfiles::funOpen(path))
+        return false;
+    gstrMeetNo = nn;
+    gstrMDBPath = path;
+    if (meetfiles::funCheck() == 1) {
+        const int answer = ui::MsgBox(QStringLiteral("最新データベースではありません。最新データにアップデートしますか？"),
+                                      ui::vbOKCancel | ui::vbInformation);
+        meetfiles::subClose();
+        if (answer != ui::vbOK)
+            return false;
+        // The layout upgrade (frmDBUpDate, then open and check again) goes
+        // here once the maintenance windows exist; until then the meet
+        // stays closed.
+        ui::MsgBox(QStringLiteral("データベースのアップデートはまだ使用できません。この大会は開けません。"),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("[Warning]"));
+        return false;
+    }
+    if (glngMainForm)
+        glngMainForm->setCaption(caption);
+    return true;
+}
+
+void frmInit::cmdSel_Click()
+{
+    Hourglass hg;
+    QListWidgetItem* it = lstList->currentItem();
+    if (!it || !it->isSelected()) {
+        ui::MsgBox(QStringLiteral("大会を選択してください。"), ui::vbOKOnly, QStringLiteral("大会選択"));
+        return;
+    }
+    const QString folder = dbKey().trimmed();
+    if (folder.isEmpty()) {
+        warnNoFolder();
+        return;
+    }
+    const QString line = it->text();
+    const QString nn = line.left(2);
+    const QString path = meetfiles::funMeetPath(folder, nn.toInt());
+    const QString name = line.mid(3).chopped(21).trimmed();
+    const QString caption = funWindowTitle() + QStringLiteral("[") + name + QStringLiteral("] ファイルNo") + nn;
+    if (!funOpenMeet(path, nn, caption))
+        return;
+    setProperty("marluneKeepLoaded", true);
+    hide();
+    if (!glngMainForm || !glngMainForm->GetMenuSet(true))
+        return;
+    setProperty("marluneKeepLoaded", QVariant());
+    close();
+}
+
+void frmInit::cmdNew_Click()
+{
+    int n = 1;
+    for (int k = 0; k < lstList->count(); ++k) {
+        if (lstList->item(k)->text().left(2).toInt() != n)
+            break;
+        ++n;
+    }
+    if (n >= 100) {
+        ui::MsgBox(QStringLiteral("これ以上大会は登録できません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+        return;
+    }
+    const QString folder = dbKey().trimmed();
+    if (folder.isEmpty()) {
+        warnNoFolder();
+        return;
+    }
+    const QString source = funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx"));
+    if (funFileExist(source) != 1) {
+        ui::MsgBox(QStringLiteral("オリジナルのMDBが見つかりません。コピーに失敗しました。"), ui::vbOKOnly,
+                   QStringLiteral("[Warning]"));
+        return;
+    }
+    // Another PC may have taken the number meanwhile: an existing file is
+    // never replaced, the next free number is taken instead.
+    QString target;
+    for (;; ++n) {
+        if (n >= 100) {
+            ui::MsgBox(QStringLiteral("これ以上大会は登録できません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+            return;
+        }
+        target = meetfiles::funMeetPath(folder, n);
+        QString err;
+        const int r = meetfiles::funCreateExclusive(source, target, &err);
+        if (r == 1)
+            break;
+        if (r < 0) {
+            subErrorBox(QStringLiteral("cmdNew_Click"), 0, err);
+            return;
+        }
+    }
+    const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    if (!funOpenMeet(target, nn, funWindowTitle() + QStringLiteral("[] ファイルNo") + nn))
+        return;
+    if (glngMainForm && glngMainForm->GetMenuSet(true))
+        close();
+}
+
+void frmInit::cmdDel_Click()
+{
+    QListWidgetItem* it = lstList->currentItem();
+    if (!it || !it->isSelected())
+        return;
+    const QString line = it->text();
+    const QString nn = line.left(2);
+    const QString prompt = QStringLiteral("大会№") + nn + QStringLiteral("[") + line.mid(3) + QStringLiteral("]\n\n")
+        + QStringLiteral("この大会を削除します。この処理を行うとこの大会データは全てなくなります。\n")
+        + QStringLiteral("バックアップを取ってから実行してください。\n\nよろしいですか？\n");
+    if (ui::MsgBox(prompt, ui::vbOKCancel, QStringLiteral("Information")) != ui::vbOK)
+        return;
+    const QString folder = dbKey().trimmed();
+    if (folder.isEmpty()) {
+        warnNoFolder();
+        return;
+    }
+    const QString path = meetfiles::funMeetPath(folder, nn.toInt());
+    if (meetfiles::funIsOpen(path)) {
+        // The open meet would vanish under every window that uses it.
+        ui::MsgBox(QStringLiteral("この大会は使用中のため削除できません。"), ui::vbOKOnly | ui::vbExclamation,
+                   QStringLiteral("[Warning]"));
+        return;
+    }
+    QFile f(path);
+    if (!f.remove()) {
+        subErrorBox(QStringLiteral("cmdDel_Click"), 70, f.errorString());
+        return;
+    }
+    subButtons(funListUp());
+}
+
+void frmInit::cmdPath_Click()
+{
+    const QString chosen = textwidth::browseFolder(this, QStringLiteral("データベースフォルダ選択"));
+    if (chosen.isNull())
+        return;
+    if (chosen.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("データベースフォルダを選択してください。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+        return;
+    }
+    const QString folder = chosen.trimmed();
+    if (QDir::cleanPath(folder) == QDir::cleanPath(gstrAppPath)) {
+        QApplication::beep();
+        ui::MsgBox(QStringLiteral("バックアップ先を確認してください。Marlune内にはバックアップできません。"), ui::vbCritical);
+        return;
+    }
+    if (!shellini::writeText(QStringLiteral("Path"), QStringLiteral("Database"), folder))
+        return;
+    subButtons(funListUp());
+}
+
+void frmInit::cmdClose_Click()
+{
+    close();
+}
+
+void frmInit::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F1: cmdSel->click(); return;
+    case Qt::Key_F3: cmdNew->click(); return;
+    case Qt::Key_F5: cmdDel->click(); return;
+    case Qt::Key_F9: cmdPath->click(); return;
+    case Qt::Key_F10: cmdClose->click(); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,742 @@
+#include "shell/frmMain.h"
+
+#include "core/app/appstate.h"
+#include "core/app/childform.h"
+#include "core/app/forms.h"
+#include "core/printer/printer.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frmInit.h"
+#include "shell/mdichild.h"
+#include "shell/shellini.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int tw(int twips) { return twips / 15; }
+
+const QColor kNavy(0, 0, 128);
+
+// Programme-list rows as the commands read them: the list window offers a
+// QTreeWidget named lstView whose columns are the list view's sub-items.
+QTreeWidget* lstViewOf(QWidget* frmKSetGame)
+{
+    return frmKSetGame ? frmKSetGame->findChild<QTreeWidget*>(QStringLiteral("lstView")) : nullptr;
+}
+
+QPixmap drawLogo(int w, int h, bool wide)
+{
+    QPixmap pm(w, h);
+    pm.fill(kNavy);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 200, 255), 2));
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath path;
+        const int y = h / 2 + (i - 1) * h / 5;
+        path.moveTo(2, y);
+        for (int x = 2; x < w - 2; x += 12)
+            path.quadTo(x + 3, y - 4, x + 6, y), path.quadTo(x + 9, y + 4, x + 12, y);
+        p.drawPath(path);
+    }
+    if (wide) {
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(h / 2);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Marlune"));
+    }
+    return pm;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+
+    auto* central = new QWidget(this);
+    auto* lay = new QHBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    m_picMenuBar = new QWidget(central);
+    m_picMenuBar->setObjectName(QStringLiteral("picMenuBar"));
+    m_picMenuBar->setFixedWidth(tw(2835));
+    m_TView1 = new QTreeWidget(m_picMenuBar);
+    m_TView1->setObjectName(QStringLiteral("TView1"));
+    m_TView1->setHeaderHidden(true);
+    m_TView1->setGeometry(tw(120), tw(120), tw(2535), 200);
+    m_TView1->installEventFilter(this);
+    m_picMenuBar->installEventFilter(this);
+    connect(m_TView1, &QTreeWidget::itemDoubleClicked, this, [this] { TView1_DblClick(); });
+
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setBackground(kNavy);
+    m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::subSubWindowActivated);
+
+    lay->addWidget(m_picMenuBar);
+    lay->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    m_sbStatusBar = new QStatusBar(this);
+    m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    setStatusBar(m_sbStatusBar);
+
+    buildMenus();
+    buildToolBar();
+    buildCommands();
+}
+
+frmMain::~frmMain()
+{
+    if (glngMainForm == this)
+        glngMainForm = nullptr;
+    if (gobjStatusBar == m_sbStatusBar)
+        gobjStatusBar = nullptr;
+}
+
+QAction* frmMain::addItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    m_actions.insert(name, a);
+    return a;
+}
+
+void frmMain::buildMenus()
+{
+    auto top = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        m_menus.insert(name, m);
+        return m;
+    };
+    QMenu* m = top(QStringLiteral("mnuMenu"), QStringLiteral("ﾒﾆｭｰ(&I)"));
+    addItem(m, QStringLiteral("mnuMenuInit"), QStringLiteral("初期ﾒﾆｭｰ(&M)..."));
+    m->addSeparator();
+    addItem(m, QStringLiteral("mnuMenuConv"), QStringLiteral("レストア・コンバート(&C)"));
+    m->addSeparator();
+    addItem(m, QStringLiteral("mnuMenuBak"), QStringLiteral("バックアップ(&B)"));
+    m->addSeparator();
+    m->addSeparator();
+    addItem(m, QStringLiteral("mnuMenuExit"), QStringLiteral("終了(&X)"));
+
+    m_mnuEdit = top(QStringLiteral("mnuEdit"), QStringLiteral("編集(&E)"));
+    addItem(m_mnuEdit, QStringLiteral("mnuEditCopy"), QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(m_mnuEdit, QStringLiteral("mnuEditPaste"), QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_mnuEdit->addSeparator();
+    addItem(m_mnuEdit, QStringLiteral("mnuEditInsert"), QStringLiteral("挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    addItem(m_mnuEdit, QStringLiteral("mnuEditDelete"), QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_mnuEdit->addSeparator();
+    addItem(m_mnuEdit, QStringLiteral("mnuEditCut"), QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(m_mnuEdit, QStringLiteral("mnuEditInsert2"), QStringLiteral("切り取った行の挿入(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A))
+        ->setEnabled(false);
+    connect(action("mnuEditCopy"), &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
+    connect(action("mnuEditPaste"), &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
+    connect(action("mnuEditInsert"), &QAction::triggered, this, &frmMain::mnuEditInsert_Click);
+    connect(action("mnuEditDelete"), &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
+    connect(action("mnuEditCut"), &QAction::triggered, this, &frmMain::mnuEditCut_Click);
+    connect(action("mnuEditInsert2"), &QAction::triggered, this, &frmMain::mnuEditInsert2_Click);
+
+    m = top(QStringLiteral("mnuView"), QStringLiteral("表示(&V)"));
+    for (auto [name, caption] : {std::pair{"mnuViewStatusBar", "ｽﾃｰﾀｽ ﾊﾞｰ(&B)"},
+                                 std::pair{"mnuViewMenuWindow", "ﾒﾆｭｰ ｳｲﾝﾄﾞｳ(&M)"},
+                                 std::pair{"mnuViewOnlineBer", "ｵﾝﾗｲﾝ　ﾂｰﾙ　ﾊﾞｰ(&O)"}}) {
+        QAction* a = addItem(m, QString::fromUtf8(name), QString::fromUtf8(caption));
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    // Each toggle inverts its check and shows its bar exactly when checked.
+    connect(action("mnuViewStatusBar"), &QAction::triggered, this,
+            [this](bool on) { m_sbStatusBar->setVisible(on); });
+    connect(action("mnuViewMenuWindow"), &QAction::triggered, this,
+            [this](bool on) { m_picMenuBar->setVisible(on); });
+    connect(action("mnuViewOnlineBer"), &QAction::triggered, this,
+            [this](bool on) { m_tbOnlineBar->setVisible(on); });
+
+    m = top(QStringLiteral("mnuSet"), QStringLiteral("設定管理(&S)"));
+    addItem(m, QStringLiteral("mnuSetTaikai"), QStringLiteral("大会条件(&T)..."));
+    addItem(m, QStringLiteral("mnuSetCourse"), QStringLiteral("ｺｰｽ条件(&C)..."));
+    addItem(m, QStringLiteral("mnuSetNew"), QStringLiteral("新記録条件(&N)"));
+    addItem(m, QStringLiteral("mnuSetPrint"), QStringLiteral("帳票条件(&R)..."));
+
+    m = top(QStringLiteral("mnuMas"), QStringLiteral("ﾏｽﾀ管理(&M)"));
+    addItem(m, QStringLiteral("mnuMasProgram"), QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ登録(&P)..."));
+    addItem(m, QStringLiteral("mnuSetProgTime"), QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾀｲﾑ設定(&T)..."));
+    addItem(m, QStringLiteral("mnuMasNewRec"), QStringLiteral("新記録登録(&N)..."));
+    addItem(m, QStringLiteral("mnuMasSensyuKo"), QStringLiteral("選手個人登録(&K)..."));
+    addItem(m, QStringLiteral("mnuMasSensyu"), QStringLiteral("選手一覧登録(&I)..."));
+    addItem(m, QStringLiteral("mnuMasTeam"), QStringLiteral("ﾘﾚｰﾁｰﾑ登録(&G)..."));
+    addItem(m, QStringLiteral("mnuMasShozoku"), QStringLiteral("所属名登録(&S)..."));
+    addItem(m, QStringLiteral("mnuMasDantai"), QStringLiteral("地域団体名登録(&D)..."));
+    addItem(m, QStringLiteral("mnuMasDantai2"), QStringLiteral("加盟団体名登録(&M)..."));
+    addItem(m, QStringLiteral("mnuSetPoolCon"), QStringLiteral("ﾌﾟｰﾙｺﾝﾃﾞｨｼｮﾝ(&C)..."));
+
+    m_mnuKSet = top(QStringLiteral("mnuKSet"), QStringLiteral("競技処理(&K)"));
+    addItem(m_mnuKSet, QStringLiteral("mnuKSetGame"), QStringLiteral("プログラム一覧表示(&P)..."));
+    addItem(m_mnuKSet, QStringLiteral("mnuKSetEntryList"), QStringLiteral("ｴﾝﾄﾘｰ一覧表示(&L)..."));
+    addItem(m_mnuKSet, QStringLiteral("mnuKSetOrder"), QStringLiteral("ｴﾝﾄﾘｰｵｰﾀﾞｰ登録(&O)..."));
+    addItem(m_mnuKSet, QStringLiteral("mnuKSetYHan"), QStringLiteral("予選班組(&H)..."));
+    addItem(m_mnuKSet, QStringLiteral("mnuKSetHan"), QStringLiteral("決勝班組(&W)..."));
+    addItem(m_mnuKSet, QStringLiteral("mnuPrintKyogi"), QStringLiteral("競技印刷(&P)"));
+
+    m = top(QStringLiteral("mnuPrint"), QStringLiteral("帳票(&T)"));
+    addItem(m, QStringLiteral("mnuPrintSei"), QStringLiteral("成績一覧表印刷(&I)..."));
+
+    m = top(QStringLiteral("mnuData"), QStringLiteral("ﾃﾞｰﾀ(&D)"));
+    addItem(m, QStringLiteral("mnuDataInit"), QStringLiteral("データ初期化(&I)"));
+    addItem(m, QStringLiteral("mnuDataInport"), QStringLiteral("VEKSYS・CSV取込(&P)..."));
+    addItem(m, QStringLiteral("mnuDataExport"), QStringLiteral("基本情報入出力(&X)"));
+    addItem(m, QStringLiteral("mnuDataSysCopy"), QStringLiteral("ｼｽﾃﾑ間転送[複製作成](&C)..."));
+    addItem(m, QStringLiteral("mnuDataSysRest"), QStringLiteral("ｼｽﾃﾑ間転送[復元](&R)..."));
+    addItem(m, QStringLiteral("mnuDataStd"), QStringLiteral("標準記録突破者出力(&H)..."));
+    addItem(m, QStringLiteral("mnuDataJPNSYS"), QStringLiteral("JPNSYS報告書作成(&J)..."));
+
+    m = top(QStringLiteral("mnuWindow"), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    connect(addItem(m, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)")), &QAction::triggered,
+            m_mdi, &QMdiArea::cascadeSubWindows);
+    connect(addItem(m, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("上下に並べて表示(&H)")),
+            &QAction::triggered, this, [this] {
+                // One above the other, each as wide as the client area.
+                const auto subs = m_mdi->subWindowList();
+                if (subs.isEmpty())
+                    return;
+                const int h = m_mdi->viewport()->height() / subs.size();
+                int y = 0;
+                for (auto* s : subs) {
+                    s->showNormal();
+                    s->setGeometry(0, y, m_mdi->viewport()->width(), h);
+                    y += h;
+                }
+            });
+    connect(addItem(m, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("左右に並べて表示(&V)")),
+            &QAction::triggered, this, [this] {
+                const auto subs = m_mdi->subWindowList();
+                if (subs.isEmpty())
+                    return;
+                const int w = m_mdi->viewport()->width() / subs.size();
+                int x = 0;
+                for (auto* s : subs) {
+                    s->showNormal();
+                    s->setGeometry(x, 0, w, m_mdi->viewport()->height());
+                    x += w;
+                }
+            });
+    connect(addItem(m, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("ｱｲｺﾝの整列(&A)")),
+            &QAction::triggered, this, [this] {
+                // Minimised windows in a row along the bottom edge.
+                int x = 0;
+                for (auto* s : m_mdi->subWindowList()) {
+                    if (!s->isMinimized())
+                        continue;
+                    s->move(x, m_mdi->viewport()->height() - s->height());
+                    x += s->width();
+                }
+            });
+    m->addSeparator();
+    // The list of open child windows follows the arrangement items.
+    connect(m, &QMenu::aboutToShow, this, [this, m] {
+        for (QAction* a : m->actions())
+            if (a->property("windowEntry").toBool())
+                m->removeAction(a), a->deleteLater();
+        int n = 1;
+        for (auto* s : m_mdi->subWindowList()) {
+            QAction* a = m->addAction(QStringLiteral("&%1 %2").arg(n++).arg(s->windowTitle()));
+            a->setProperty("windowEntry", true);
+            a->setCheckable(true);
+            a->setChecked(s == m_mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, s] { m_mdi->setActiveSubWindow(s); });
+        }
+    });
+
+    m = top(QStringLiteral("mnuLocalSet"), QStringLiteral("設定(&X)"));
+    addItem(m, QStringLiteral("mnuSetPeinter"), QStringLiteral("プリンタの設定(&U)"));
+    m->addSeparator();
+    addItem(m, QStringLiteral("mnuSetWrite"), QStringLiteral("書込み情報初期化"));
+
+    m = top(QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    addItem(m, QStringLiteral("mnuHelpContents"), QStringLiteral("ヘルプ表示(&H)"));
+    addItem(m, QStringLiteral("mnuHelpAbout"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+
+    connect(action("mnuMenuInit"), &QAction::triggered, this, &frmMain::mnuMenuInit_Click);
+    connect(action("mnuMenuConv"), &QAction::triggered, this, &frmMain::mnuMenuConv_Click);
+    connect(action("mnuMenuBak"), &QAction::triggered, this, &frmMain::mnuMenuBak_Click);
+    connect(action("mnuMenuExit"), &QAction::triggered, this, &frmMain::mnuMenuExit_Click);
+}
+
+void frmMain::buildTree()
+{
+    m_TView1->clear();
+    struct Node { const char* key; const char* text; };
+    const std::vector<std::pair<Node, std::vector<Node>>> tree = {
+        {{"Set", "設定管理"},
+         {{"SetTaikai", "大会条件"}, {"SetCourse", "ｺｰｽ条件"}, {"SetNew", "新記録条件"}, {"SetPrint", "帳票条件"}}},
+        {{"Mas", "ﾏｽﾀ管理"},
+         {{"MasProgram", "ﾌﾟﾛｸﾞﾗﾑ登録"}, {"SetProgTime", "ﾌﾟﾛｸﾞﾗﾑﾀｲﾑ設定"}, {"MasNewRec", "新記録登録"},
+          {"MasSensyuKo", "選手個人登録"}, {"MasSensyu", "選手一覧登録"}, {"MasTeam", "ﾘﾚｰﾁｰﾑ登録"},
+          {"MasShozoku", "所属名登録"}, {"MasDantai", "地域団体名登録"}, {"MasDantai2", "加盟団体名登録"},
+          {"SetPoolCon", "ﾌﾟｰﾙｺﾝﾃﾞｨｼｮﾝ"}}},
+        {{"KSet", "競技処理"},
+         {{"KSetGame", "ﾌﾟﾛｸﾞﾗﾑ一覧表示"}, {"KSetEntryList", "ｴﾝﾄﾘｰ一覧表示"}, {"KSetOrder", "ｴﾝﾄﾘｰｵｰﾀﾞｰ登録"},
+          {"KSetYHan", "予選班組"}, {"KSetHan", "決勝班組"}, {"KSetPrintKyogi", "競技印刷"}}},
+        {{"Print", "帳票"}, {{"PrintSei", "成績一覧表印刷"}}},
+        {{"Data", "ﾃﾞｰﾀ"},
+         {{"DataInit", "データ初期化"}, {"DataInport", "VEKSYS・CSV取込"}, {"DataExport", "基本情報入出力"},
+          {"DataSysCopy", "ｼｽﾃﾑ間転送[複製作成]"}, {"DataSysRest", "ｼｽﾃﾑ間転送[復元]"},
+          {"DataStd", "標準記録突破者出力"}, {"DataJPNSYS", "JPNSYS報告書作成"}}},
+    };
+    std::vector<QTreeWidgetItem*> roots;
+    for (const auto& [root, children] : tree) {
+        auto* r = new QTreeWidgetItem(m_TView1, {QString::fromUtf8(root.text)});
+        r->setData(0, Qt::UserRole, QString::fromUtf8(root.key));
+        roots.push_back(r);
+    }
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (const auto& c : tree[i].second) {
+            auto* it = new QTreeWidgetItem(roots[i], {QString::fromUtf8(c.text)});
+            it->setData(0, Qt::UserRole, QString::fromUtf8(c.key));
+        }
+    for (auto* r : roots)
+        r->setExpanded(true);
+}
+
+void frmMain::buildToolBar()
+{
+    m_tbOnlineBar = new QToolBar(this);
+    m_tbOnlineBar->setObjectName(QStringLiteral("tbOnlineBar"));
+    m_tbOnlineBar->setMovable(false);
+    m_tbOnlineBar->setFloatable(false);
+    m_tbOnlineBar->setFixedHeight(tw(615));
+    addToolBar(Qt::TopToolBarArea, m_tbOnlineBar);
+
+    auto* picTovra = new QLabel(m_tbOnlineBar);
+    picTovra->setObjectName(QStringLiteral("picTovra"));
+    picTovra->setFixedSize(tw(620), tw(615) - 4);
+    picTovra->setPixmap(drawLogo(picTovra->width(), picTovra->height(), false));
+    m_tbOnlineBar->addWidget(picTovra);
+
+    auto* picTOVRA2 = new QLabel(m_tbOnlineBar);
+    picTOVRA2->setObjectName(QStringLiteral("picTOVRA2"));
+    picTOVRA2->setFixedSize(tw(2010), tw(615) - 4);
+    picTOVRA2->setPixmap(drawLogo(picTOVRA2->width(), picTOVRA2->height(), true));
+    m_tbOnlineBar->addWidget(picTOVRA2);
+
+    auto* picOnline = new QWidget(m_tbOnlineBar);
+    picOnline->setObjectName(QStringLiteral("picOnline"));
+    picOnline->setFixedSize(tw(3750), tw(615) - 4);
+    QFont pg(QStringLiteral("IPAPGothic"));
+    pg.setPointSizeF(15.75);
+    pg.setBold(true);
+    QFont g(QStringLiteral("IPAGothic"));
+    g.setPointSizeF(20.25);
+    auto* lblEvNo = new QLabel(QStringLiteral("競技No."), picOnline);
+    lblEvNo->setObjectName(QStringLiteral("lblEvNo"));
+    lblEvNo->setFont(pg);
+    lblEvNo->move(tw(90), tw(90) - 4);
+    lblEvNo->adjustSize();
+    m_txtEvNo = new QLineEdit(picOnline);
+    m_txtEvNo->setObjectName(QStringLiteral("txtEvNo"));
+    m_txtEvNo->setMaxLength(3);
+    m_txtEvNo->setAlignment(Qt::AlignRight);
+    m_txtEvNo->setFont(g);
+    m_txtEvNo->setGeometry(tw(1320), 0, tw(855), tw(540) - 4);
+    auto* label1 = new QLabel(QStringLiteral("－"), picOnline);
+    label1->setObjectName(QStringLiteral("Label1"));
+    QFont gb = g;
+    gb.setBold(true);
+    label1->setFont(gb);
+    label1->move(tw(2160), tw(120) - 8);
+    label1->adjustSize();
+    m_txtKumi = new QLineEdit(picOnline);
+    m_txtKumi->setObjectName(QStringLiteral("txtKumi"));
+    m_txtKumi->setMaxLength(2);
+    m_txtKumi->setAlignment(Qt::AlignRight);
+    m_txtKumi->setFont(g);
+    m_txtKumi->setGeometry(tw(2640), 0, tw(615), tw(540) - 4);
+    auto* lblKumi = new QLabel(QStringLiteral("組"), picOnline);
+    lblKumi->setObjectName(QStringLiteral("lblKumi"));
+    lblKumi->setFont(pg);
+    lblKumi->move(tw(3330), tw(120) - 4);
+    lblKumi->adjustSize();
+    m_tbOnlineBar->addWidget(picOnline);
+
+    auto* picOnlineMessage = new QWidget(m_tbOnlineBar);
+    picOnlineMessage->setObjectName(QStringLiteral("picOnlineMessage"));
+    picOnlineMessage->setFixedSize(tw(4000), tw(615) - 4);
+    m_lblOnline = new QLabel(QStringLiteral("オフライン"), picOnlineMessage);
+    m_lblOnline->setObjectName(QStringLiteral("lblOnline"));
+    m_lblOnline->move(0, 0);
+    m_cmbProgLst = new QComboBox(picOnlineMessage);
+    m_cmbProgLst->setObjectName(QStringLiteral("cmbProgLst"));
+    m_cmbProgLst->setEditable(false);
+    QFont mono(QStringLiteral("IPAGothic"));
+    mono.setPointSizeF(8.25);
+    m_cmbProgLst->setFont(mono);
+    m_cmbProgLst->setStyleSheet(QStringLiteral("QComboBox { background: white; color: black; }"));
+    // The list sits at the bottom of its panel, the label above it.
+    m_cmbProgLst->setGeometry(0, picOnlineMessage->height() - m_cmbProgLst->sizeHint().height(),
+                              picOnlineMessage->width(), m_cmbProgLst->sizeHint().height());
+    m_tbOnlineBar->addWidget(picOnlineMessage);
+
+    auto* torikomi = new QToolButton(m_tbOnlineBar);
+    torikomi->setObjectName(QStringLiteral("取込"));
+    torikomi->setText(QStringLiteral("記録入力"));
+    m_tbOnlineBar->addWidget(torikomi);
+    connect(torikomi, &QToolButton::clicked, this, [this] { tbOnlineBar_ButtonClick(QStringLiteral("取込")); });
+
+    m_txtEvNo->installEventFilter(this);
+    m_txtKumi->installEventFilter(this);
+    m_cmbProgLst->installEventFilter(this);
+    connect(m_cmbProgLst, &QComboBox::currentIndexChanged, this, &frmMain::cmbProgLst_Click);
+}
+
+void frmMain::buildCommands()
+{
+    auto plain = [this](const char* item, const char* key, const char* form) {
+        const QString f = QString::fromUtf8(form);
+        m_commands.push_back({QString::fromUtf8(item), QString::fromUtf8(key), f, [this, f] { openPlain(f); }});
+    };
+    auto special = [this](const char* item, const char* key, const char* form, std::function<void()> fn) {
+        m_commands.push_back({QString::fromUtf8(item), QString::fromUtf8(key), QString::fromUtf8(form), std::move(fn)});
+    };
+    plain("mnuSetTaikai", "SetTaikai", "frmSetTaikai");
+    plain("mnuSetCourse", "SetCourse", "frmSetCourse");
+    plain("mnuSetNew", "SetNew", "frmSetNew");
+    plain("mnuSetPrint", "SetPrint", "frmSetPrint");
+    plain("mnuMasProgram", "MasProgram", "frmMasProgram");
+    plain("mnuSetProgTime", "SetProgTime", "frmSetProgTime");
+    plain("mnuMasNewRec", "MasNewRec", "frmMasNewRec");
+    plain("mnuMasSensyuKo", "MasSensyuKo", "frmMasSensyuKo");
+    plain("mnuMasSensyu", "MasSensyu", "frmMasSensyu");
+    plain("mnuMasTeam", "MasTeam", "frmMasTeam");
+    plain("mnuMasShozoku", "MasShozoku", "frmMasShozoku");
+    plain("mnuMasDantai", "MasDantai", "frmMasDantai");
+    plain("mnuMasDantai2", "MasDantai2", "frmMasDantai2");
+    plain("mnuSetPoolCon", "SetPoolCon", "frmSetPoolCon");
+    special("mnuKSetGame", "KSetGame", "frmKSetGame", [this] { mnuKSetGame_Click(); });
+    special("mnuKSetEntryList", "KSetEntryList", "frmKSetEntryList", [this] { mnuKSetEntryList_Click(); });
+    special("mnuKSetOrder", "KSetOrder", "frmKSetOrder", [this] { mnuKSetOrder_Click(); });
+    special("mnuKSetYHan", "KSetYHan", "frmSetHan", [this] { mnuKSetYHan_Click(); });
+    special("mnuKSetHan", "KSetHan", "frmKSetHan", [this] { mnuKSetHan_Click(); });
+    special("mnuPrintKyogi", "KSetPrintKyogi", "frmPrintKyogi", [this] { mnuPrintKyogi_Click(); });
+    plain("mnuPrintSei", "PrintSei", "frmPrintSei");
+    plain("mnuDataInit", "DataInit", "frmDataInit");
+    plain("mnuDataInport", "DataInport", "frmDataInport");
+    plain("mnuDataExport", "DataExport", "frmDataExport");
+    special("mnuDataSysCopy", "DataSysCopy", "frmDataSysCopy",
+            [] { forms::showForm(QStringLiteral("frmDataSysCopy"), forms::Show::Modal); });
+    special("mnuDataSysRest", "DataSysRest", "frmDataSysRest",
+            [] { forms::showForm(QStringLiteral("frmDataSysRest"), forms::Show::Modal); });
+    plain("mnuDataStd", "DataStd", "frmDataStd");
+    plain("mnuDataJPNSYS", "DataJPNSYS", "frmDataJPNSYS");
+    special("mnuSetPeinter", "", "", [this] { printer::mnuSetPeinter_Click(this); });
+    special("mnuSetWrite", "", "", [this] { mnuSetWrite_Click(); });
+    special("mnuHelpContents", "", "HelpContents", [] { forms::showForm(QStringLiteral("HelpContents")); });
+    special("mnuHelpAbout", "", "frmHelpAbout", [] { forms::showForm(QStringLiteral("frmHelpAbout")); });
+
+    for (const auto& c : m_commands)
+        if (QAction* a = action(c.item))
+            connect(a, &QAction::triggered, this, [h = c.handler] { h(); });
+}
+
+void frmMain::subCommandStates()
+{
+    // A command whose window is not there yet stays visible but disabled.
+    QHash<QString, bool> enabledByKey;
+    for (const auto& c : m_commands) {
+        bool on = c.form.isEmpty() || forms::isRegistered(c.form);
+        if (c.item == QStringLiteral("mnuSetWrite"))
+            on = forms::isRegistered(QStringLiteral("subWriteInit"));
+        if (QAction* a = action(c.item))
+            a->setEnabled(on);
+        if (!c.treeKey.isEmpty())
+            enabledByKey.insert(c.treeKey, on);
+    }
+    for (auto* a : {action("mnuMenuConv"), action("mnuMenuBak")})
+        a->setEnabled(forms::isRegistered(a == action("mnuMenuConv") ? QStringLiteral("frmDataConv")
+                                                                       : QStringLiteral("frmDataBP")));
+    for (int i = 0; i < m_TView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* r = m_TView1->topLevelItem(i);
+        for (int j = 0; j < r->childCount(); ++j) {
+            QTreeWidgetItem* it = r->child(j);
+            it->setDisabled(!enabledByKey.value(it->data(0, Qt::UserRole).toString(), false));
+        }
+    }
+}
+
+void frmMain::MDIForm_Initialize()
+{
+    glngMainForm = this;
+    gstrWindowTitle = funWindowTitle();
+    gobjStatusBar = m_sbStatusBar;
+    MDIForm_Load();
+    if (GetMenuSet(false))
+        subShowInit();
+}
+
+void frmMain::MDIForm_Load()
+{
+    setWindowTitle(funWindowTitle());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    gblnDenkoUse = shellini::readBool(QStringLiteral("DENKO"), QStringLiteral("Denko_USE"));
+    m_blnMenu = shellini::readBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"));
+    buildTree();
+    subCommandStates();
+}
+
+QString frmMain::caption() const
+{
+    return windowTitle();
+}
+
+void frmMain::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+bool frmMain::GetMenuSet(bool bFlag)
+{
+    for (const char* name : {"mnuEdit", "mnuView", "mnuSet", "mnuMas", "mnuKSet", "mnuData", "mnuPrint"}) {
+        QMenu* m = menu(QString::fromUtf8(name));
+        m->setEnabled(bFlag);
+        m->menuAction()->setEnabled(bFlag);
+    }
+    action("mnuViewMenuWindow")->setChecked(m_blnMenu);
+    m_picMenuBar->setVisible(bFlag && action("mnuViewMenuWindow")->isChecked());
+    m_tbOnlineBar->setVisible(bFlag);
+    if (m_picMenuBar->isVisible())
+        m_TView1->setFocus();
+    subCommandStates();
+    if (bFlag) {
+        Err_getProg_List();
+    } else {
+        // Every other window closes, each through its own closing step.
+        for (QWidget* w : childForms())
+            closeChild(w);
+    }
+    return true;
+}
+
+int frmMain::innerWidth() const
+{
+    return m_mdi->viewport()->width();
+}
+
+int frmMain::innerHeight() const
+{
+    return m_mdi->viewport()->height();
+}
+
+QMdiSubWindow* frmMain::subWindowOf(QWidget* w) const
+{
+    for (auto* s : m_mdi->subWindowList())
+        if (s->widget() == w)
+            return s;
+    return nullptr;
+}
+
+void frmMain::showChild(QWidget* w, bool bringToFront)
+{
+    if (!w)
+        return;
+    QMdiSubWindow* sub = subWindowOf(w);
+    if (!sub) {
+        sub = new MdiChild(w);
+        m_mdi->addSubWindow(sub);
+        // The window keeps its own fixed size where it has one.
+        sub->adjustSize();
+    }
+    w->setProperty("marluneKeepLoaded", QVariant());
+    sub->show();
+    w->show();
+    if (bringToFront) {
+        sub->raise();
+        m_mdi->setActiveSubWindow(sub);
+    }
+}
+
+QWidget* frmMain::activeChild() const
+{
+    QMdiSubWindow* s = m_mdi->activeSubWindow();
+    if (!s) {
+        // An inactive main window reports no active sub window: take the
+        // top of the stacking order instead.
+        const auto list = m_mdi->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (auto* c = qobject_cast<MdiChild*>(*it); c && !c->isClosed() && c->isVisible()) {
+                s = c;
+                break;
+            }
+    }
+    auto* c = qobject_cast<MdiChild*>(s);
+    return (c && !c->isClosed()) ? c->widget() : nullptr;
+}
+
+QList<QWidget*> frmMain::childForms() const
+{
+    QList<QWidget*> out;
+    for (auto* s : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        auto* c = qobject_cast<MdiChild*>(s);
+        if (c && !c->isClosed() && c->widget())
+            out.append(c->widget());
+    }
+    return out;
+}
+
+bool frmMain::closeChild(QWidget* w)
+{
+    if (!w)
+        return true;
+    if (auto* c = qobject_cast<MdiChild*>(subWindowOf(w))) {
+        if (c->isClosed())
+            return true;
+        c->close();
+        return c->isClosed();
+    }
+    return w->close();
+}
+
+void frmMain::subSubWindowActivated(QMdiSubWindow* sub)
+{
+    auto* c = qobject_cast<MdiChild*>(sub);
+    if (!c || c->isClosed())
+        return;
+    if (auto* f = dynamic_cast<IChildForm*>(c->widget()))
+        f->Form_Activate();
+}
+
+void frmMain::subShowInit()
+{
+    if (!m_frmInit) {
+        m_frmInit = new frmInit();
+        m_frmInit->setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+    const bool fresh = !m_frmInit->isVisible() && !m_frmInit->property("marluneKeepLoaded").toBool()
+        && !subWindowOf(m_frmInit);
+    showChild(m_frmInit, true);
+    if (fresh)
+        m_frmInit->Form_Load();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_inResize) {
+        // In normal state the window is centred on the screen each time.
+        m_inResize = true;
+        if (QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            const QRect fr = frameGeometry();
+            move(avail.left() + (avail.width() - fr.width()) / 2, avail.top() + (avail.height() - fr.height()) / 2);
+        }
+        m_inResize = false;
+    }
+}
+
+bool frmMain::eventFilter(QObject* obj, QEvent* e)
+{
+    if (obj == m_picMenuBar && e->type() == QEvent::Resize) {
+        const int h = m_picMenuBar->height() - tw(240);
+        if (h > 0)
+            m_TView1->setFixedHeight(h), m_TView1->resize(m_TView1->width(), h);
+    } else if (obj == m_TView1) {
+        if (e->type() == QEvent::FocusIn)
+            TView1_GotFocus();
+        else if (e->type() == QEvent::FocusOut)
+            TView1_LostFocus();
+    } else if (obj == m_txtEvNo || obj == m_txtKumi || obj == m_cmbProgLst) {
+        if (e->type() == QEvent::FocusIn && obj != m_cmbProgLst) {
+            auto* box = static_cast<QLineEdit*>(obj);
+            QString t = box->text();
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            box->setText(t);
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            box->selectAll();
+        } else if (e->type() == QEvent::FocusOut && obj == m_txtEvNo) {
+            txtEvNo_LostFocus();
+        } else if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+            if (obj == m_txtEvNo && (enter || key == Qt::Key_Right)) {
+                m_txtKumi->setFocus();
+                if (m_txtEvNo->hasFocus())
+                    txtEvNo_LostFocus(); // no focus move without a shown window
+                return true;
+            }
+            if (obj == m_txtKumi && enter) {
+                SubOnlineStart();
+                return true;
+            }
+            if (obj == m_txtKumi && key == Qt::Key_Left) {
+                m_txtEvNo->setFocus();
+                return true;
+            }
+            if (obj == m_cmbProgLst && enter) {
+                SubOnlineStart();
+                return true;
+            }
+            if (obj == m_cmbProgLst && key == Qt::Key_Left) {
+                m_txtKumi->setFocus();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(obj, e);
+}
+
+// ---- shutdown --------------------------------------------------------------
+
+void frmMain::mnuMenuExit_Click()
+{
+    close();
+}
+
+bool frmMain::subExitQuestion()
+{
+    return ui::MsgBox(QStringLiteral("終了します。よろしいですか？ "), ui::vbYesNo | ui::vbInformation,
+                      QStringLiteral("Marlune")) == ui::vbYes;
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    // Children first, each with its own question; one refusal stops here.
+    for (QWidget* w : childForms()) {
+        if (!closeChild(w)) {
+            e->ignore();
+            return;
+        }
+    }
+    if (!subExitQuestion()) {
+        e->ignore();
+        return;
+    }
+    shellini::writeBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"), action("mnuViewMenuWindow")->isChecked());
+    e->accept();
+}

@@ -1,0 +1,253 @@
+// The main window's commands: what each menu item and tree node opens.
+#include "shell/frmMain.h"
+
+#include "core/app/appstate.h"
+#include "core/app/childform.h"
+#include "core/app/forms.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frmInit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTreeWidget>
+#include <exception>
+
+namespace {
+
+template <class F>
+void trapped(const char* proc, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        subErrorBox(QString::fromUtf8(proc), 0, QString::fromUtf8(ex.what()));
+    }
+}
+
+QTreeWidget* lstView(QWidget* frmKSetGame)
+{
+    return frmKSetGame ? frmKSetGame->findChild<QTreeWidget*>(QStringLiteral("lstView")) : nullptr;
+}
+
+QString trimRight(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+// The editors that 初期ﾒﾆｭｰ closes first, in this order.
+const char* const kEditors[] = {"frmSetPoolCon", "frmMasDantai", "frmMasShozoku",
+                                "frmMasSensyu",  "frmMasTeam",   "frmMasProgram"};
+
+} // namespace
+
+void frmMain::TView1_DblClick()
+{
+    trapped("TView1_DblClick", [this] {
+        QTreeWidgetItem* it = m_TView1->currentItem();
+        if (!it || it->isDisabled())
+            return;
+        runTreeKey(it->data(0, Qt::UserRole).toString());
+    });
+}
+
+bool frmMain::runTreeKey(const QString& key)
+{
+    for (const auto& c : m_commands) {
+        if (!c.treeKey.isEmpty() && c.treeKey == key) {
+            if (QAction* a = action(c.item); a && !a->isEnabled())
+                return false;
+            c.handler();
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmMain::openPlain(const QString& form)
+{
+    forms::showForm(form, forms::Show::Front);
+}
+
+bool frmMain::funGameProgram()
+{
+    if (forms::findForm(QStringLiteral("frmKSetGame")))
+        return true;
+    forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Front);
+    return false;
+}
+
+void frmMain::mnuKSetGame_Click()
+{
+    trapped("mnuKSetGame_Click", [this] {
+        if (!funGameProgram())
+            return;
+        // Closed and shown again freshly loaded; a line-up window that keeps
+        // its changes may refuse, and the open list then comes to the front.
+        if (QWidget* open = forms::findForm(QStringLiteral("frmKSetGame")))
+            forms::closeForm(open);
+        QApplication::processEvents();
+        forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Front);
+    });
+}
+
+void frmMain::mnuKSetEntryList_Click()
+{
+    trapped("mnuKSetEntryList_Click", [this] {
+        if (!funGameProgram())
+            return;
+        forms::showForm(QStringLiteral("frmKSetEntryList"), forms::Show::New);
+    });
+}
+
+void frmMain::mnuKSetOrder_Click()
+{
+    trapped("mnuKSetOrder_Click", [this] {
+        if (!funGameProgram())
+            return;
+        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        if (!lst || lst->topLevelItemCount() == 0) {
+            ui::MsgBox(QStringLiteral("プログラム登録を行ってください。"), ui::vbInformation);
+            return;
+        }
+        forms::showForm(QStringLiteral("frmKSetOrder"), forms::Show::New);
+    });
+}
+
+void frmMain::mnuKSetYHan_Click()
+{
+    trapped("mnuKSetYHan_Click", [this] {
+        if (!funGameProgram())
+            return;
+        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        int selected = 0, foreign = 0;
+        for (int i = 0; lst && i < lst->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = lst->topLevelItem(i);
+            if (!it->isSelected())
+                continue;
+            ++selected;
+            const QString round = trimRight(it->text(5));
+            if (round != QStringLiteral("予選") && round != QStringLiteral("タイム決勝"))
+                ++foreign;
+        }
+        if (selected == 0) {
+            ui::MsgBox(QStringLiteral("班組するﾌﾟﾛｸﾞﾗﾑを選択してください。"), ui::vbOKOnly, QStringLiteral("Warning"));
+            return;
+        }
+        if (foreign > 0) {
+            ui::MsgBox(QStringLiteral("「予選」と「タイム決勝」のみ選択することが出来ます。"), ui::vbOKOnly,
+                       QStringLiteral("Warning"));
+            return;
+        }
+        forms::showForm(QStringLiteral("frmSetHan"), forms::Show::Front);
+    });
+}
+
+void frmMain::mnuKSetHan_Click()
+{
+    trapped("mnuKSetHan_Click", [this] {
+        if (!funGameProgram())
+            return;
+        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        int selected = 0;
+        for (int i = 0; lst && i < lst->topLevelItemCount(); ++i)
+            if (lst->topLevelItem(i)->isSelected())
+                ++selected;
+        if (selected != 1) {
+            ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
+                       QStringLiteral("Warning"));
+            return;
+        }
+        QTreeWidgetItem* cur = lst->currentItem();
+        const QString round = cur ? cur->text(5).trimmed() : QString();
+        static const QStringList finals = {QStringLiteral("予選"), QStringLiteral("準決勝"), QStringLiteral("決勝"),
+                                           QStringLiteral("Ａ決勝"), QStringLiteral("Ｂ決勝")};
+        if (!finals.contains(round)) {
+            ui::MsgBox(QStringLiteral("選択された予決は決勝班組することは出来ません。"), ui::vbOKOnly,
+                       QStringLiteral("Warning"));
+            return;
+        }
+        forms::showForm(QStringLiteral("frmKSetHan"), forms::Show::Fresh);
+    });
+}
+
+void frmMain::mnuPrintKyogi_Click()
+{
+    if (!forms::findForm(QStringLiteral("frmKSetGame")))
+        forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Shown);
+    forms::showForm(QStringLiteral("frmPrintKyogi"), forms::Show::Shown);
+}
+
+void frmMain::mnuSetWrite_Click()
+{
+    // 書込み情報初期化: the lock layer registers it as a command.
+    forms::showForm(QStringLiteral("subWriteInit"), forms::Show::Modal);
+}
+
+bool frmMain::funCloseEditors()
+{
+    // Each editor closes with its own question; a flag still set afterwards
+    // (cancelled, or a save that failed) ends the command there.
+    for (const char* name : kEditors) {
+        QPointer<QWidget> w = forms::findForm(QString::fromUtf8(name));
+        if (!w)
+            continue;
+        forms::closeForm(w);
+        if (!w)
+            continue;
+        auto* f = dynamic_cast<IChildForm*>(w.data());
+        if (f && (f->GetUPD() || f->GetEntryUPD()))
+            return false;
+    }
+    for (QWidget* order : forms::openForms(QStringLiteral("frmKSetOrder"))) {
+        QPointer<QWidget> w = order;
+        forms::closeForm(w);
+        if (!w)
+            continue;
+        auto* f = dynamic_cast<IChildForm*>(w.data());
+        if (f && (f->GetUPD() || f->GetHoketuUPD()))
+            return false;
+    }
+    return true;
+}
+
+void frmMain::mnuMenuInit_Click()
+{
+    trapped("mnuMenuInit_Click", [this] {
+        if (!funCloseEditors())
+            return;
+        for (QWidget* w : childForms())
+            if (w != m_frmInit.data())
+                closeChild(w);
+        if (!GetMenuSet(false))
+            return;
+        subShowInit();
+    });
+}
+
+void frmMain::subLeaveMeet(const QString& form)
+{
+    // The editors' changed flags are tested here as 初期ﾒﾆｭｰ does, so that
+    // leaving the meet for a backup or a restore loses no unsaved edit.
+    if (!funCloseEditors())
+        return;
+    if (m_frmInit) {
+        m_frmInit->setProperty("marluneKeepLoaded", QVariant());
+        closeChild(m_frmInit);
+        m_frmInit = nullptr;
+    }
+    if (!GetMenuSet(false))
+        return;
+    forms::showForm(form, forms::Show::Front);
+}
+
+void frmMain::mnuMenuBak_Click()
+{
+    trapped("mnuMenuBak_Click", [this] { subLeaveMeet(QStringLiteral("frmDataBP")); });
+}
+
+void frmMain::mnuMenuConv_Click()
+{
+    trapped("mnuMenuConv_Click", [this] { subLeaveMeet(QStringLiteral("frmDataConv")); });
+}

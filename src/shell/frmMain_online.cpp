@@ -1,0 +1,75 @@
+// The online tool bar: event list, event and heat boxes, start of capture.
+#include "shell/frmMain.h"
+
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "shell/proglist.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <exception>
+
+void frmMain::Err_getProg_List()
+{
+    m_cmbProgLst->blockSignals(true);
+    m_cmbProgLst->clear();
+    QString err;
+    const QStringList items = funProgListItems(&err);
+    m_cmbProgLst->addItems(items);
+    m_cmbProgLst->setCurrentIndex(-1);
+    m_cmbProgLst->blockSignals(false);
+    if (!err.isEmpty())
+        subErrorBox(QStringLiteral("Err_getProg_List"), 0, err);
+}
+
+int16_t frmMain::getProgListindex(const QString& sEvno)
+{
+    const QString want = sEvno.trimmed();
+    for (int i = 0; i < m_cmbProgLst->count() && i <= INT16_MAX; ++i)
+        if (m_cmbProgLst->itemText(i).left(3).trimmed() == want)
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+void frmMain::txtEvNo_LostFocus()
+{
+    const int idx = getProgListindex(m_txtEvNo->text());
+    if (idx >= 0) {
+        if (m_cmbProgLst->currentIndex() == idx)
+            cmbProgLst_Click(idx); // choosing the current item again still counts
+        else
+            m_cmbProgLst->setCurrentIndex(idx);
+    }
+}
+
+void frmMain::cmbProgLst_Click(int index)
+{
+    if (index < 0)
+        return;
+    m_txtEvNo->setText(m_cmbProgLst->itemText(index).left(3));
+    m_txtKumi->setText(QStringLiteral("1"));
+    if (m_txtKumi->hasFocus())
+        m_txtKumi->selectAll();
+}
+
+void frmMain::SubOnlineStart()
+{
+    // Never a second capture window.
+    if (forms::findForm(QStringLiteral("frmKSetOnline")))
+        return;
+    if (!forms::showForm(QStringLiteral("frmKSetOnline"), forms::Show::Shown))
+        return;
+    m_txtEvNo->setEnabled(false);
+    m_txtKumi->setEnabled(false);
+    m_cmbProgLst->setEnabled(false);
+}
+
+void frmMain::tbOnlineBar_ButtonClick(const QString& key)
+{
+    try {
+        if (key == QStringLiteral("取込"))
+            SubOnlineStart();
+    } catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("tbOnlineBar_ButtonClick"), 0, QString::fromUtf8(ex.what()));
+    }
+}

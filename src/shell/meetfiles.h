@@ -1,0 +1,28 @@
+#pragma once
+// The meet database files of the initial menu: naming, listing, creating.
+#include <QString>
+
+namespace meetfiles {
+
+// folder + "Swim" + NN + ".mdb"
+QString funMeetPath(const QString& folder, int nn);
+
+// Reads 大会名１, 始期間 and 終期間 of a meet file's 大会設定 row.
+// 1: read; 0: the table has no row; -1: the file is no readable meet (err set).
+int funReadHeader(const QString& path, QString* name, QString* start, QString* end, QString* err);
+
+// Copies the template to a new file that must not exist yet. Returns 1 when
+// made, 0 when a file of that name already exists, -1 on another failure.
+int funCreateExclusive(const QString& templatePath, const QString& target, QString* err);
+
+// Opens a meet as the process-wide meet database, closing the open one
+// first; false after the opening's own message.
+bool funOpen(const QString& path);
+// 1 when the open meet has an older layout, 0 when current.
+int funCheck();
+// Closes the process-wide meet database (if any).
+void subClose();
+// Whether `path` is the meet database that is open now.
+bool funIsOpen(const QString& path);
+
+} // namespace meetfiles

@@ -1,0 +1,3 @@
+#include "shell/proglist.h"
+// TEMPORARY
+QStringList funProgListItems(QString*) { return {}; }

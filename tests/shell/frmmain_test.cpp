@@ -1,0 +1,369 @@
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "fakeforms.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frmInit.h"
+#include "shell/frmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+struct MainFixture : ::testing::Test {
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>();
+        main->MDIForm_Initialize();
+    }
+    void TearDown() override
+    {
+        ui::MsgBoxScript quiet; // closing children may ask
+        main.reset();
+        settle();
+    }
+    QStringList open() const
+    {
+        QStringList names;
+        for (QWidget* w : main->childForms())
+            names << w->objectName();
+        return names;
+    }
+    // A meet opened: the initial menu has gone, the menus are on.
+    void openMeet()
+    {
+        main->GetMenuSet(true);
+        forms::closeForm(main->initForm());
+        settle();
+    }
+    FakeEditor* editor(const QString& name) const { return dynamic_cast<FakeEditor*>(forms::findForm(name)); }
+
+    std::unique_ptr<frmMain> main;
+    FormRegistration reg;
+};
+
+} // namespace
+
+TEST_F(MainFixture, StartsWithoutMeetTitleAndInitialMenu)
+{
+    EXPECT_EQ(glngMainForm, static_cast<IMainForm*>(main.get()));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Marlune(Ver5.0)"));
+    EXPECT_EQ(gstrWindowTitle, QStringLiteral("Marlune(Ver5.0)"));
+    EXPECT_EQ(gobjStatusBar, main->sbStatusBar());
+    EXPECT_EQ(open(), QStringList{QStringLiteral("frmInit")});
+
+    QStringList captions, enabled;
+    for (QAction* a : main->menuBar()->actions()) {
+        captions << a->text();
+        if (a->isEnabled())
+            enabled << a->text();
+    }
+    EXPECT_EQ(captions, (QStringList{"ﾒﾆｭｰ(&I)", "編集(&E)", "表示(&V)", "設定管理(&S)", "ﾏｽﾀ管理(&M)", "競技処理(&K)",
+                                     "帳票(&T)", "ﾃﾞｰﾀ(&D)", "ｳｨﾝﾄﾞｳ(&W)", "設定(&X)", "ﾍﾙﾌﾟ(&H)"}));
+    // With no meet open only these four can be opened.
+    EXPECT_EQ(enabled, (QStringList{"ﾒﾆｭｰ(&I)", "ｳｨﾝﾄﾞｳ(&W)", "設定(&X)", "ﾍﾙﾌﾟ(&H)"}));
+    EXPECT_TRUE(main->picMenuBar()->isHidden());
+    EXPECT_TRUE(main->tbOnlineBar()->isHidden());
+    EXPECT_FALSE(main->action("mnuEditInsert2")->isEnabled());
+    EXPECT_EQ(main->action("mnuEditInsert2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+}
+
+TEST_F(MainFixture, TreeMenuHasFiveRootsAndTwentyEightItems)
+{
+    QTreeWidget* tv = main->TView1();
+    ASSERT_EQ(tv->topLevelItemCount(), 5);
+    QStringList roots, keys;
+    int items = 0;
+    for (int i = 0; i < 5; ++i) {
+        QTreeWidgetItem* r = tv->topLevelItem(i);
+        roots << r->data(0, Qt::UserRole).toString() + "=" + r->text(0);
+        EXPECT_TRUE(r->isExpanded());
+        for (int j = 0; j < r->childCount(); ++j, ++items)
+            keys << r->child(j)->data(0, Qt::UserRole).toString();
+    }
+    EXPECT_EQ(roots, (QStringList{"Set=設定管理", "Mas=ﾏｽﾀ管理", "KSet=競技処理", "Print=帳票", "Data=ﾃﾞｰﾀ"}));
+    EXPECT_EQ(items, 28);
+    EXPECT_EQ(keys.first(), QStringLiteral("SetTaikai"));
+    EXPECT_EQ(keys.at(13), QStringLiteral("SetPoolCon"));
+    EXPECT_EQ(keys.at(19), QStringLiteral("KSetPrintKyogi"));
+    EXPECT_EQ(keys.last(), QStringLiteral("DataJPNSYS"));
+    EXPECT_EQ(tv->topLevelItem(2)->child(0)->text(0), QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ一覧表示"));
+}
+
+TEST_F(MainFixture, MeetMenusFollowGetMenuSetAndTheSettingReadAtLoad)
+{
+    openMeet();
+    for (const char* m : {"mnuEdit", "mnuView", "mnuSet", "mnuMas", "mnuKSet", "mnuData", "mnuPrint"})
+        EXPECT_TRUE(main->menu(m)->isEnabled()) << m;
+    EXPECT_FALSE(main->tbOnlineBar()->isHidden());
+    // [SYSTEM] MENU missing: the pane stays hidden and its item unchecked.
+    EXPECT_FALSE(main->action("mnuViewMenuWindow")->isChecked());
+    EXPECT_TRUE(main->picMenuBar()->isHidden());
+
+    // The tool bar turned off stays unchecked yet is shown by the next meet.
+    main->action("mnuViewOnlineBer")->trigger();
+    EXPECT_TRUE(main->tbOnlineBar()->isHidden());
+    main->GetMenuSet(false);
+    openMeet();
+    EXPECT_FALSE(main->tbOnlineBar()->isHidden());
+    EXPECT_FALSE(main->action("mnuViewOnlineBer")->isChecked());
+    main->action("mnuViewOnlineBer")->trigger();
+    EXPECT_TRUE(main->action("mnuViewOnlineBer")->isChecked());
+    EXPECT_FALSE(main->tbOnlineBar()->isHidden());
+
+    main->action("mnuViewMenuWindow")->trigger();
+    EXPECT_FALSE(main->picMenuBar()->isHidden());
+    main->action("mnuViewStatusBar")->trigger();
+    EXPECT_TRUE(main->sbStatusBar()->isHidden());
+
+    main->GetMenuSet(false);
+    EXPECT_FALSE(main->menu("mnuKSet")->isEnabled());
+    EXPECT_TRUE(main->tbOnlineBar()->isHidden());
+    EXPECT_TRUE(main->picMenuBar()->isHidden());
+    EXPECT_TRUE(open().isEmpty()); // every other window closed
+}
+
+TEST_F(MainFixture, CommandsOpenRegisteredWindowsOnlyOnceOrNewEachTime)
+{
+    reg.editor("frmSetTaikai");
+    reg.editor("frmKSetEntryList");
+    reg.add("frmKSetGame", [] { return new FakeProgramList; });
+    openMeet();
+    // Unregistered windows: the item and its tree node are disabled.
+    EXPECT_TRUE(main->action("mnuSetTaikai")->isEnabled());
+    EXPECT_FALSE(main->action("mnuSetCourse")->isEnabled());
+    EXPECT_FALSE(main->runTreeKey("SetCourse"));
+
+    main->action("mnuSetTaikai")->trigger();
+    main->action("mnuSetTaikai")->trigger();
+    EXPECT_EQ(forms::openForms("frmSetTaikai").size(), 1);
+
+    // The first competition command only opens the programme list.
+    EXPECT_TRUE(main->runTreeKey("KSetEntryList"));
+    EXPECT_EQ(forms::openForms("frmKSetGame").size(), 1);
+    EXPECT_EQ(forms::openForms("frmKSetEntryList").size(), 0);
+    main->action("mnuKSetEntryList")->trigger();
+    main->action("mnuKSetEntryList")->trigger();
+    EXPECT_EQ(forms::openForms("frmKSetEntryList").size(), 2);
+
+    // Roots and unknown keys run nothing.
+    EXPECT_FALSE(main->runTreeKey("KSet"));
+    EXPECT_FALSE(main->runTreeKey("settaikai"));
+}
+
+TEST_F(MainFixture, SeedingCommandsCheckTheProgrammeListSelection)
+{
+    reg.add("frmKSetGame", [] { return new FakeProgramList; });
+    reg.editor("frmSetHan");
+    reg.editor("frmKSetHan");
+    reg.editor("frmKSetOrder");
+    openMeet();
+
+    FakeProgramList::rounds = {"予選", "決勝", "タイム決勝  ", "スイムオフ", "Ｂ決勝"};
+    main->action("mnuKSetGame")->trigger(); // opens the list, nothing else
+    auto* list = dynamic_cast<FakeProgramList*>(forms::findForm("frmKSetGame"));
+    ASSERT_NE(list, nullptr);
+
+    struct Case { const char* item; std::initializer_list<int> rows; int current; const char* message; const char* opens; };
+    const Case cases[] = {
+        {"mnuKSetYHan", {}, 0, "班組するﾌﾟﾛｸﾞﾗﾑを選択してください。", nullptr},
+        {"mnuKSetYHan", {0, 1}, 0, "「予選」と「タイム決勝」のみ選択することが出来ます。", nullptr},
+        {"mnuKSetYHan", {0, 2}, 0, nullptr, "frmSetHan"},
+        {"mnuKSetHan", {1, 4}, 1, "決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。", nullptr},
+        {"mnuKSetHan", {2}, 2, "選択された予決は決勝班組することは出来ません。", nullptr},
+        {"mnuKSetHan", {3}, 3, "選択された予決は決勝班組することは出来ません。", nullptr},
+        {"mnuKSetHan", {4}, 4, nullptr, "frmKSetHan"},
+    };
+    for (const auto& c : cases) {
+        list->lstView->clearSelection();
+        list->select(c.rows, c.current);
+        forms::closeForms("frmSetHan");
+        forms::closeForms("frmKSetHan");
+        settle();
+        ui::MsgBoxScript box;
+        main->action(c.item)->trigger();
+        if (c.message) {
+            ASSERT_EQ(box.shown().size(), 1u) << c.item;
+            EXPECT_EQ(box.shown()[0].prompt, QString::fromUtf8(c.message));
+            EXPECT_EQ(box.shown()[0].title, QStringLiteral("Warning"));
+        } else {
+            EXPECT_TRUE(box.shown().empty()) << c.item;
+            EXPECT_NE(forms::findForm(c.opens), nullptr) << c.opens;
+        }
+    }
+    // 決勝班組 shows a fresh window each time.
+    QPointer<QWidget> first = forms::findForm("frmKSetHan");
+    main->action("mnuKSetHan")->trigger();
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(forms::openForms("frmKSetHan").size(), 1);
+
+    // A programme list without rows refuses the line-up editor.
+    FakeProgramList::rounds = {};
+    forms::closeForms("frmKSetGame");
+    settle();
+    main->action("mnuKSetOrder")->trigger();
+    ui::MsgBoxScript box;
+    main->action("mnuKSetOrder")->trigger();
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0].prompt, QStringLiteral("プログラム登録を行ってください。"));
+    EXPECT_EQ(forms::openForms("frmKSetOrder").size(), 0);
+}
+
+TEST_F(MainFixture, CompetitionPrintShowsTheListAndTheDialogTogether)
+{
+    reg.add("frmKSetGame", [] { return new FakeProgramList; });
+    reg.editor("frmPrintKyogi");
+    openMeet();
+    main->runTreeKey("KSetPrintKyogi");
+    EXPECT_EQ(open(), (QStringList{"frmKSetGame", "frmPrintKyogi"}));
+}
+
+TEST_F(MainFixture, InitialMenuStopsAtAnEditorThatKeepsItsChanges)
+{
+    for (const char* n : {"frmSetPoolCon", "frmMasDantai", "frmMasShozoku", "frmMasSensyu", "frmMasTeam",
+                          "frmMasProgram", "frmKSetOrder", "frmSetTaikai"})
+        reg.editor(n);
+    openMeet();
+    for (const char* n : {"frmSetTaikai", "frmMasProgram", "frmSetPoolCon", "frmMasDantai"})
+        forms::showForm(n);
+    editor("frmSetPoolCon")->upd = true;
+    editor("frmMasProgram")->upd = true;
+
+    {   // Cancel in the pool conditions: nothing else is asked or closed.
+        ui::MsgBoxScript box;
+        box.answer(ui::vbCancel);
+        main->action("mnuMenuInit")->trigger();
+        settle();
+        EXPECT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(open(), (QStringList{"frmSetTaikai", "frmMasProgram", "frmSetPoolCon", "frmMasDantai"}));
+    }
+    {   // No there, Cancel in the programme editor: the editors before it are closed.
+        ui::MsgBoxScript box;
+        box.answer(ui::vbNo);
+        box.answer(ui::vbCancel);
+        main->action("mnuMenuInit")->trigger();
+        settle();
+        EXPECT_EQ(box.shown().size(), 2u);
+        EXPECT_EQ(open(), (QStringList{"frmSetTaikai", "frmMasProgram"}));
+        EXPECT_TRUE(main->menu("mnuKSet")->isEnabled());
+    }
+    {   // Reserve rows kept in a line-up window also stop the command.
+        editor("frmMasProgram")->upd = false;
+        forms::showForm("frmKSetOrder", forms::Show::New);
+        forms::showForm("frmKSetOrder", forms::Show::New);
+        forms::openForms("frmKSetOrder").last()->setProperty("x", 1);
+        dynamic_cast<FakeEditor*>(forms::openForms("frmKSetOrder").last())->hoketuUpd = true;
+        ui::MsgBoxScript box;
+        box.answer(ui::vbCancel);
+        main->action("mnuMenuInit")->trigger();
+        settle();
+        EXPECT_EQ(open(), (QStringList{"frmSetTaikai", "frmKSetOrder"}));
+    }
+    {   // Everything agrees: back to the initial menu without a meet.
+        ui::MsgBoxScript box;
+        box.answer(ui::vbNo);
+        main->action("mnuMenuInit")->trigger();
+        settle();
+        EXPECT_EQ(open(), QStringList{"frmInit"});
+        EXPECT_FALSE(main->menu("mnuKSet")->isEnabled());
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Marlune(Ver5.0)"));
+    }
+}
+
+TEST_F(MainFixture, BackupTestsTheEditorsFlagsBeforeLeavingTheMeet)
+{
+    reg.editor("frmMasTeam");
+    reg.editor("frmDataBP");
+    openMeet();
+    forms::showForm("frmMasTeam");
+    editor("frmMasTeam")->upd = true;
+    {
+        ui::MsgBoxScript box;
+        box.answer(ui::vbCancel);
+        main->action("mnuMenuBak")->trigger();
+        settle();
+        EXPECT_EQ(open(), QStringList{"frmMasTeam"});
+        EXPECT_TRUE(main->menu("mnuMas")->isEnabled());
+    }
+    {
+        ui::MsgBoxScript box;
+        box.answer(ui::vbYes); // save fails: still kept
+        editor("frmMasTeam")->saveFails = true;
+        main->action("mnuMenuBak")->trigger();
+        settle();
+        EXPECT_EQ(open(), QStringList{"frmMasTeam"});
+    }
+    editor("frmMasTeam")->saveFails = false;
+    ui::MsgBoxScript box;
+    box.answer(ui::vbYes);
+    main->action("mnuMenuBak")->trigger();
+    settle();
+    EXPECT_EQ(open(), QStringList{"frmDataBP"});
+    EXPECT_FALSE(main->menu("mnuMas")->isEnabled());
+}
+
+TEST_F(MainFixture, ExitClosesChildrenFirstThenAsks)
+{
+    reg.editor("frmMasTeam");
+    reg.editor("frmSetTaikai");
+    openMeet();
+    forms::showForm("frmSetTaikai");
+    forms::showForm("frmMasTeam");
+    editor("frmMasTeam")->upd = true;
+    {   // An editor that refuses keeps the main window without the question.
+        ui::MsgBoxScript box;
+        box.answer(ui::vbCancel);
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].prompt, QStringLiteral("内容が変更されています。保存しますか？"));
+        settle();
+        EXPECT_EQ(open(), QStringList{"frmMasTeam"});
+    }
+    {   // No: the window stays with its children closed.
+        ui::MsgBoxScript box;
+        box.answer(ui::vbNo);
+        box.answer(ui::vbNo);
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_EQ(box.shown()[1].prompt, QStringLiteral("終了します。よろしいですか？ "));
+        EXPECT_EQ(box.shown()[1].buttons, ui::vbYesNo | ui::vbInformation);
+        EXPECT_EQ(box.shown()[1].title, QStringLiteral("Marlune"));
+        settle();
+        EXPECT_TRUE(open().isEmpty());
+    }
+    ui::MsgBoxScript box;
+    box.answer(ui::vbYes);
+    EXPECT_TRUE(main->close());
+}
+
+TEST_F(MainFixture, ActivationRunsTheWindowsOwnStep)
+{
+    reg.editor("frmMasDantai");
+    reg.editor("frmMasShozoku");
+    openMeet();
+    main->show();
+    forms::showForm("frmMasDantai");
+    forms::showForm("frmMasShozoku");
+    forms::showForm("frmMasDantai");
+    settle();
+    EXPECT_GE(editor("frmMasDantai")->activations, 2);
+    EXPECT_EQ(main->activeChild(), forms::findForm("frmMasDantai"));
+}

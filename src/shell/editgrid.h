@@ -14,6 +14,8 @@ bool isWholeRows(QWidget* grid);
 void setMaxRows(QWidget* grid, int rows);
 int activeRow(QWidget* grid);
 void hideRow(QWidget* grid, int row);
+// The grid that holds w (its cell editor, its viewport), or null.
+QWidget* owningGrid(QWidget* w);
 // Routes every grid's right click to the main window's Edit menu.
 void installEditMenuHandler();
 } // namespace editgrid

@@ -8,6 +8,8 @@
 #include "shell/frmInit.h"
 #include "shell/mdichild.h"
 #include "shell/shellini.h"
+#include "shell/editgrid.h"
+#include "shell/version/frmhelpabout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,6 +109,7 @@ frmMain::frmMain(QWidget* parent)
     buildMenus();
     buildToolBar();
     buildCommands();
+    editgrid::installEditMenuHandler();
 }
 
 frmMain::~frmMain()
@@ -457,8 +460,8 @@ void frmMain::buildCommands()
     plain("mnuDataJPNSYS", "DataJPNSYS", "frmDataJPNSYS");
     special("mnuSetPeinter", "", "", [this] { printer::mnuSetPeinter_Click(this); });
     special("mnuSetWrite", "", "", [this] { mnuSetWrite_Click(); });
-    special("mnuHelpContents", "", "HelpContents", [] { forms::showForm(QStringLiteral("HelpContents")); });
-    special("mnuHelpAbout", "", "frmHelpAbout", [] { forms::showForm(QStringLiteral("frmHelpAbout")); });
+    special("mnuHelpContents", "", "", [] { version::mnuHelpContents_Click(); });
+    special("mnuHelpAbout", "", "", [] { version::mnuHelpAbout_Click(); });
 
     for (const auto& c : m_commands)
         if (QAction* a = action(c.item))

@@ -76,9 +76,18 @@ struct Target {
     bool clearEntries = false; // frmMasSensyu swimmer grid: Insert empties the entry grid
 };
 
-QString activeName(IChildForm* f)
+// The active control; focus inside a grid (its cell editor) counts as the grid.
+QWidget* activeControl(IChildForm* f)
 {
     QWidget* c = f ? f->activeControl() : nullptr;
+    if (QWidget* grid = editgrid::owningGrid(c))
+        return grid;
+    return c;
+}
+
+QString activeName(IChildForm* f)
+{
+    QWidget* c = activeControl(f);
     return c ? c->objectName() : QString();
 }
 
@@ -148,7 +157,7 @@ Target funEditTarget(QWidget* form, IChildForm* f, Cmd cmd)
     if (name == QStringLiteral("frmSeisekiLst")) {
         if (cmd != Cmd::Copy)
             return {};
-        QWidget* c = f ? f->activeControl() : nullptr;
+        QWidget* c = activeControl(f);
         const int index = c ? c->property("Index").toInt() : 0;
         if (c && c->objectName() == QStringLiteral("VSS") && (index == 1 || index == 2)) {
             Target t{QStringLiteral("VSS")};
@@ -163,7 +172,7 @@ Target funEditTarget(QWidget* form, IChildForm* f, Cmd cmd)
 QWidget* funFindGrid(QWidget* form, IChildForm* f, const QString& grid)
 {
     if (grid.startsWith(QStringLiteral("VSS#")))
-        return f ? f->activeControl() : nullptr;
+        return activeControl(f);
     return form->findChild<QWidget*>(grid);
 }
 

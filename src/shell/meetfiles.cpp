@@ -1,6 +1,7 @@
 #include "shell/meetfiles.h"
 #include "core/app/appstate.h"
-// TEMPORARY until the meet opening lands.
+// Opening and reading meet files waits for the database layer; until then
+// no file lists as a meet and none opens.
 namespace meetfiles {
 QString funMeetPath(const QString& folder, int nn)
 {

@@ -1,3 +1,3 @@
 #include "shell/proglist.h"
-// TEMPORARY
+// The event list is filled once the meet database can be read.
 QStringList funProgListItems(QString*) { return {}; }

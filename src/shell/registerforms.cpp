@@ -1,9 +1,11 @@
 #include "shell/Main.h"
 
 #include "core/app/forms.h"
+#include "shell/version/frmhelpabout.h"
 
 // Every subsystem registers its windows here at start-up, so that menus and
 // other windows open them by name (core/app/forms.h).
 void subRegisterForms()
 {
+    version::registerForms();
 }

@@ -1,8 +1,31 @@
 #include "shell/shellini.h"
-// TEMPORARY until the configuration module lands.
+
+#include "core/config/inifile.h"
+
 namespace shellini {
-bool readBool(const QString&, const QString&) { return false; }
-void writeBool(const QString&, const QString&, bool) {}
-QString readText(const QString&, const QString&) { return {}; }
-bool writeText(const QString&, const QString&, const QString&) { return false; }
+
+bool readBool(const QString& section, const QString& key)
+{
+    bool value = false;
+    funINIRead(section, key, value);
+    return value;
 }
+
+void writeBool(const QString& section, const QString& key, bool value)
+{
+    funINIWrite(section, key, QVariant(value));
+}
+
+QString readText(const QString& section, const QString& key)
+{
+    QString value;
+    funINIRead(section, key, value);
+    return value;
+}
+
+bool writeText(const QString& section, const QString& key, const QString& value)
+{
+    return funINIWrite(section, key, QVariant(value));
+}
+
+} // namespace shellini

@@ -119,18 +119,36 @@ int compareKeys(const QString& a, const QString& b)
     return QString::compare(ta, tb);
 }
 
-// The editor keeps the operator's text within the cell's byte maximum.
+// The editor keeps the operator's text within the cell's byte maximum: of what
+// was typed, pasted or committed by the input method, only what still fits is
+// taken; the text around it stays.
 class ByteLimitValidator : public QValidator {
 public:
     ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_max(maxBytes) {}
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
-        return byteLen(input) <= m_max ? Acceptable : Invalid;
+        if (byteLen(input) <= m_max) {
+            m_last = input;
+            return Acceptable;
+        }
+        const qsizetype limit = std::min(input.size(), m_last.size());
+        qsizetype pre = 0;
+        while (pre < limit && input.at(pre) == m_last.at(pre)) ++pre;
+        qsizetype suf = 0;
+        while (suf < limit - pre && input.at(input.size() - 1 - suf) == m_last.at(m_last.size() - 1 - suf)) ++suf;
+        const QString head = input.left(pre), tail = input.right(suf);
+        const int room = m_max - byteLen(head) - byteLen(tail);
+        if (room < 0) return Invalid;
+        const QString fit = cutBytes(input.mid(pre, input.size() - pre - suf), room);
+        input = head + fit + tail;
+        pos = int(pre + fit.size());
+        m_last = input;
+        return Acceptable;
     }
-    void fixup(QString& input) const override { input = cutBytes(input, m_max); }
 
 private:
     int m_max;
+    mutable QString m_last;
 };
 
 } // namespace
@@ -530,7 +548,8 @@ QVariant Grid::Value(int col, int row) const
     case CellKind::ComboList: {
         const QTableWidgetItem* it = inside(col, row) ? itemAt1(col, row) : nullptr;
         const QVariant v = it ? it->data(RoleCombo) : QVariant();
-        return v.isValid() ? v.toInt() : -1;
+        // A text written before the cell became a list finds its entry now.
+        return v.isValid() ? v.toInt() : int(t.items.indexOf(text));
     }
     case CellKind::Integer: {
         bool ok = false;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -292,6 +293,23 @@ TEST(GridCells, TypedTextStopsAtTheByteMaximum)
     EXPECT_EQ(g.Text(1, 2), QStringLiteral("東京"));
     typeInto(g, 2, 1, QStringLiteral("no maximum here"));
     EXPECT_EQ(g.Text(2, 1), "no maximum here");
+
+    // A whole word at once (the input method's commit, a paste into the
+    // editor) keeps what fits and the text around it.
+    g.SetText(1, 1, QStringLiteral("ab"));
+    g.SetActiveCell(1, 1);
+    QLineEdit* editor = nullptr;
+    QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = qobject_cast<QLineEdit*>(e); });
+    sendKey(&g, Qt::Key_F2);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), "ab");
+    editor->setCursorPosition(1);
+    editor->insert(QStringLiteral("東京都"));
+    EXPECT_EQ(editor->text(), QStringLiteral("a東b"));
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    sendKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Text(1, 1), QStringLiteral("a東b"));
 }
 
 TEST(GridEvents, ChangeIsRaisedOnlyByTheOperator)
@@ -451,6 +469,11 @@ TEST(GridCells, CheckBoxesComboListsAndNumbers)
     EXPECT_EQ(g.ComboItemData(2, 2), 0);
     g.SetComboIndex(2, 3, 2);
     EXPECT_EQ(g.Text(2, 3), "3:混合");
+    g.SetText(3, 3, "2:女子");  // written before the column becomes a list
+    g.SetCellType(3, -1, CellType::combo({"1:男子", "2:女子"}, {10, 20}));
+    EXPECT_EQ(g.ComboIndex(3, 3), 1);
+    EXPECT_EQ(g.ComboItemData(3, 3), 20);
+    g.SetCellType(3, -1, CellType::number(-99.99, 99.99, 2));
 
     // numbers: range and decimals
     typeInto(g, 3, 1, "12.5");
@@ -647,4 +670,28 @@ TEST(GridFiles, ExportAndLoadRoundTripInCp932)
     EXPECT_FALSE(b.LoadTextFile(dir.filePath("missing.txt"), "", ",", ""));
     EXPECT_EQ(b.Text(1, 1), "自由形");
     EXPECT_FALSE(a.ExportToTextFile(dir.filePath("no/such/folder/x.txt"), "", ",", ""));
+}
+
+TEST(GridEvents, PickingAComboEntryEndsTheEditWithSelChangeAndChange)
+{
+    Grid g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(2);
+    g.SetCellType(2, -1, CellType::combo({"１日目", "２日目", "３日目"}));
+    g.show();
+    std::vector<QString> events;
+    QObject::connect(&g, &Grid::ComboSelChange, [&](int c, int r) { events.push_back(QStringLiteral("sel %1,%2").arg(c).arg(r)); });
+    QObject::connect(&g, &Grid::Change, [&](int c, int r) { events.push_back(QStringLiteral("change %1,%2").arg(c).arg(r)); });
+    QComboBox* combo = nullptr;
+    QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { combo = qobject_cast<QComboBox*>(e); });
+    g.SetActiveCell(2, 1);
+    sendKey(&g, Qt::Key_F2);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.IsEditing());
+    EXPECT_EQ(g.ComboIndex(2, 1), 1);
+    EXPECT_EQ(g.Text(2, 1), "２日目");
+    EXPECT_EQ(events, (std::vector<QString>{"sel 2,1", "change 2,1"}));
 }

@@ -1,16 +1,113 @@
 #include "shell/meetfiles.h"
+
 #include "core/app/appstate.h"
-// Opening and reading meet files waits for the database layer; until then
-// no file lists as a meet and none opens.
+#include "core/db/meetdb.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
 namespace meetfiles {
+
+namespace {
+
+QString dayText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString t = v.toString().trimmed();
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : t;
+}
+
+} // namespace
+
 QString funMeetPath(const QString& folder, int nn)
 {
     return funPathJoin(folder, QStringLiteral("Swim%1.mdb").arg(nn, 2, 10, QLatin1Char('0')));
 }
-int funReadHeader(const QString&, QString*, QString*, QString*, QString* err) { *err = "x"; return -1; }
-int funCreateExclusive(const QString&, const QString&, QString*) { return -1; }
-bool funOpen(const QString&) { return false; }
-int funCheck() { return 0; }
-void subClose() {}
-bool funIsOpen(const QString&) { return false; }
+
+int funReadHeader(const QString& path, QString* name, QString* start, QString* end, QString* err)
+{
+    try {
+        dao::Database db = dao::DefaultWorkspace().OpenDatabase(path, false, true);
+        int result = 0;
+        {
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenForwardOnly);
+            if (!rs.IsEOF()) {
+                const QVariant n = rs.Value(QStringLiteral("大会名１"));
+                *name = n.isNull() ? QString() : n.toString();
+                *start = dayText(rs.Value(QStringLiteral("始期間")));
+                *end = dayText(rs.Value(QStringLiteral("終期間")));
+                result = 1;
+            }
+            rs.Close();
+        }
+        // Closing a second handle on the open meet would close the meet too.
+        if (!funIsOpen(path))
+            db.Close();
+        return result;
+    } catch (const std::exception& ex) {
+        if (err)
+            *err = QString::fromUtf8(ex.what());
+        return -1;
+    }
 }
+
+int funCreateExclusive(const QString& templatePath, const QString& target, QString* err)
+{
+    QFile src(templatePath);
+    if (!src.open(QIODevice::ReadOnly)) {
+        *err = src.errorString();
+        return -1;
+    }
+    QFile dst(target);
+    // NewOnly: the name is taken atomically or not at all.
+    if (!dst.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(target))
+            return 0;
+        *err = dst.errorString();
+        return -1;
+    }
+    const QByteArray data = src.readAll();
+    if (src.error() != QFileDevice::NoError || dst.write(data) != data.size() || !dst.flush()) {
+        *err = dst.error() != QFileDevice::NoError ? dst.errorString() : src.errorString();
+        dst.close();
+        dst.remove();
+        return -1;
+    }
+    dst.close();
+    return 1;
+}
+
+bool funOpen(const QString& path)
+{
+    // funMDBOpen closes the meet that was open before it opens this one.
+    return funMDBOpen(path, false);
+}
+
+int funCheck()
+{
+    return funDBCheck();
+}
+
+void subClose()
+{
+    subMDBClose();
+}
+
+bool funIsOpen(const QString& path)
+{
+    if (!gdbMeet.IsOpen())
+        return false;
+    const QString open = QFileInfo(gdbMeet.Name()).canonicalFilePath();
+    return !open.isEmpty() && open == QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace meetfiles

@@ -76,6 +76,11 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     NameMap columns;                 // folded -> stored, every table
     QHash<QString, TableInfo> tableInfo;   // folded table name -> info
     QHash<QString, Resolved> resolvedCache;
+    struct DynasetPlan {
+        QString sql;         // with the base table's rowid in front; "" read-only
+        QString baseTable;
+    };
+    QHash<QString, DynasetPlan> dynasetPlans;   // by resolved SQL
     sqlite3_stmt* versionStmt = nullptr;
 
     // statements

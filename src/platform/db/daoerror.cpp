@@ -42,6 +42,8 @@ const QHash<int, QString>& messages()
         {3191, QStringLiteral("フィールド '|' を複数回定義することはできません。")},
         {3264, QStringLiteral("フィールドがありません。TableDef オブジェクトまたは Index オブジェクトには少なくとも 1 つの Field オブジェクトが必要です。")},
         {3085, QStringLiteral("式に未定義関数 '|' があります。")},
+        {3158, QStringLiteral("レコードを保存できませんでした。他のユーザーがロックしています。")},
+        {3159, QStringLiteral("ブックマークが正しくありません。")},
         {3163, QStringLiteral("フィールドが小さすぎて、追加しようとしたデータを格納できません。")},
         {3164, QStringLiteral("フィールド '|' を更新できません。")},
         {3167, QStringLiteral("レコードは削除されています。")},

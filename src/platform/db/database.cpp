@@ -172,6 +172,7 @@ void DbCore::ensureSchema()
     columns.clear();
     tableInfo.clear();
     resolvedCache.clear();
+    dynasetPlans.clear();
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db,
                             "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
@@ -438,7 +439,7 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
     q->db = m_core;
     q->name = name;
     q->sql = sql;
-    q->resolved = resolveSql(sql, (c.ensureSchema(), c.tables), c.columns, true);
+    q->resolved = c.resolve(sql, true);
     if (!name.isEmpty()) {
         if (c.table(name))
             throw DaoError(errObjectExists, ErrorText(errObjectExists, name), kDb);
@@ -811,7 +812,10 @@ void QueryDef::SetParameter(const QString& name, const QVariant& value)
 {
     QueryCore& c = q();
     const QString f = FoldName(name);
-    if (!ParameterNames().contains(f))
+    bool known = c.resolved.bracketParams.contains(f);
+    for (const Declared& d : c.resolved.declared)
+        known = known || d.name == f;
+    if (!known)
         throw DaoError(errItemNotFound, ErrorText(errItemNotFound, name), kQd);
     c.values.insert(f, value);
 }

@@ -54,6 +54,20 @@ struct RsCore {
     QString index;
     QStringList indexCols;
 
+    // forward-only: rows are read from the running statement as it steps
+    sqlite3_stmt* stream = nullptr;
+    bool streamEnd = false;
+    bool streaming() const { return type == dbOpenForwardOnly; }
+    void endStream()
+    {
+        if (stream && db && db->ours())
+            db->release(stream);
+        stream = nullptr;
+        streamEnd = true;
+    }
+    void step();
+    ~RsCore() { endStream(); }
+
     void check() const
     {
         if (closed || !db || !db->ours())
@@ -66,7 +80,7 @@ struct RsCore {
                && !db->readOnly;
     }
     bool bof() const { return live == 0 || pos < 0; }
-    bool eof() const { return live == 0 || pos >= int(rows.size()); }
+    bool eof() const { return live == 0 || (streaming() ? streamEnd : pos >= int(rows.size())); }
     int firstLive(int from, int step) const
     {
         for (int i = from; i >= 0 && i < int(rows.size()); i += step)
@@ -86,11 +100,17 @@ struct RsCore {
             loadRow(r);
         return r;
     }
+    mutable QHash<QString, int> asWritten;   // names as callers write them
     int col(const QString& name) const
     {
+        auto hit = asWritten.constFind(name);
+        if (hit != asWritten.constEnd())
+            return *hit;
         auto it = colIndex.constFind(FoldName(name));
         if (it == colIndex.constEnd())
             throw DaoError(errItemNotFound, ErrorText(errItemNotFound, name), kRs);
+        if (asWritten.size() < 512)
+            asWritten.insert(name, *it);
         return *it;
     }
     int col(int i) const
@@ -128,6 +148,7 @@ void RsCore::setupColumns(sqlite3_stmt* st)
 {
     cols.clear();
     colIndex.clear();
+    asWritten.clear();
     const int n = sqlite3_column_count(st);
     for (int i = hasRowid ? 1 : 0; i < n; ++i) {
         Column c;
@@ -158,13 +179,53 @@ void RsCore::setupColumns(sqlite3_stmt* st)
     }
 }
 
+void RsCore::step()
+{
+    const int rc = sqlite3_step(stream);
+    if (rc == SQLITE_ROW) {
+        ++pos;
+        ++live;
+        return;
+    }
+    ++pos;
+    if (rc == SQLITE_DONE) {
+        endStream();
+        return;
+    }
+    try {
+        throwSqlite(rc, db->db, Op::Read, kRs);
+    } catch (...) {
+        endStream();
+        throw;
+    }
+}
+
 void RsCore::run()
 {
     check();
     DbCore& c = *db;
     if (query)
         params = query->params();
+    endStream();
     sqlite3_stmt* st = c.prepare(sql, kRs);
+    if (streaming()) {
+        try {
+            c.bindParams(st, params, &resolved, kRs);
+        } catch (...) {
+            c.release(st);
+            throw;
+        }
+        if (cols.empty())
+            setupColumns(st);
+        stream = st;
+        streamEnd = false;
+        live = 0;
+        pos = -1;
+        editMode = 0;
+        noMatch = false;
+        step();
+        return;
+    }
     try {
         c.bindParams(st, params, &resolved, kRs);
         if (cols.empty())
@@ -391,23 +452,31 @@ static Recordset openQuery(const std::shared_ptr<DbCore>& core, const QString& s
     rs->resolved = query ? query->resolved : core->resolve(text, false);
     rs->sql = rs->resolved.sql;
     if (type == dbOpenDynaset && !(options & dbReadOnly) && !core->readOnly) {
-        const BaseTable b = findBaseTable(rs->sql);
-        const TableInfo* t = b.table.isEmpty() ? nullptr : core->table(b.table);
-        if (t && !t->view && b.selectEnd > 0) {
-            const QString withRowid = rs->sql.left(b.selectEnd)
-                                      + QStringLiteral(" %1.rowid AS %2,").arg(quoteName(b.alias), QLatin1String(kRowid))
-                                      + rs->sql.mid(b.selectEnd);
-            // A statement the rowid cannot be added to stays read-only.
-            sqlite3_stmt* probe = nullptr;
-            const QByteArray u = withRowid.toUtf8();
-            if (sqlite3_prepare_v2(core->db, u.constData(), int(u.size()), &probe, nullptr) == SQLITE_OK && probe) {
-                sqlite3_finalize(probe);
-                rs->sql = withRowid;
-                rs->hasRowid = true;
-                rs->baseTable = t->name;
-            } else if (probe) {
-                sqlite3_finalize(probe);
+        auto plan = core->dynasetPlans.constFind(rs->sql);
+        if (plan == core->dynasetPlans.constEnd()) {
+            DbCore::DynasetPlan p;
+            const BaseTable b = findBaseTable(rs->sql);
+            const TableInfo* t = b.table.isEmpty() ? nullptr : core->table(b.table);
+            if (t && !t->view && b.selectEnd > 0) {
+                const QString withRowid = rs->sql.left(b.selectEnd)
+                                          + QStringLiteral(" %1.rowid AS %2,").arg(quoteName(b.alias), QLatin1String(kRowid))
+                                          + rs->sql.mid(b.selectEnd);
+                // A statement the rowid cannot be added to stays read-only.
+                sqlite3_stmt* probe = nullptr;
+                const QByteArray u = withRowid.toUtf8();
+                if (sqlite3_prepare_v2(core->db, u.constData(), int(u.size()), &probe, nullptr) == SQLITE_OK && probe) {
+                    p.sql = withRowid;
+                    p.baseTable = t->name;
+                }
+                if (probe)
+                    sqlite3_finalize(probe);
             }
+            plan = core->dynasetPlans.insert(rs->sql, p);
+        }
+        if (!plan->sql.isEmpty()) {
+            rs->sql = plan->sql;
+            rs->hasRowid = true;
+            rs->baseTable = plan->baseTable;
         }
     }
     rs->run();
@@ -461,8 +530,10 @@ detail::RsCore& Recordset::rs() const
 bool Recordset::IsOpen() const { return m_rs && !m_rs->closed && m_rs->db && m_rs->db->ours(); }
 void Recordset::Close()
 {
-    if (m_rs)
+    if (m_rs) {
+        m_rs->endStream();
         m_rs->closed = true;
+    }
 }
 RecordsetType Recordset::Type() const { return rs().type; }
 bool Recordset::IsEOF() const { return rs().eof(); }
@@ -471,6 +542,13 @@ bool Recordset::IsBOF() const { return rs().bof(); }
 void Recordset::MoveFirst()
 {
     RsCore& r = rs();
+    if (r.streaming()) {
+        if (r.pos != 0 || r.streamEnd)
+            r.run();   // reading again from the start
+        if (r.live == 0)
+            throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
+        return;
+    }
     r.editMode = 0;
     if (r.live == 0)
         throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
@@ -481,6 +559,8 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     RsCore& r = rs();
+    if (r.streaming())
+        throw DaoError(errNotSupported, ErrorText(errNotSupported), kRs);
     r.editMode = 0;
     if (r.live == 0)
         throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
@@ -494,6 +574,10 @@ void Recordset::MoveNext()
     r.editMode = 0;
     if (r.eof())
         throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
+    if (r.streaming()) {
+        r.step();
+        return;
+    }
     r.pos = r.firstLive(r.pos + 1, 1);
     r.settle();
 }
@@ -513,7 +597,9 @@ void Recordset::MovePrevious()
 void Recordset::Move(int n)
 {
     if (n == 0) {
-        rs().current();
+        RsCore& r = rs();
+        if (r.streaming() ? r.eof() : (r.current(), false))
+            throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -530,6 +616,8 @@ int Recordset::RecordCount() const
 int Recordset::AbsolutePosition() const
 {
     RsCore& r = rs();
+    if (r.streaming())
+        return r.eof() ? -1 : r.pos;
     if (r.bof() || r.eof() || r.rows[size_t(r.pos)].deleted)
         return -1;
     int n = 0;
@@ -581,22 +669,28 @@ QStringList Recordset::FieldNames() const
 }
 bool Recordset::HasField(const QString& name) const { return rs().colIndex.contains(FoldName(name)); }
 
+static QVariant valueAt(RsCore& r, int i)
+{
+    if (r.editMode)
+        return r.buf[size_t(i)];
+    if (r.streaming()) {
+        if (r.eof())
+            throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
+        return readColumn(r.stream, i + (r.hasRowid ? 1 : 0), r.cols[size_t(i)].kind);
+    }
+    return r.current().v[size_t(i)];
+}
+
 QVariant Recordset::Value(const QString& name) const
 {
     RsCore& r = rs();
-    const int i = r.col(name);
-    if (r.editMode)
-        return r.buf[size_t(i)];
-    return r.current().v[size_t(i)];
+    return valueAt(r, r.col(name));
 }
 
 QVariant Recordset::Value(int index) const
 {
     RsCore& r = rs();
-    const int i = r.col(index);
-    if (r.editMode)
-        return r.buf[size_t(i)];
-    return r.current().v[size_t(i)];
+    return valueAt(r, r.col(index));
 }
 
 void Recordset::SetValue(const QString& name, const QVariant& value)
@@ -810,6 +904,8 @@ qint64 Recordset::LastModified() const { return rs().lastModified; }
 qint64 Recordset::Bookmark() const
 {
     RsCore& r = rs();
+    if (r.streaming())
+        throw DaoError(errNotSupported, ErrorText(errNotSupported), kRs);
     r.current();
     return r.bookmarkOf(r.pos);
 }

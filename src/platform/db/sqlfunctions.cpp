@@ -1,5 +1,7 @@
-// The engine's functions that the program's SQL calls, as SQLite functions.
+// The engine's functions that the program's SQL calls, as SQLite functions,
+// with the runtime's semantics (Null passes through where the runtime let it).
 #include "platform/db/daocore.h"
+#include "platform/text/vbfunc.h"
 
 #include <cmath>
 
@@ -18,12 +20,35 @@ void resultText(sqlite3_context* ctx, const QString& s)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+void resultNumber(sqlite3_context* ctx, double d)
+{
+    if (std::floor(d) == d && std::fabs(d) < 9.0e18)
+        sqlite3_result_int64(ctx, qint64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
 bool isNull(sqlite3_value* v)
 {
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
-// The engine's truth: any non-zero number, Null is false.
+// A value as text the way the runtime writes it.
+QString str(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return textOf(v);
+    return vb::CStr(fromValue(v));
+}
+
+int intArg(sqlite3_value* v)
+{
+    if (isNull(v))
+        vb::Raise(vb::errInvalidNull);
+    return vb::CLng(fromValue(v));
+}
+
+// The engine's truth: any non-zero number; Null is false.
 bool truth(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
@@ -31,13 +56,27 @@ bool truth(sqlite3_value* v)
     case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
     case SQLITE_FLOAT: return sqlite3_value_double(v) != 0;
     default: {
-        const QString s = textOf(v).trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0)
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0;
+        try {
+            return vb::CBool(QVariant(textOf(v)));
+        } catch (const vb::Error&) {
+            return false;
+        }
     }
+    }
+}
+
+using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// Runtime errors become SQLite errors tagged with their number; the layer
+// turns them back into a DaoError with that number.
+template <Fn F>
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    try {
+        F(ctx, argc, argv);
+    } catch (const vb::Error& e) {
+        const QByteArray m = QStringLiteral("vb:%1:%2").arg(e.number()).arg(e.description()).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
     }
 }
 
@@ -66,142 +105,151 @@ void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, isNull(argv[0]) ? -1 : 0);
 }
 
-QString numberText(sqlite3_value* v)
-{
-    if (sqlite3_value_type(v) == SQLITE_FLOAT)
-        return QString::number(sqlite3_value_double(v), 'g', 15);
-    return textOf(v);
-}
+#define NULL_IN_NULL_OUT(i) \
+    if (isNull(argv[i]))    \
+        return sqlite3_result_null(ctx);
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, int(numberText(argv[0]).size()));
+    NULL_IN_NULL_OUT(0)
+    sqlite3_result_int(ctx, vb::Len(str(argv[0])));
 }
 
 void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_error(ctx, "Invalid use of Null", -1);
-    resultText(ctx, numberText(argv[0]));
+    resultText(ctx, vb::CStr(fromValue(argv[0])));
+}
+
+void fnCInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, vb::CInt(fromValue(argv[0])));
+}
+
+void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, vb::CLng(fromValue(argv[0])));
+}
+
+void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_double(ctx, vb::CDbl(fromValue(argv[0])));
+}
+
+void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    resultNumber(ctx, vb::Val(str(argv[0])));
 }
 
 void fnUCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    resultText(ctx, numberText(argv[0]).toUpper());
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::UCase(str(argv[0])));
 }
 
 void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    resultText(ctx, numberText(argv[0]).toLower());
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::LCase(str(argv[0])));
 }
 
-void roundResult(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double))
+void fnStrConv(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
-    default: {
-        bool ok = true;
-        double d = sqlite3_value_type(v) == SQLITE_FLOAT ? sqlite3_value_double(v) : textOf(v).trimmed().toDouble(&ok);
-        if (!ok)
-            return sqlite3_result_error(ctx, "Type mismatch", -1);
-        d = f(d);
-        if (std::fabs(d) < 9.2e18)
-            sqlite3_result_int64(ctx, qint64(d));
-        else
-            sqlite3_result_double(ctx, d);
-    }
-    }
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::StrConv(str(argv[0]), intArg(argv[1])));
 }
 
-void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv) { roundResult(ctx, argv[0], [](double d) { return std::floor(d); }); }
-void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv) { roundResult(ctx, argv[0], [](double d) { return std::trunc(d); }); }
+void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    resultNumber(ctx, vb::Int(vb::CDbl(fromValue(argv[0]))));
+}
+
+void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    resultNumber(ctx, vb::Fix(vb::CDbl(fromValue(argv[0]))));
+}
 
 void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const QString s = numberText(argv[0]);
-    resultText(ctx, s.startsWith(u'-') ? s : u' ' + s);
+    NULL_IN_NULL_OUT(0)
+    const double d = vb::CDbl(fromValue(argv[0]));
+    const QString s = vb::NumberText(d);
+    resultText(ctx, d < 0 ? s : u' ' + s);
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const qint64 n = sqlite3_value_int64(argv[0]);
-    if (n < 0 || n > 1000000)
-        return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-    resultText(ctx, QString(int(n), u' '));
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::Space(intArg(argv[0])));
 }
 
-// Left, Right and Mid count characters; a negative length is the engine's error 5.
 void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
-        return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-    resultText(ctx, numberText(argv[0]).left(int(std::min<qint64>(n, INT32_MAX))));
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::Left(str(argv[0]), intArg(argv[1])));
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (n < 0)
-        return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-    resultText(ctx, numberText(argv[0]).right(int(std::min<qint64>(n, INT32_MAX))));
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::Right(str(argv[0]), intArg(argv[1])));
 }
 
 void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const qint64 start = sqlite3_value_int64(argv[1]);
-    const qint64 len = argc > 2 && !isNull(argv[2]) ? sqlite3_value_int64(argv[2]) : -1;
-    if (start < 1 || (argc > 2 && !isNull(argv[2]) && len < 0))
-        return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-    const QString s = numberText(argv[0]);
-    if (start > s.size())
-        return resultText(ctx, QString());
-    resultText(ctx, s.mid(int(start - 1), len < 0 ? -1 : int(std::min<qint64>(len, INT32_MAX))));
+    NULL_IN_NULL_OUT(0)
+    const int start = intArg(argv[1]);
+    const int len = argc > 2 && !isNull(argv[2]) ? intArg(argv[2]) : -1;
+    if (argc > 2 && !isNull(argv[2]) && len < 0)
+        vb::Raise(vb::errInvalidCall);
+    resultText(ctx, vb::Mid(str(argv[0]), start, len));
 }
 
-// InStr([start,] s1, s2): 1-based, 0 when not found, text compared without case.
+// InStr([start,] s1, s2): text comparison, as the engine's queries compared.
 void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     int a = 0;
-    qint64 start = 1;
+    int start = 1;
     if (argc >= 3) {
-        if (isNull(argv[0]))
-            return sqlite3_result_error(ctx, "Invalid use of Null", -1);
-        start = sqlite3_value_int64(argv[0]);
+        start = intArg(argv[0]);
         a = 1;
     }
-    if (start < 1)
-        return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
     if (isNull(argv[a]) || isNull(argv[a + 1]))
         return sqlite3_result_null(ctx);
-    const QString s1 = numberText(argv[a]);
-    const QString s2 = numberText(argv[a + 1]);
-    if (start > s1.size())
-        return sqlite3_result_int(ctx, 0);
-    if (s2.isEmpty())
-        return sqlite3_result_int64(ctx, start);
-    const int at = s1.indexOf(s2, int(start - 1), Qt::CaseInsensitive);
-    sqlite3_result_int(ctx, at + 1);
+    sqlite3_result_int(ctx, vb::InStr(start, str(argv[a]), str(argv[a + 1]), vb::vbTextCompare));
 }
 
-void add(sqlite3* db, const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**))
+void fnTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::Trim(str(argv[0])));
+}
+
+void fnLTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::LTrim(str(argv[0])));
+}
+
+void fnRTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULL_IN_NULL_OUT(0)
+    resultText(ctx, vb::RTrim(str(argv[0])));
+}
+
+void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const QString pattern = argc > 1 && !isNull(argv[1]) ? str(argv[1]) : QString();
+    resultText(ctx, vb::Format(fromValue(argv[0]), pattern));
+}
+
+void add(sqlite3* db, const char* name, int argc, Fn fn)
 {
     sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr,
                                nullptr);
@@ -216,20 +264,30 @@ void registerFunctions(sqlite3* db)
     add(db, "nz", 1, fnNz);
     add(db, "nz", 2, fnNz);
     add(db, "vb_isnull", 1, fnIsNull);
-    add(db, "len", 1, fnLen);
-    add(db, "cstr", 1, fnCStr);
-    add(db, "ucase", 1, fnUCase);
-    add(db, "lcase", 1, fnLCase);
-    add(db, "int", 1, fnInt);
-    add(db, "fix", 1, fnFix);
-    add(db, "str", 1, fnStr);
-    add(db, "space", 1, fnSpace);
-    add(db, "vb_left", 2, fnLeft);
-    add(db, "vb_right", 2, fnRight);
-    add(db, "mid", 2, fnMid);
-    add(db, "mid", 3, fnMid);
-    add(db, "instr", 2, fnInStr);
-    add(db, "instr", 3, fnInStr);
+    add(db, "len", 1, guarded<fnLen>);
+    add(db, "cstr", 1, guarded<fnCStr>);
+    add(db, "cint", 1, guarded<fnCInt>);
+    add(db, "clng", 1, guarded<fnCLng>);
+    add(db, "cdbl", 1, guarded<fnCDbl>);
+    add(db, "val", 1, guarded<fnVal>);
+    add(db, "ucase", 1, guarded<fnUCase>);
+    add(db, "lcase", 1, guarded<fnLCase>);
+    add(db, "strconv", 2, guarded<fnStrConv>);
+    add(db, "int", 1, guarded<fnInt>);
+    add(db, "fix", 1, guarded<fnFix>);
+    add(db, "str", 1, guarded<fnStr>);
+    add(db, "space", 1, guarded<fnSpace>);
+    add(db, "vb_left", 2, guarded<fnLeft>);
+    add(db, "vb_right", 2, guarded<fnRight>);
+    add(db, "mid", 2, guarded<fnMid>);
+    add(db, "mid", 3, guarded<fnMid>);
+    add(db, "instr", 2, guarded<fnInStr>);
+    add(db, "instr", 3, guarded<fnInStr>);
+    add(db, "trim", 1, guarded<fnTrim>);
+    add(db, "ltrim", 1, guarded<fnLTrim>);
+    add(db, "rtrim", 1, guarded<fnRTrim>);
+    add(db, "format", 1, guarded<fnFormat>);
+    add(db, "format", 2, guarded<fnFormat>);
 }
 
 } // namespace dao::detail

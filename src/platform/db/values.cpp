@@ -271,6 +271,10 @@ void throwSqlite(int rc, sqlite3* db, Op op, const QString& source, const QStrin
 {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    if (msg.startsWith(u"vb:")) {   // a runtime error inside one of the engine's functions
+        const int n = msg.section(u':', 1, 1).toInt();
+        throw DaoError(n, msg.section(u':', 2), source, msg);
+    }
     int number = errSyntax;
     QString obj = object;
     switch (rc & 0xff) {

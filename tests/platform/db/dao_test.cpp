@@ -526,7 +526,14 @@ TEST_F(DbTest, EngineFunctionsInSql)
         {"Str(5)", QStringLiteral(" 5")},
         {"Space(3) || 'x'", QStringLiteral("   x")},
         {"CStr(12)", QStringLiteral("12")},
-        {"Trim('  a  ')", QStringLiteral("a")},
+        {"Trim('  a　 ')", QStringLiteral("a")},
+        {"RTrim(大会名1 || '  ')", QStringLiteral("abcdef")},
+        {"Val(' 12.5kg')", 12.5},
+        {"Val(ihan2)", QVariant()},
+        {"CInt('2.5')", 2},
+        {"CLng(3.5)", 4},
+        {"Format(5, '000')", QStringLiteral("005")},
+        {"Format(Null, '000')", QStringLiteral("")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -534,7 +541,9 @@ TEST_F(DbTest, EngineFunctionsInSql)
                                         dbOpenSnapshot);
         EXPECT_EQ(rs[0], c.want);
     }
-    expectError(errSyntax, [&] { db.OpenRecordset(QStringLiteral("SELECT Mid('a', 0) FROM 大会設定"), dbOpenSnapshot); });
+    // A runtime error inside a function keeps its number.
+    expectError(5, [&] { db.OpenRecordset(QStringLiteral("SELECT Mid('a', 0) FROM 大会設定"), dbOpenSnapshot); });
+    expectError(13, [&] { db.OpenRecordset(QStringLiteral("SELECT CInt('x') FROM 大会設定"), dbOpenSnapshot); });
 }
 
 // Dates sort and compare as dates.

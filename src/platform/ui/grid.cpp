@@ -203,6 +203,7 @@ public:
             break;
         }
         }
+        editor->installEventFilter(m_grid);  // keys typed in the editor are the grid's KeyDown too
         m_grid->m_editor = editor;
         m_grid->m_editCol = col;
         m_grid->m_editRow = row;
@@ -1375,9 +1376,18 @@ void Grid::pressButton(int col, int row)
 void Grid::keyPressEvent(QKeyEvent* e)
 {
     int key = e->key();
-    Q_EMIT KeyDown(&key, e->modifiers());
-    if (key == 0 && e->key() != 0) { e->accept(); return; }
-    key = e->key();
+    if (!(e == m_announced && e->timestamp() == m_announcedTime)) {  // not yet announced by the editor
+        Q_EMIT KeyDown(&key, e->modifiers());
+        if (key == 0 && e->key() != 0) { e->accept(); return; }
+        key = e->key();
+    }
+    m_announced = nullptr;
+    struct Current {
+        const QKeyEvent*& slot;
+        const QKeyEvent* before;
+        ~Current() { slot = before; }
+    } current{m_inKeyPress, m_inKeyPress};
+    m_inKeyPress = e;
     // Function keys belong to the window.
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && key != Qt::Key_F2) { e->ignore(); return; }
     if (e->matches(QKeySequence::Copy)) { ClipboardCopy(); e->accept(); return; }
@@ -1460,6 +1470,20 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool Grid::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_editor && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        // The editor's unused keys travel on to the grid as the same event:
+        // announce each once. Events made by code carry no time; give them one.
+        static quint64 made = quint64(1) << 62;
+        if (ke->timestamp() == 0) ke->setTimestamp(++made);
+        if (ke == m_inKeyPress) return false;  // the key that opened the editor: announced already
+        int key = ke->key();
+        Q_EMIT KeyDown(&key, ke->modifiers());
+        if (key == 0 && ke->key() != 0) return true;
+        m_announced = ke;
+        m_announcedTime = ke->timestamp();
+        return false;
+    }
     const bool vertical = o == verticalHeader()->viewport();
     const bool horizontal = o == horizontalHeader()->viewport();
     if ((vertical || horizontal) && e->type() == QEvent::MouseButtonPress) {

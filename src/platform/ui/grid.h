@@ -234,7 +234,7 @@ Q_SIGNALS:
     void DblClick(int col, int row);
     void ButtonClicked(int col, int row, int buttonDown);        // button cells and check boxes
     void ComboSelChange(int col, int row);
-    void KeyDown(int* key, Qt::KeyboardModifiers modifiers);     // before the grid acts; *key = 0 swallows it
+    void KeyDown(int* key, Qt::KeyboardModifiers modifiers);     // before the grid or its cell editor acts; *key = 0 swallows it
     void MouseDown(int button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void EditMenuRequested(QPoint globalPos);
     void EditorCreated(QWidget* editor, int col, int row);       // for input-method hooks on the cell editor
@@ -291,7 +291,10 @@ private:
     // the cell being edited and whether the operator changed it
     int m_editCol = 0, m_editRow = 0;
     bool m_editChanged = false;
-    bool m_pressRefused = false;        // a press whose move LeaveCell cancelled: its release does nothing
+    bool m_pressRefused = false;
+    const QKeyEvent* m_announced = nullptr;   // the editor's key already raised as KeyDown
+    quint64 m_announcedTime = 0;
+    const QKeyEvent* m_inKeyPress = nullptr;  // the key the grid itself is handling        // a press whose move LeaveCell cancelled: its release does nothing
 };
 
 } // namespace ui

@@ -695,3 +695,30 @@ TEST(GridEvents, PickingAComboEntryEndsTheEditWithSelChangeAndChange)
     EXPECT_EQ(g.Text(2, 1), "２日目");
     EXPECT_EQ(events, (std::vector<QString>{"sel 2,1", "change 2,1"}));
 }
+
+TEST(GridEvents, KeyDownComesOnceForEveryKeyAndCanSwallowIt)
+{
+    Fixture f(3, 3);
+    f.g.show();
+    std::vector<int> keys;
+    bool swallowDelete = true;
+    QObject::connect(&f.g, &Grid::KeyDown, [&](int* key, Qt::KeyboardModifiers) {
+        keys.push_back(*key);
+        if (*key == Qt::Key_Delete && swallowDelete) *key = 0;
+    });
+    f.g.SetActiveCell(1, 1);
+    sendKey(&f.g, Qt::Key_Down);
+    EXPECT_EQ(f.g.ActiveRow(), 2);
+    QWidget* editor = nullptr;
+    QObject::connect(&f.g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&f.g, Qt::Key_Q, "q");
+    ASSERT_NE(editor, nullptr);
+    sendKey(editor, Qt::Key_Home);
+    sendKey(editor, Qt::Key_Delete);  // swallowed: the editor keeps its text
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "q");
+    sendKey(editor, Qt::Key_Up);      // the editor leaves it to the grid: announced once
+    EXPECT_FALSE(f.g.IsEditing());
+    EXPECT_EQ(f.g.ActiveRow(), 1);
+    EXPECT_EQ(f.g.Text(1, 2), "q");
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Q, Qt::Key_Home, Qt::Key_Delete, Qt::Key_Up}));
+}

@@ -165,7 +165,10 @@ public:
     // as (col, row) pairs. Raises nothing.
     QVector<QPoint> SetClipText(int col, int row, const QString& text);
     void ClipboardCopy();                                  // the selected block
-    void ClipboardPaste();                                 // at the selected block's top left; raises Change per changed cell
+    // Pastes at the selected block's top left (the active cell when no block is
+    // marked), whatever Row/Col address; raises Change per changed cell. Code
+    // that pastes into a given cell moves the active cell there first.
+    void ClipboardPaste();
 
     // ---- text files ---------------------------------------------------------------
     // Writes every data cell (rows 1 to MaxRows, columns 1 to MaxCols) to a CP932
@@ -236,7 +239,7 @@ Q_SIGNALS:
     void ComboSelChange(int col, int row);
     void KeyDown(int* key, Qt::KeyboardModifiers modifiers);     // before the grid or its cell editor acts; *key = 0 swallows it
     void MouseDown(int button, Qt::KeyboardModifiers modifiers, QPoint pos);
-    void EditMenuRequested(QPoint globalPos);
+    void EditMenuRequested(QPoint globalPos);                    // the installed handler pops the menu; this is for extra work
     void EditorCreated(QWidget* editor, int col, int row);       // for input-method hooks on the cell editor
 
 protected:
@@ -247,6 +250,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyboardSearch(const QString&) override {}  // typing never jumps to another cell
 
 private:
     friend class GridDelegate;

@@ -363,10 +363,14 @@ TEST(GridEvents, LockedAndStaticCellsRefuseTyping)
     g.SetText(1, 1, "keep");
     g.show();
     ChangeLog log(g);
+    g.SetMaxRows(2);
+    g.SetText(1, 2, "abc");
+    g.SetText(2, 2, "abc");
     for (int c : {1, 2}) {
         g.SetActiveCell(c, 1);
         sendKey(&g, Qt::Key_A, "a");
         EXPECT_FALSE(g.IsEditing()) << c;
+        EXPECT_EQ(g.ActiveRow(), 1) << c << ": typing does not search for a cell";
     }
     EXPECT_EQ(g.Text(1, 1), "keep");
     g.SetProtect(false);

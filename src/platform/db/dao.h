@@ -15,6 +15,16 @@
 // become parameters), True/False (stored -1/0), "DELETE * FROM", and the
 // wildcards * and ? in a LIKE pattern written as a literal.
 // Values from outside are bound: positional "?" or named ":name" / [name].
+//
+// Several processes may use one file (rollback journal, busy timeout): a
+// transaction of the workspace takes the write lock at BeginTrans, and a
+// write outside one takes it for that write alone. Waiting longer than the
+// busy timeout gives 3262 at BeginTrans and 3260 for a write. Rows are not
+// locked between statements, so dbDenyRead/dbDenyWrite/lock modes add nothing
+// to what the workspace transaction holds; a row changed by another user
+// between Edit and Update fails with 3197, a row deleted with 3167.
+// Execute always fails on error (dbFailOnError or not): nothing is skipped
+// silently.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

@@ -100,6 +100,21 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     void exec(const QString& sql, const QString& source, Op op = Op::Write);   // no resolution, no rows
 
     void bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source);
+    void bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& source);
+};
+
+// One write: its own transaction taken with the write lock when none is
+// open, a savepoint inside an open one; rolled back unless committed.
+struct WriteScope {
+    WriteScope(DbCore& core, const QString& source);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+    DbCore& c;
+    QString src;
+    bool own = false;
+    bool done = false;
 };
 
 std::vector<IndexInfo> tableIndexes(DbCore& c, const TableInfo& t);
@@ -113,6 +128,16 @@ struct QueryCore {
     qint64 affected = 0;
     bool closed = false;
     Params params() const;
+    // Parameter names as bound (":name"), and the declared type's field.
+    struct Slot {
+        QString name;
+        QByteArray bind;
+        bool declared = false;
+        FieldInfo type;
+        bool convert = false;
+    };
+    std::vector<Slot> slots;
+    void makeSlots();
 };
 
 } // namespace dao::detail

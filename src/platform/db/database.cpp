@@ -295,28 +295,68 @@ void DbCore::exec(const QString& sql, const QString& source, Op op)
         throwSqlite(rc, db, op, source);
 }
 
+// The field type a PARAMETERS clause gives a parameter (false: none).
+static bool declaredField(const QString& type, FieldInfo& f)
+{
+    const QString t = type.trimmed().toLower();
+    if (t.startsWith(u"long") || t.startsWith(u"int") || t.startsWith(u"short") || t.startsWith(u"byte"))
+        f.type = dbLong;
+    else if (t.startsWith(u"text") || t.startsWith(u"char") || t.startsWith(u"varchar") || t.startsWith(u"memo"))
+        f.type = dbMemo;
+    else if (t.startsWith(u"double") || t.startsWith(u"single") || t.startsWith(u"float") || t.startsWith(u"currency")
+             || t.startsWith(u"ieee"))
+        f.type = dbDouble;
+    else if (t.startsWith(u"date"))
+        f.type = dbDate;
+    else if (t.startsWith(u"bit") || t.startsWith(u"yesno") || t.startsWith(u"boolean"))
+        f.type = dbBoolean;
+    else
+        return false;
+    f.size = 0;
+    return true;
+}
+
 static QVariant convertDeclared(const QVariant& v, const QString& type)
 {
-    if (!v.isValid() || v.isNull())
-        return v;
-    const QString t = type.trimmed().toLower();
     FieldInfo f;
-    f.name = QString();
-    if (t.startsWith(u"long") || t.startsWith(u"int") || t.startsWith(u"short") || t.startsWith(u"byte")) {
-        f.type = dbLong;
-    } else if (t.startsWith(u"text") || t.startsWith(u"char") || t.startsWith(u"varchar") || t.startsWith(u"memo")) {
-        f.type = dbMemo;
-    } else if (t.startsWith(u"double") || t.startsWith(u"single") || t.startsWith(u"float") || t.startsWith(u"currency")
-               || t.startsWith(u"ieee")) {
-        f.type = dbDouble;
-    } else if (t.startsWith(u"date")) {
-        f.type = dbDate;
-    } else if (t.startsWith(u"bit") || t.startsWith(u"yesno") || t.startsWith(u"boolean")) {
-        f.type = dbBoolean;
-    } else {
+    if (!v.isValid() || v.isNull() || !declaredField(type, f))
         return v;
-    }
     return coerce(v, f);
+}
+
+void QueryCore::makeSlots()
+{
+    slots.clear();
+    for (const Declared& d : resolved.declared) {
+        Slot s;
+        s.name = d.name;
+        s.bind = bindName(d.name).toUtf8();
+        s.declared = true;
+        s.convert = declaredField(d.type, s.type);
+        slots.push_back(s);
+    }
+    for (const QString& b : resolved.bracketParams) {
+        Slot s;
+        s.name = b;
+        s.bind = bindName(b).toUtf8();
+        slots.push_back(s);
+    }
+}
+
+void DbCore::bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& source)
+{
+    for (const QueryCore::Slot& s : q.slots) {
+        auto it = q.values.constFind(s.name);
+        if (it == q.values.constEnd())
+            throw DaoError(errTooFewParameters, ErrorText(errTooFewParameters, s.name), source);
+        const int idx = sqlite3_bind_parameter_index(st, s.bind.constData());
+        if (idx == 0)
+            continue;   // declared but not used in the statement
+        if (s.convert && it->isValid() && !it->isNull())
+            bindValue(st, idx, coerce(*it, s.type));
+        else
+            bindValue(st, idx, *it);
+    }
 }
 
 void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source)
@@ -367,22 +407,70 @@ Params QueryCore::params() const
     return p;
 }
 
+// Statements that manage transactions or the file themselves run as they are.
+static bool managesItself(const QString& sql)
+{
+    const std::vector<Token> t = tokenize(sql);
+    for (const Token& tok : t) {
+        if (tok.kind == Token::Space || tok.kind == Token::Comment)
+            continue;
+        for (const char* w : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "PRAGMA", "ATTACH",
+                              "DETACH"})
+            if (tok.isWord(w))
+                return true;
+        return false;
+    }
+    return true;
+}
+
+WriteScope::WriteScope(DbCore& core, const QString& source) : c(core), src(source)
+{
+    // Outside a transaction a write takes the write lock before it reads, so
+    // that two writers wait for each other instead of failing at once.
+    own = sqlite3_get_autocommit(c.db) != 0;
+    c.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_write"), src, Op::Write);
+}
+
+void WriteScope::commit()
+{
+    c.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE dao_write"), src, Op::Write);
+    done = true;
+}
+
+WriteScope::~WriteScope()
+{
+    if (done || !c.db)
+        return;
+    try {
+        c.exec(own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO dao_write; RELEASE dao_write"), src,
+               Op::Write);
+    } catch (...) {
+    }
+}
+
 static void runStatement(DbCore& c, const Resolved& r, const Params& params, const QString& source)
 {
     sqlite3_stmt* st = c.prepare(r.sql, source, Op::Write);
+    std::optional<WriteScope> scope;
     try {
         c.bindParams(st, params, &r, source);
+        if (!sqlite3_stmt_readonly(st) && !c.readOnly && sqlite3_get_autocommit(c.db) && !managesItself(r.sql))
+            scope.emplace(c, source);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             throwSqlite(rc, c.db, Op::Write, source);
         c.changes = sqlite3_changes64(c.db);
-    } catch (...) {
         c.release(st);
+        st = nullptr;
+        if (scope)
+            scope->commit();
+    } catch (...) {
+        if (st)
+            c.release(st);
         throw;
     }
-    c.release(st);
 }
 
 } // namespace detail
@@ -440,6 +528,7 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
     q->name = name;
     q->sql = sql;
     q->resolved = c.resolve(sql, true);
+    q->makeSlots();
     if (!name.isEmpty()) {
         if (c.table(name))
             throw DaoError(errObjectExists, ErrorText(errObjectExists, name), kDb);

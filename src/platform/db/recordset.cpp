@@ -204,13 +204,17 @@ void RsCore::run()
 {
     check();
     DbCore& c = *db;
-    if (query)
-        params = query->params();
     endStream();
     sqlite3_stmt* st = c.prepare(sql, kRs);
+    auto bind = [&] {
+        if (query)
+            c.bindQuery(st, *query, kRs);
+        else
+            c.bindParams(st, params, &resolved, kRs);
+    };
     if (streaming()) {
         try {
-            c.bindParams(st, params, &resolved, kRs);
+            bind();
         } catch (...) {
             c.release(st);
             throw;
@@ -227,7 +231,7 @@ void RsCore::run()
         return;
     }
     try {
-        c.bindParams(st, params, &resolved, kRs);
+        bind();
         if (cols.empty())
             setupColumns(st);
         rows.clear();
@@ -747,26 +751,6 @@ void Recordset::Edit()
 
 namespace {
 
-struct WriteTx {
-    DbCore& c;
-    bool done = false;
-    explicit WriteTx(DbCore& core) : c(core) { c.exec(QStringLiteral("SAVEPOINT dao_row"), kRs, Op::Begin); }
-    void commit()
-    {
-        c.exec(QStringLiteral("RELEASE dao_row"), kRs, Op::Write);
-        done = true;
-    }
-    ~WriteTx()
-    {
-        if (!done) {
-            try {
-                c.exec(QStringLiteral("ROLLBACK TO dao_row; RELEASE dao_row"), kRs, Op::Write);
-            } catch (...) {
-            }
-        }
-    }
-};
-
 void stepWrite(DbCore& c, sqlite3_stmt* st)
 {
     const int rc = sqlite3_step(st);
@@ -799,7 +783,7 @@ void Recordset::Update()
             r.editMode = 0;
             return;
         }
-        WriteTx tx(c);
+        WriteScope tx(c, kRs);
         bool found = false;
         std::vector<QVariant> now = r.baseValues(row.rowid, found);
         if (!found)
@@ -829,7 +813,7 @@ void Recordset::Update()
         return;
     }
     // adding
-    WriteTx tx(c);
+    WriteScope tx(c, kRs);
     QString q;
     if (names.isEmpty()) {
         q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(r.baseTable));

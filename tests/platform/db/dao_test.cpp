@@ -561,3 +561,36 @@ TEST_F(DbTest, DatesSortAndCompare)
     rs.MoveNext();
     EXPECT_EQ(rs[0].toDateTime().date(), QDate(2026, 10, 2));
 }
+
+// A forward-only recordset of a parameter query, re-run per event as the
+// programme list does, reads the rows of the current values only.
+TEST_F(DbTest, ForwardOnlyParameterQueryRerun)
+{
+    makeSwimmers(db);
+    QueryDef q = db.CreateQueryDef(
+        QString(), QStringLiteral("PARAMETERS wSex Long; SELECT 氏名 FROM 選手マスター WHERE 性別 = [wSex] ORDER BY 氏名 DESC"));
+    q.SetParameter(QStringLiteral("wSex"), QVariant());
+    Recordset rs = q.OpenRecordset(dbOpenForwardOnly);
+    EXPECT_TRUE(rs.IsEOF());
+    const struct { int sex; QStringList names; } cases[] = {
+        {1, {"鈴木", "山田"}}, {2, {"佐藤", "abc"}}, {3, {}}};
+    for (const auto& c : cases) {
+        q.SetParameter(QStringLiteral("wSex"), c.sex);
+        rs.Requery();
+        QStringList got;
+        while (!rs.IsEOF()) {
+            got << rs[QStringLiteral("氏名")].toString();
+            rs.MoveNext();
+        }
+        EXPECT_EQ(got, c.names) << c.sex;
+        EXPECT_EQ(rs.RecordCount(), c.names.size());
+    }
+    // Writing while a forward-only read is under way works on the same file.
+    q.SetParameter(QStringLiteral("wSex"), 1);
+    rs.Requery();
+    db.Execute(QStringLiteral("UPDATE 選手マスター SET 所属番号 = 9 WHERE 性別 = 1"));
+    rs.MoveNext();
+    EXPECT_EQ(rs[0].toString(), QStringLiteral("山田"));
+    rs.Close();
+    EXPECT_EQ(raw(QStringLiteral("SELECT count(*) FROM 選手マスター WHERE 所属番号 = 9")).toInt(), 2);
+}

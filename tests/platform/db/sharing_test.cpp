@@ -18,19 +18,30 @@ void makeCounter(Database& db)
     db.Execute(QStringLiteral("INSERT INTO カウンタ VALUES (1, 0)"));
 }
 
-// Adds one to the counter n times, each in its own transaction through a
-// dynaset, as an editor's save does.
+// Adds one to the counter n times through a dynaset, as an editor's save
+// does (in a transaction) and as a single row save does (without), and
+// once more by a statement.
 int bump(const QString& path, int n)
 {
     Database d = DefaultWorkspace().OpenDatabase(path);
     d.SetBusyTimeout(10000);
     for (int i = 0; i < n; ++i) {
-        DefaultWorkspace().BeginTrans();
+        const bool inTrans = i % 2 == 0;
+        if (inTrans)
+            DefaultWorkspace().BeginTrans();
         Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM カウンタ WHERE 番号 = 1"), dbOpenDynaset);
         rs.Edit();
         rs.SetValue(QStringLiteral("値"), rs[QStringLiteral("値")].toInt() + 1);
-        rs.Update();
-        DefaultWorkspace().CommitTrans();
+        try {
+            rs.Update();
+        } catch (const DaoError& e) {
+            if (e.number != errDataChanged)   // changed since Edit: the save is repeated
+                throw;
+            --i;
+        }
+        if (inTrans)
+            DefaultWorkspace().CommitTrans();
+        d.Execute(QStringLiteral("UPDATE カウンタ SET 値 = 値 + 1000"));
     }
     d.Close();
     return 0;
@@ -49,7 +60,7 @@ TEST_F(DbTest, TwoProcessesWriteOneFileWithoutLosingUpdates)
     EXPECT_EQ(waitChild(child), 0);
     db = DefaultWorkspace().OpenDatabase(path);
     Recordset rs = db.OpenRecordset(QStringLiteral("カウンタ"), dbOpenSnapshot);
-    EXPECT_EQ(rs[QStringLiteral("値")].toInt(), 80);
+    EXPECT_EQ(rs[QStringLiteral("値")].toInt(), 80 + 80 * 1000);
 }
 
 // While another process holds a writing transaction, a write here waits

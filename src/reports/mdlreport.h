@@ -128,6 +128,13 @@ void SubDrawFrame(prn::Surface& target);
 void SubDrawFOT(prn::Surface& target, int32_t x, int32_t y, int32_t length, int32_t offset);
 // The no-data warning, naming the renderer.
 void SubNotFound(const QString& name);
+// One setting of the 大会設定 row by number: 1 選手使用所属, 2 大会名印刷,
+// 3 備考欄, 4 プールコンディション, 5 団体名, 6 学校, 7 ラップ, 8 印刷用競技番号;
+// any other number 0. A missing row or a Null field: error box and 0.
+int16_t funRefTaikai(int16_t index);
+// The event number of the programme row with that UID (32-bit); 0 for UID 0
+// (nothing read) and, after the not-registered message, for a UID that is gone.
+int16_t funRefKyogiNo(int32_t uid);
 // Today's date as the footer prints it (tests may fix it).
 QString funFooterDate();
 void setFooterDate(const QDate& d);   // invalid date: today

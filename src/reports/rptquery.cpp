@@ -1,6 +1,7 @@
 #include "reports/rptquery.h"
 
 #include "core/app/forms.h"
+#include "core/db/meetdb.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -21,7 +22,7 @@ QString mainAffiliation(const QString& column, const QString& alias, const QStri
     QString s;
     for (int k = 1; k <= 3; ++k) {
         const QString col = column;
-        s += indent + QStringLiteral("IIf(選手マスター.主所属 = %1 Or (選手マスター.主所属 = 4 And :pSlot = %1),選手マスター.").arg(k)
+        s += indent + QStringLiteral("IIf(選手マスター.主所属 = %1 Or (選手マスター.主所属 = 4 And [pSlot] = %1),選手マスター.").arg(k)
              + QString(col).replace(QStringLiteral("#"), digits[k - 1]) + QLatin1Char(',');
     }
     return s + QStringLiteral("Null))) As ") + alias + QStringLiteral(",");
@@ -47,13 +48,14 @@ const QString kResultsFrom = QStringLiteral(
     " INNER JOIN プログラム ON 記録マスター.UID = プログラム.UID");
 
 const QString kLegOrder = QStringLiteral(
-    "IIf(選手マスター.選手番号=:wNo1,1,IIf(選手マスター.選手番号=:wNo2,2,IIf(選手マスター.選手番号=:wNo3,3,"
-    "IIf(選手マスター.選手番号=:wNo4,4,0))))");
+    "IIf(選手マスター.選手番号=[wNo1],1,IIf(選手マスター.選手番号=[wNo2],2,IIf(選手マスター.選手番号=[wNo3],3,"
+    "IIf(選手マスター.選手番号=[wNo4],4,0))))");
 
 RptQuery legs()
 {
     RptQuery q;
-    q.sql = QStringLiteral("SELECT 選手マスター.選手番号"
+    q.sql = QStringLiteral("PARAMETERS wNo1 Long, wNo2 Long, wNo3 Long, wNo4 Long; "
+                           "SELECT 選手マスター.選手番号"
                            ",選手マスター.氏名"
                            ",選手マスター.カナ"
                            ",選手マスター.学校"
@@ -62,7 +64,7 @@ RptQuery legs()
                            ",mt1300.sGakuR "
                            ",") + kLegOrder + QStringLiteral(" AS 番号"
                            " FROM 選手マスター LEFT JOIN mt1300 ON RTrim(選手マスター.学校) = RTrim(mt1300.sGaku)"
-                           " WHERE 選手マスター.選手番号 In (:wNo1,:wNo2,:wNo3,:wNo4)"
+                           " WHERE 選手マスター.選手番号 In ([wNo1],[wNo2],[wNo3],[wNo4])"
                            " ORDER BY ") + kLegOrder;
     return q;
 }
@@ -71,6 +73,7 @@ RptQuery heatRows()
 {
     RptQuery q;
     q.sql = QStringLiteral(
+        "PARAMETERS wUID Long, wKumi Long, wSuiro Long; "
         "SELECT 記録マスター.* "
         ",選手マスター.氏名 ,選手マスター.カナ ,選手マスター.主所属 "
         ",選手マスター.所属名称１ ,選手マスター.所属名称２ ,選手マスター.所属名称３ "
@@ -86,9 +89,9 @@ RptQuery heatRows()
         " LEFT JOIN 団体 As 団体_2 ON チームマスター.加盟団体番号 = 団体_2.団体番号)"
         " LEFT JOIN 加盟団体 As 加盟団体_1 ON 選手マスター.加盟団体番号 = 加盟団体_1.加盟団体番号)"
         " LEFT JOIN 団体 As 団体_1 ON 選手マスター.団体番号 = 団体_1.団体番号"
-        " WHERE 記録マスター.UID = :wUID"
-        " AND 記録マスター.組 = :wKumi"
-        " AND 記録マスター.水路 >= :wSuiro"
+        " WHERE 記録マスター.UID = [wUID]"
+        " AND 記録マスター.組 = [wKumi]"
+        " AND 記録マスター.水路 >= [wSuiro]"
         " ORDER BY 記録マスター.水路");
     return q;
 }
@@ -124,14 +127,17 @@ RptQuery eventResults(const ReportRequest& req)
         " 選手マスター.生年月日"
         " ,mt1300.sGakuR ")
         + kResultsFrom
-        + QStringLiteral(" WHERE 記録マスター.UID = :wUID"
-                         " AND 記録マスター.水路 <= :wSuiro"
+        + QStringLiteral(" WHERE 記録マスター.UID = [wUID]"
+                         " AND 記録マスター.水路 <= [wSuiro]"
                          " AND 記録マスター.選手番号 <> 0 ");
+    QString declared = QStringLiteral("PARAMETERS wUID Long, wSuiro Long, pSlot Long");
     q.binds << qMakePair(QStringLiteral("pSlot"), QVariant(int(req.defaultAffiliationSlot)));
     if (req.gintClassIndex != 0) {
-        q.sql += QStringLiteral(" AND 記録マスター.クラス番号 = :pClass");
+        q.sql += QStringLiteral(" AND 記録マスター.クラス番号 = [pClass]");
         q.binds << qMakePair(QStringLiteral("pClass"), QVariant(int(req.gintClassIndex)));
+        declared += QStringLiteral(", pClass Long");
     }
+    q.sql = declared + QStringLiteral("; ") + q.sql;
     q.sql += QStringLiteral(" ORDER BY 記録マスター.UID, 記録マスター.事由入力ステータス, 記録マスター.失格泳者,"
                             " 記録マスター.ゴール, 記録マスター.組, 記録マスター.水路");
     return q;
@@ -168,10 +174,11 @@ RptQuery heatResults(const ReportRequest& req, int16_t laneBound)
         " プログラム.距離"
         " ,mt1300.sGakuR ")
         + kResultsFrom
-        + QStringLiteral(" WHERE 記録マスター.UID = :WUID "
-                         " AND 記録マスター.水路 <= :pLane"
-                         " AND 記録マスター.組 = :WKUMI"
+        + QStringLiteral(" WHERE 記録マスター.UID = [WUID] "
+                         " AND 記録マスター.水路 <= [pLane]"
+                         " AND 記録マスター.組 = [WKUMI]"
                          " ORDER BY 記録マスター.水路");
+    q.sql = QStringLiteral("PARAMETERS WUID Long, WKUMI Long, pSlot Long, pLane Long; ") + q.sql;
     q.binds << qMakePair(QStringLiteral("pSlot"), QVariant(int(req.defaultAffiliationSlot)))
             << qMakePair(QStringLiteral("pLane"), QVariant(int(laneBound)));
     return q;
@@ -214,10 +221,13 @@ int32_t funSelProgSql(RptQuery& q, const QStringList& selectedItemTexts)
         const int32_t uid = toLong(t);
         ++n;
         const QString name = QStringLiteral("u%1").arg(n);
-        sql += QStringLiteral(",:") + name;
+        sql += QStringLiteral(",[") + name + QLatin1Char(']');
         q.binds << qMakePair(name, QVariant(uid));
     }
-    q.sql = sql + QLatin1Char(')');
+    QString declared;
+    for (int i = 1; i <= n; ++i)
+        declared += (i == 1 ? QStringLiteral("PARAMETERS ") : QStringLiteral(", ")) + QStringLiteral("u%1 Long").arg(i);
+    q.sql = (n > 0 ? declared + QStringLiteral("; ") : QString()) + sql + QLatin1Char(')');
     return n;
 }
 
@@ -234,6 +244,20 @@ int32_t funSelProgSql(RptQuery& q)
         }
     }
     return funSelProgSql(q, selected);
+}
+
+dao::Params RptQuery::params() const
+{
+    dao::Params p;
+    for (const auto& [name, value] : binds) p.set(name, value);
+    return p;
+}
+
+dao::QueryDef RptQuery::queryDef(dao::Database db) const
+{
+    dao::QueryDef qd = db.CreateQueryDef(QString(), sql);
+    for (const auto& [name, value] : binds) qd.SetParameter(name, value);
+    return qd;
 }
 
 } // namespace mdlReport

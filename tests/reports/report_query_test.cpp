@@ -3,105 +3,81 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
-#include <sqlite3.h>
+#include "core/db/meetdb.h"
+#include "platform/ui/msgbox.h"
+#include "support/meetfixture.h"
 
 using namespace mdlReport;
 
 namespace {
 
-// A meet with only the columns the report queries read.
+using schema::Row;
+
+// A fresh meet holding two events, four swimmers and a relay team.
 class Meet {
 public:
     Meet()
     {
-        sqlite3_open(":memory:", &db);
-        exec(R"(
-CREATE TABLE 記録マスター (UID INTEGER, 組 INTEGER, 水路 INTEGER, 競技番号 INTEGER, 選手番号 INTEGER, クラス番号 INTEGER,
-  事由入力ステータス INTEGER, 失格泳者 INTEGER, ゴール TEXT);
-CREATE TABLE 選手マスター (選手番号 INTEGER, 氏名 TEXT, カナ TEXT, 主所属 INTEGER, 所属１ INTEGER, 所属２ INTEGER, 所属３ INTEGER,
-  所属名称１ TEXT, 所属名称２ TEXT, 所属名称３ TEXT, 所属名称１カナ TEXT, 所属名称２カナ TEXT, 所属名称３カナ TEXT,
-  学校 TEXT, 学年 INTEGER, 生年月日 TEXT, 加盟団体番号 INTEGER, 団体番号 INTEGER);
-CREATE TABLE チームマスター (チーム番号 INTEGER, チーム名 TEXT, ヨミガナ TEXT, 所属番号 INTEGER, 加盟団体番号 INTEGER, 学校 TEXT);
-CREATE TABLE 所属 (所属番号 INTEGER, 所属名 TEXT);
-CREATE TABLE 加盟団体 (加盟団体番号 INTEGER, 加盟団体名称 TEXT);
-CREATE TABLE 団体 (団体番号 INTEGER, 団体名 TEXT);
-CREATE TABLE クラス (番号 INTEGER, クラス名称 TEXT);
-CREATE TABLE mt1300 (sGaku TEXT, sGakuR TEXT);
-CREATE TABLE mt1100 (sKind TEXT, iTable INTEGER);
-CREATE TABLE プログラム (UID INTEGER, 競技番号 INTEGER, 種目 TEXT, 距離 TEXT, 予決 TEXT, クラス番号 INTEGER, 組 INTEGER);
-
-INSERT INTO プログラム VALUES (70001, 1, '自由形', '50m', '予選', 1, 2), (70002, 2, 'ﾌﾘｰﾘﾚｰ', '4×50m', 'ﾀｲﾑ決勝', 0, 1);
-INSERT INTO mt1100 VALUES ('自由形  ', 1), ('ﾌﾘｰﾘﾚｰ', 2);
-INSERT INTO クラス VALUES (1, '中学'), (2, '高校');
-INSERT INTO mt1300 VALUES ('中学校  ', '中');
-INSERT INTO 加盟団体 VALUES (13, '東京都');
-INSERT INTO 団体 VALUES (13, '東京都水泳協会'), (5, '品川区');
-INSERT INTO 所属 VALUES (300, 'マルネＳＣ');
--- 101: main slot 1; 102: the meet's default slot (4); 103: no main slot; 104: slot 3
-INSERT INTO 選手マスター VALUES
- (101, '山田太郎', 'ﾔﾏﾀﾞﾀﾛｳ', 1, 11, 12, 13, '第一中', '第二中', '第三中', 'ﾀﾞｲｲﾁ', 'ﾀﾞｲﾆ', 'ﾀﾞｲｻﾝ', '中学校', 3, '2011/04/02', 13, 5),
- (102, '鈴木次郎', 'ｽｽﾞｷｼﾞﾛｳ', 4, 21, 22, 23, 'Ａ中', 'Ｂクラブ', 'Ｃ高', 'ｴｰ', 'ﾋﾞｰ', 'ｼｰ', '中学校', 2, '2012/05/03', 13, 5),
- (103, '佐藤三郎', 'ｻﾄｳｻﾌﾞﾛｳ', NULL, 31, 32, 33, 'Ｘ', 'Ｙ', 'Ｚ', 'x', 'y', 'z', '高校', 1, '2009/06/04', NULL, NULL),
- (104, '高橋四郎', 'ﾀｶﾊｼｼﾛｳ', 3, 41, 42, 43, 'Ｐ', 'Ｑ', 'Ｒ', 'p', 'q', 'r', '中学校', 1, '2011/07/05', 13, 5);
-INSERT INTO チームマスター VALUES (9001, 'マルネＳＣ Ａ', 'ﾏﾙﾈｴｰ', 300, 13, '');
--- event 70001 heat 2: lanes 1-4 and a reserve row in lane 51; heat 1 one row
-INSERT INTO 記録マスター VALUES
- (70001, 2, 4, 1, 104, 1, 0, 0, '   31.00'),
- (70001, 2, 1, 1, 101, 1, 0, 0, '   30.50'),
- (70001, 2, 2, 1, 102, 2, 2, 0, '   29.00'),
- (70001, 2, 3, 1, 0,   0, 0, 0, NULL),
- (70001, 2, 51, 1, 103, 1, 0, 0, '   28.00'),
- (70001, 1, 5, 1, 103, 1, 0, 0, '   32.00'),
- (70002, 1, 3, 2, 9001, 0, 0, 0, ' 2:01.00');
-)");
-    }
-    ~Meet() { sqlite3_close(db); }
-
-    void exec(const char* sql)
-    {
-        char* err = nullptr;
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        t.exec(QStringLiteral("DELETE FROM mt1300"));
+        t.insert(QStringLiteral("mt1300"), {{"sGaku", QStringLiteral("中学校  ")}, {"iSort", 1}, {"sGakuR", QStringLiteral("中")}});
+        t.insert(QStringLiteral("プログラム"), {{"UID", 70001}, {"競技番号", 1}, {"種目", QStringLiteral("自由形")}, {"距離", QStringLiteral("50m")},
+                                           {"予決", QStringLiteral("予選")}, {"クラス番号", 1}, {"組", 2}});
+        t.insert(QStringLiteral("プログラム"), {{"UID", 70002}, {"競技番号", 2}, {"種目", QStringLiteral("リレー")}, {"距離", QStringLiteral("200m")},
+                                           {"予決", QStringLiteral("タイム決勝")}, {"クラス番号", 0}, {"組", 1}});
+        t.insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", QStringLiteral("中学")}});
+        t.insert(QStringLiteral("クラス"), {{"番号", 2}, {"クラス名称", QStringLiteral("高校")}});
+        t.insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 13}, {"加盟団体名称", QStringLiteral("東京都")}});
+        t.insert(QStringLiteral("団体"), {{"団体番号", 13}, {"団体名", QStringLiteral("東京都水泳協会")}});
+        t.insert(QStringLiteral("団体"), {{"団体番号", 5}, {"団体名", QStringLiteral("品川区")}});
+        t.insert(QStringLiteral("所属"), {{"所属番号", 300}, {"所属名", QStringLiteral("マルネＳＣ")}});
+        // 101: main slot 1; 102: the meet's default slot (4); 103: no main slot; 104: slot 3
+        struct S { int no; const char* name; QVariant main; };
+        const S swimmers[] = {{101, "山田太郎", 1}, {102, "鈴木次郎", 4}, {103, "佐藤三郎", QVariant()}, {104, "高橋四郎", 3}};
+        for (const S& w : swimmers) {
+            const QString tag = QString::number(w.no);
+            t.insert(QStringLiteral("選手マスター"),
+                     {{"選手番号", w.no}, {"氏名", QString::fromUtf8(w.name)}, {"主所属", w.main},
+                      {"所属１", w.no * 10 + 1}, {"所属２", w.no * 10 + 2}, {"所属３", w.no * 10 + 3},
+                      {"所属名称１", tag + "-1"}, {"所属名称２", tag + "-2"}, {"所属名称３", tag + "-3"},
+                      {"所属名称１カナ", tag + "k1"}, {"所属名称２カナ", tag + "k2"}, {"所属名称３カナ", tag + "k3"},
+                      {"学校", w.no == 103 ? QStringLiteral("高校") : QStringLiteral("中学校")},
+                      {"加盟団体番号", w.no == 103 ? QVariant() : QVariant(13)}, {"団体番号", w.no == 103 ? QVariant() : QVariant(5)}});
+        }
+        t.insert(QStringLiteral("チームマスター"), {{"チーム番号", 9001}, {"チーム名", QStringLiteral("マルネＳＣ Ａ")}, {"所属番号", 300},
+                                                 {"加盟団体番号", 13}});
+        // event 70001 heat 2: lanes 1-4 and a reserve row in lane 51; heat 1 one row
+        struct H { int uid, heat, lane, swimmer, cls, status; const char* goal; };
+        const H heats[] = {{70001, 2, 4, 104, 1, 0, "   31.00"}, {70001, 2, 1, 101, 1, 0, "   30.50"},
+                           {70001, 2, 2, 102, 2, 2, "   29.00"}, {70001, 2, 3, 0, 0, 0, nullptr},
+                           {70001, 2, 51, 103, 1, 0, "   28.00"}, {70001, 1, 5, 103, 1, 0, "   32.00"},
+                           {70002, 1, 3, 9001, 0, 0, " 2:01.00"}};
+        for (const H& h : heats)
+            t.insert(QStringLiteral("記録マスター"), {{"UID", h.uid}, {"組", h.heat}, {"水路", h.lane}, {"選手番号", h.swimmer},
+                                                   {"クラス番号", h.cls}, {"事由入力ステータス", h.status}, {"失格泳者", 0},
+                                                   {"ゴール", h.goal ? QVariant(QString::fromLatin1(h.goal)) : QVariant()}});
     }
 
-    // Runs the query with its own binds and the caller's; returns the rows
-    // as the named columns' texts ("" for Null).
-    std::vector<QStringList> run(const RptQuery& q, const QList<QPair<QString, QVariant>>& mine,
-                                 const QStringList& columns)
+    // Opens the query with its own values and the caller's; the rows as the
+    // named columns' texts ("" for Null).
+    std::vector<QStringList> run(const RptQuery& q, const QList<QPair<QString, QVariant>>& mine, const QStringList& columns)
     {
         std::vector<QStringList> rows;
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = q.sql.toUtf8();
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << "\n" << sql.constData();
-        if (!st) return rows;
-        for (const auto& [name, value] : q.binds + mine) {
-            const int i = sqlite3_bind_parameter_index(st, (":" + name).toUtf8().constData());
-            EXPECT_GT(i, 0) << name.toStdString();
-            sqlite3_bind_int64(st, i, value.toLongLong());
-        }
-        // Every parameter of the text has a value.
-        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
-            const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).mid(1);
-            bool bound = false;
-            for (const auto& b : q.binds + mine) bound |= b.first == name;
-            EXPECT_TRUE(bound) << name.toStdString();
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row;
-            for (const QString& c : columns) {
-                int idx = -1;
-                for (int i = 0; i < sqlite3_column_count(st); ++i)
-                    if (QString::fromUtf8(sqlite3_column_name(st, i)) == c) { idx = i; break; }
-                EXPECT_GE(idx, 0) << c.toStdString();
-                const auto* t = idx >= 0 ? sqlite3_column_text(st, idx) : nullptr;
-                row << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString());
+        try {
+            dao::QueryDef qd = q.queryDef(gdbMeet);
+            for (const auto& [name, value] : mine) qd.SetParameter(name, value);
+            dao::Recordset rs = qd.OpenRecordset(dao::dbOpenSnapshot);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                QStringList row;
+                for (const QString& c : columns) row << rs.Value(c).toString();
+                rows.push_back(row);
             }
-            rows.push_back(row);
+        } catch (const dao::DaoError& e) {
+            ADD_FAILURE() << e.what() << "\n" << e.detail.toStdString() << "\n" << q.sql.toStdString();
         }
-        sqlite3_finalize(st);
         return rows;
     }
 
-    sqlite3* db = nullptr;
+    TempMeet t;
 };
 
 using Binds = QList<QPair<QString, QVariant>>;
@@ -157,15 +133,15 @@ TEST(ReportQueries, EventResultsFilterOrderAndMainAffiliation)
     auto rows = m.run(funRptQuerySql(QStringLiteral("RPT030501"), 0, req), Binds{{"wUID", 70001}, {"wSuiro", 10}}, cols);
     // Empty lane and reserve row left out; ordered by status, then time.
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (QStringList{"101", "11", "第一中", "ﾀﾞｲｲﾁ", "中学", "予選"}));
-    EXPECT_EQ(rows[1], (QStringList{"104", "43", "Ｒ", "r", "中学", "予選"}));    // slot 3 beats the default
-    EXPECT_EQ(rows[2], (QStringList{"103", "", "", "", "中学", "予選"}));       // no main slot: Null
-    EXPECT_EQ(rows[3], (QStringList{"102", "22", "Ｂクラブ", "ﾋﾞｰ", "高校", "予選"})); // default slot 2; status 2 last
+    EXPECT_EQ(rows[0], (QStringList{"101", "1011", "101-1", "101k1", "中学", "予選"}));
+    EXPECT_EQ(rows[1], (QStringList{"104", "1043", "104-3", "104k3", "中学", "予選"}));  // slot 3 beats the default
+    EXPECT_EQ(rows[2], (QStringList{"103", "", "", "", "中学", "予選"}));              // no main slot: Null
+    EXPECT_EQ(rows[3], (QStringList{"102", "1022", "102-2", "102k2", "高校", "予選"}));  // default slot 2; status 2 last
 
     // The class filter takes the class by its number.
     req.gintClassIndex = 2;
     const RptQuery q = funRptQuerySql(QStringLiteral("RPT030501"), 0, req);
-    EXPECT_TRUE(q.sql.contains(QStringLiteral("クラス番号 = :pClass")));   // a bound value, not pasted text
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("クラス番号 = [pClass]")));   // a bound value, not pasted text
     EXPECT_TRUE(q.binds.contains(qMakePair(QStringLiteral("pClass"), QVariant(2))));
     rows = m.run(q, Binds{{"wUID", 70001}, {"wSuiro", 10}}, cols);
     ASSERT_EQ(rows.size(), 1u);
@@ -198,9 +174,47 @@ TEST(ReportQueries, SelectedEventsAreBoundAndCounted)
     const auto rows = m.run(q, {}, {QStringLiteral("UID"), QStringLiteral("iTable"), QStringLiteral("クラス名称")});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (QStringList{"70001", "1", "中学"}));
-    EXPECT_EQ(rows[1], (QStringList{"70002", "2", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"70002", "2", ""}));   // a relay stroke; no class
 
     // An item that is not a number is an error for the caller, never SQL.
     EXPECT_THROW(funSelProgSql(q, {QStringLiteral("1) OR (1=1")}), std::runtime_error);
     EXPECT_THROW(funSelProgSql(q, {QStringLiteral("99999999999")}), std::runtime_error);
+}
+
+TEST(ReportLookups, MeetSettingByNumber)
+{
+    TempMeet t;
+    ASSERT_TRUE(t.ok());
+    t.exec(QStringLiteral("UPDATE 大会設定 SET 選手使用所属 = 3, 大会名印刷 = 2, 備考欄 = 0, プールコンディション = 1, 団体名 = 2,"
+                          " 学校 = 0, ラップ = 2, 印刷用競技番号 = 1"));
+    ui::MsgBoxScript boxes;
+    const int16_t want[] = {0, 3, 2, 0, 1, 2, 0, 2, 1, 0};
+    for (int16_t i = 0; i <= 9; ++i) EXPECT_EQ(funRefTaikai(i), want[i]) << i;
+    EXPECT_TRUE(boxes.shown().empty());
+
+    t.exec(QStringLiteral("UPDATE 大会設定 SET ラップ = NULL"));
+    EXPECT_EQ(funRefTaikai(7), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funRefTaikai:94]")));
+
+    boxes.clear();
+    t.exec(QStringLiteral("DELETE FROM 大会設定"));
+    EXPECT_EQ(funRefTaikai(1), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funRefTaikai:3021]")));
+}
+
+TEST(ReportLookups, EventNumberOfAProgrammeUid)
+{
+    TempMeet t;
+    ASSERT_TRUE(t.ok());
+    // A UID above 16 bits must find its own row, not a wrapped one.
+    t.addEvent(70000, 12, 1, QStringLiteral("自由形"), QStringLiteral("50m"));
+    t.addEvent(4464, 99, 1, QStringLiteral("自由形"), QStringLiteral("100m"));   // 70000 wrapped to 16 bits
+    ui::MsgBoxScript boxes;
+    EXPECT_EQ(funRefKyogiNo(70000), 12);
+    EXPECT_EQ(funRefKyogiNo(0), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(funRefKyogiNo(70001), 0);   // an earlier round that was deleted
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("[funGetProgSetting:この番号は登録されていません。ご確認ください。")});
 }

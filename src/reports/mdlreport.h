@@ -2,6 +2,7 @@
 // The report module: the report request, the renderer registry and the two
 // dispatchers, the print driver, the entry points of the editors' print
 // buttons, and the page furniture every renderer shares.
+#include "platform/db/dao.h"
 #include "platform/print/surface.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class QWidget;
-namespace dao { class Database; }
 
 namespace mdlReport {
 
@@ -37,13 +37,13 @@ struct ReportRequest {
     int16_t gintProgFormat = 0;
     int16_t gintStartHeat = 0;
     int16_t gintLapMode = 2;
-    int16_t gintClassIndex = 0;                // class number filter, 0 none
+    int16_t gintClassIndex = 0;                // class filter of results by event: the class's number (not a list position), 0 none
     int16_t gintBirthMode = 0;
     int16_t gintFromSeeding = 0;
     QString gstrUIDList;
     int16_t gintStdCount = 0;
     QString gstrStdJudge;
-    dao::Database* gdbStd = nullptr;           // work database of the standard-record screen
+    dao::Database gdbStd;                      // work database of the standard-record screen (a handle)
     QString gstrRecKind, gstrRecClass;
     QStringList gvntStatusWord;                // filled by the results renderers
     int16_t defaultAffiliationSlot = 1;        // 選手使用所属 of the meet, for the report queries

@@ -688,9 +688,10 @@ bool frmMain::eventFilter(QObject* obj, QEvent* e)
             const int key = static_cast<QKeyEvent*>(e)->key();
             const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
             if (obj == m_txtEvNo && (enter || key == Qt::Key_Right)) {
+                // The lookup runs here as well, for a window that is not the
+                // active one (the focus then does not move); it repeats harmlessly.
+                txtEvNo_LostFocus();
                 m_txtKumi->setFocus();
-                if (m_txtEvNo->hasFocus())
-                    txtEvNo_LostFocus(); // no focus move without a shown window
                 return true;
             }
             if (obj == m_txtKumi && enter) {

@@ -129,9 +129,16 @@ void frmPreview::setScrollBars(bool resetValues)
     if (resetValues) picDoc->move(0, 0);
 }
 
+void frmPreview::fillMainWindow()
+{
+    // Form_Load: the window fills the main window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) sub->showMaximized();
+}
+
 void frmPreview::Form_Activate()
 {
     if (m_closing) return;
+    if (!m_activated) fillMainWindow();
     m_activated = true;
     try {
         {
@@ -352,9 +359,7 @@ void frmPreview::resizeEvent(QResizeEvent* e)
 void frmPreview::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Form_Load: the window fills the main window.
-    if (!m_activated)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) sub->showMaximized();
+    if (!m_activated) fillMainWindow();
     // The main window activates its children; a window shown on its own
     // draws its first page once it is up.
     if (!m_activated)

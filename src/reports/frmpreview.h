@@ -76,6 +76,7 @@ private:
     void setScrollBars(bool resetValues);
     void showPicture();
     void closeSelf();
+    void fillMainWindow();
     bool readPageBox(int32_t& n, const QString& proc);
 
     mdlReport::ReportRequest m_req;

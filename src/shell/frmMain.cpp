@@ -4,6 +4,7 @@
 #include "core/app/childform.h"
 #include "core/app/forms.h"
 #include "core/printer/printer.h"
+#include "core/text/numconv.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
 #include "shell/mdichild.h"
@@ -29,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <exception>
 
 namespace {
 
@@ -474,8 +476,6 @@ void frmMain::subCommandStates()
     QHash<QString, bool> enabledByKey;
     for (const auto& c : m_commands) {
         bool on = c.form.isEmpty() || forms::isRegistered(c.form);
-        if (c.item == QStringLiteral("mnuSetWrite"))
-            on = forms::isRegistered(QStringLiteral("subWriteInit"));
         if (QAction* a = action(c.item))
             a->setEnabled(on);
         if (!c.treeKey.isEmpty())
@@ -495,22 +495,30 @@ void frmMain::subCommandStates()
 
 void frmMain::MDIForm_Initialize()
 {
-    glngMainForm = this;
-    gstrWindowTitle = funWindowTitle();
-    gobjStatusBar = m_sbStatusBar;
-    MDIForm_Load();
-    if (GetMenuSet(false))
-        subShowInit();
+    try {
+        glngMainForm = this;
+        gstrWindowTitle = funWindowTitle();
+        gobjStatusBar = m_sbStatusBar;
+        MDIForm_Load();
+        if (GetMenuSet(false))
+            subShowInit();
+    } catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("MDIForm_Initialize"), 0, QString::fromUtf8(ex.what()));
+    }
 }
 
 void frmMain::MDIForm_Load()
 {
-    setWindowTitle(funWindowTitle());
-    setWindowState(windowState() | Qt::WindowMaximized);
-    gblnDenkoUse = shellini::readBool(QStringLiteral("DENKO"), QStringLiteral("Denko_USE"));
-    m_blnMenu = shellini::readBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"));
-    buildTree();
-    subCommandStates();
+    try {
+        setWindowTitle(funWindowTitle());
+        setWindowState(windowState() | Qt::WindowMaximized);
+        gblnDenkoUse = shellini::readBool(QStringLiteral("DENKO"), QStringLiteral("Denko_USE"));
+        m_blnMenu = shellini::readBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"));
+        buildTree();
+        subCommandStates();
+    } catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("MDIForm_Load"), 0, QString::fromUtf8(ex.what()));
+    }
 }
 
 QString frmMain::caption() const
@@ -525,25 +533,30 @@ void frmMain::setCaption(const QString& caption)
 
 bool frmMain::GetMenuSet(bool bFlag)
 {
-    for (const char* name : {"mnuEdit", "mnuView", "mnuSet", "mnuMas", "mnuKSet", "mnuData", "mnuPrint"}) {
-        QMenu* m = menu(QString::fromUtf8(name));
-        m->setEnabled(bFlag);
-        m->menuAction()->setEnabled(bFlag);
+    try {
+        for (const char* name : {"mnuEdit", "mnuView", "mnuSet", "mnuMas", "mnuKSet", "mnuData", "mnuPrint"}) {
+            QMenu* m = menu(QString::fromUtf8(name));
+            m->setEnabled(bFlag);
+            m->menuAction()->setEnabled(bFlag);
+        }
+        action("mnuViewMenuWindow")->setChecked(m_blnMenu);
+        m_picMenuBar->setVisible(bFlag && action("mnuViewMenuWindow")->isChecked());
+        m_tbOnlineBar->setVisible(bFlag);
+        if (m_picMenuBar->isVisible())
+            m_TView1->setFocus();
+        subCommandStates();
+        if (bFlag) {
+            Err_getProg_List();
+        } else {
+            // Every other window closes, each through its own closing step.
+            for (QWidget* w : childForms())
+                closeChild(w);
+        }
+        return true;
+} catch (const std::exception& ex) {
+        subErrorBox(QStringLiteral("GetMenuSet"), 0, QString::fromUtf8(ex.what()));
+        return false;
     }
-    action("mnuViewMenuWindow")->setChecked(m_blnMenu);
-    m_picMenuBar->setVisible(bFlag && action("mnuViewMenuWindow")->isChecked());
-    m_tbOnlineBar->setVisible(bFlag);
-    if (m_picMenuBar->isVisible())
-        m_TView1->setFocus();
-    subCommandStates();
-    if (bFlag) {
-        Err_getProg_List();
-    } else {
-        // Every other window closes, each through its own closing step.
-        for (QWidget* w : childForms())
-            closeChild(w);
-    }
-    return true;
 }
 
 int frmMain::innerWidth() const
@@ -650,14 +663,10 @@ void frmMain::subShowInit()
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    // In normal state the window is centred on the screen each time.
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) && !m_inResize) {
-        // In normal state the window is centred on the screen each time.
         m_inResize = true;
-        if (QScreen* s = screen()) {
-            const QRect avail = s->availableGeometry();
-            const QRect fr = frameGeometry();
-            move(avail.left() + (avail.width() - fr.width()) / 2, avail.top() + (avail.height() - fr.height()) / 2);
-        }
+        CenterForm(this);
         m_inResize = false;
     }
 }
@@ -730,17 +739,22 @@ bool frmMain::subExitQuestion()
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // Children first, each with its own question; one refusal stops here.
-    for (QWidget* w : childForms()) {
-        if (!closeChild(w)) {
+    try {
+        // Children first, each with its own question; one refusal stops here.
+        for (QWidget* w : childForms()) {
+            if (!closeChild(w)) {
+                e->ignore();
+                return;
+            }
+        }
+        if (!subExitQuestion()) {
             e->ignore();
             return;
         }
-    }
-    if (!subExitQuestion()) {
+        shellini::writeBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"), action("mnuViewMenuWindow")->isChecked());
+        e->accept();
+    } catch (const std::exception& ex) {
+        ui::MsgBox(QStringLiteral("[0]") + QString::fromUtf8(ex.what()), ui::vbCritical);
         e->ignore();
-        return;
     }
-    shellini::writeBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"), action("mnuViewMenuWindow")->isChecked());
-    e->accept();
 }

@@ -6,6 +6,7 @@
 #include "core/app/forms.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
+#include "core/db/dblock.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -181,8 +182,10 @@ void frmMain::mnuPrintKyogi_Click()
 
 void frmMain::mnuSetWrite_Click()
 {
-    // 書込み情報初期化: the lock layer registers it as a command.
-    forms::showForm(QStringLiteral("subWriteInit"), forms::Show::Modal);
+    if (ui::MsgBox(QStringLiteral("書込み情報の初期化を行います。よろしいですか？"), ui::vbYesNo | ui::vbInformation,
+                   QStringLiteral("データ管理情報初期化")) != ui::vbYes)
+        return;
+    Access_Table_DELETE();
 }
 
 bool frmMain::funCloseEditors()

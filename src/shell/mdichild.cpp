@@ -8,6 +8,10 @@ MdiChild::MdiChild(QWidget* form, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWidget(form);
+    // A window of fixed size has no minimise and maximise buttons.
+    if (form->minimumSize() == form->maximumSize())
+        setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowCloseButtonHint);
     setWindowTitle(form->windowTitle());
     form->installEventFilter(this);
     connect(form, &QObject::destroyed, this, [this] {

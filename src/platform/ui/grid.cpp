@@ -1232,28 +1232,64 @@ bool Grid::EditCut(int markerCol)
 bool Grid::EditInsertCut(int markerCol)
 {
     if (!IsWholeRows() || IsWholeGrid() || markerCol < 1 || markerCol > columnCount()) return false;
-    const int s = SelBlockRow(), c = markerCol;
+    if (IsEditing()) commitOpenEditor();
+    // Moving the cut rows one by one (insert a blank row above the selected
+    // one, move columns 1 to marker-1 into it, give it the row's item data,
+    // delete the old row) ends in this order, which is built in one pass:
+    // the other rows above, the cut rows above, the cut rows below, the
+    // selected row, the other rows below. A moved row keeps its item data and
+    // its columns left of the marker column; the rest of it is blank and shown.
+    const int s = SelBlockRow(), c = markerCol, rows = rowCount(), cols = columnCount();
     const QString cut = QStringLiteral("Cut");
-    auto moveRow = [&](int r) {
-        const qint32 k = RowItemData(r);
-        SetMaxRows(MaxRows() + 1);
-        InsertRows(s, 1);
-        const int src = r < s ? r : r + 1;
-        if (c > 1) MoveRange(1, src, c - 1, src, 1, s);
-        SetRowItemData(s, k);
-        DeleteRows(src, 1);
-        SetMaxRows(MaxRows() - 1);
+    const int last = DataRowCnt();
+    std::vector<int> above, aboveCut, belowCut, below;
+    for (int r = 1; r < s; ++r) (Text(c, r) == cut ? aboveCut : above).push_back(r);
+    for (int r = s + 1; r <= rows; ++r) (r <= last && Text(c, r) == cut ? belowCut : below).push_back(r);
+    if (aboveCut.empty() && belowCut.empty()) return true;
+    // A selected row that is cut itself is pushed below the first cut row
+    // moved up from below, and is then found and moved as one of them.
+    const bool selectedMoves = !belowCut.empty() && Text(c, s) == cut;
+    if (selectedMoves) belowCut.insert(belowCut.begin(), s);
+    std::vector<int> order = above;
+    order.insert(order.end(), aboveCut.begin(), aboveCut.end());
+    order.insert(order.end(), belowCut.begin(), belowCut.end());
+    if (!selectedMoves) order.push_back(s);
+    order.insert(order.end(), below.begin(), below.end());
+    std::vector<char> moved(std::size_t(rows + 1), 0);
+    for (int r : aboveCut) moved[std::size_t(r)] = 1;
+    for (int r : belowCut) moved[std::size_t(r)] = 1;
+
+    struct Line {
+        std::vector<QTableWidgetItem*> cells;
+        QTableWidgetItem* heading;
+        qint32 data;
+        bool hidden;
     };
-    const int upper = s - 1;
-    for (int r = 1; r <= upper;) {
-        if (Text(c, r) == cut) moveRow(r);
-        else ++r;
+    std::vector<Line> lines(std::size_t(rows + 1));
+    QSignalBlocker block(model());
+    for (int r = 1; r <= rows; ++r) {
+        Line& l = lines[std::size_t(r)];
+        l.heading = takeVerticalHeaderItem(r - 1);
+        l.data = RowItemData(r);
+        l.hidden = RowHidden(r);
+        l.cells.reserve(std::size_t(cols));
+        for (int col = 0; col < cols; ++col) l.cells.push_back(takeItem(r - 1, col));
     }
-    const int from = DataRowCnt();
-    for (int r = from; r >= s + 1;) {
-        if (Text(c, r) == cut) moveRow(r);
-        else --r;
+    for (int i = 0; i < rows; ++i) {
+        const int from = order[std::size_t(i)], to = i + 1;
+        Line& l = lines[std::size_t(from)];
+        const bool m = moved[std::size_t(from)];
+        for (int col = 0; col < cols; ++col) {
+            QTableWidgetItem* it = l.cells[std::size_t(col)];
+            if (m && col >= c - 1) { delete it; it = nullptr; }
+            if (it) setItem(to - 1, col, it);
+        }
+        if (m) delete l.heading;
+        else if (l.heading) setVerticalHeaderItem(to - 1, l.heading);
+        m_rowData[std::size_t(to - 1)] = l.data;
+        setRowHidden(to - 1, m ? false : l.hidden);
     }
+    viewport()->update();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <random>
 
 using ui::CellKind;
 using ui::CellType;
@@ -725,4 +726,96 @@ TEST(GridEvents, KeyDownComesOnceForEveryKeyAndCanSwallowIt)
     EXPECT_EQ(f.g.ActiveRow(), 1);
     EXPECT_EQ(f.g.Text(1, 2), "q");
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Q, Qt::Key_Home, Qt::Key_Delete, Qt::Key_Up}));
+}
+
+namespace {
+
+// Insert cut rows as the Edit menu's steps spell it out: each cut row found
+// is moved on its own through the addressed-block actions.
+void insertCutStepByStep(Grid& g, int s, int c)
+{
+    auto moveRow = [&](int r) {
+        const qint32 k = g.RowItemData(r);
+        g.SetMaxRows(g.MaxRows() + 1);
+        g.SetRow(s);
+        g.SetRow2(s);
+        g.SetBlockMode(true);
+        g.Action(Grid::ActionInsertRow);
+        g.SetBlockMode(false);
+        const int src = r < s ? r : r + 1;
+        g.SetRow(src);
+        g.SetRow2(src);
+        g.SetCol(1);
+        g.SetCol2(c - 1);
+        g.SetDestRow(s);
+        g.SetDestCol(1);
+        g.Action(Grid::ActionMoveRange);
+        g.SetRowItemData(s, k);
+        g.SetRow(src);
+        g.SetRow2(src);
+        g.SetBlockMode(true);
+        g.Action(Grid::ActionDeleteRow);
+        g.SetBlockMode(false);
+        g.SetMaxRows(g.MaxRows() - 1);
+    };
+    for (int r = 1, upper = s - 1; r <= upper;) {
+        if (g.Text(c, r) == "Cut") moveRow(r);
+        else ++r;
+    }
+    for (int r = g.DataRowCnt(); r >= s + 1;) {
+        if (g.Text(c, r) == "Cut") moveRow(r);
+        else --r;
+    }
+}
+
+QStringList snapshot(const Grid& g)
+{
+    QStringList out;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.Text(c, r) + (g.Lock(c, r) ? "#" : "");
+        out << QStringLiteral("%1|%2|%3").arg(cells.join(',')).arg(g.RowItemData(r)).arg(g.RowHidden(r));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GridRows, InsertCutEndsAsTheStepByStepMovesDo)
+{
+    std::mt19937 rng(20261212);
+    for (int round = 0; round < 500; ++round) {
+        const int rows = 3 + int(rng() % 10), cols = 5, marker = 4;  // column 5 lies right of the marker
+        Grid a, b;
+        for (Grid* g : {&a, &b}) {
+            g->SetMaxCols(cols);
+            g->SetMaxRows(rows);
+        }
+        const int dataRows = rows - int(rng() % 3);
+        for (int r = 1; r <= dataRows; ++r)
+            for (Grid* g : {&a, &b}) {
+                g->SetRowItemData(r, 100 + r);
+                for (int c : {1, 2, 3, 5}) g->SetText(c, r, QStringLiteral("%1.%2").arg(r).arg(c));
+                if (r % 3 == 0) g->SetLock(1, r, true);
+            }
+        // a few blocks cut, then a few rows deleted
+        for (int k = int(rng() % 3) + 1; k > 0; --k) {
+            const int r1 = 1 + int(rng() % rows), r2 = std::min(rows, r1 + int(rng() % 2));
+            for (Grid* g : {&a, &b}) {
+                g->SelectRows(r1, r2);
+                g->EditCut(marker);
+            }
+        }
+        const int del = 1 + int(rng() % rows);
+        for (Grid* g : {&a, &b}) {
+            g->SelectRows(del, del);
+            g->EditDelete();
+        }
+        const int target = 1 + int(rng() % rows);
+        a.SelectRows(target, target);
+        ASSERT_TRUE(a.EditInsertCut(marker));
+        insertCutStepByStep(b, target, marker);
+        ASSERT_EQ(snapshot(a).join('\n').toStdString(), snapshot(b).join('\n').toStdString())
+            << "round " << round << " target " << target << " delete " << del;
+    }
 }

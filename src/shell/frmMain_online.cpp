@@ -13,13 +13,13 @@ void frmMain::Err_getProg_List()
 {
     m_cmbProgLst->blockSignals(true);
     m_cmbProgLst->clear();
-    QString err;
+    ProgListError err;
     const QStringList items = funProgListItems(&err);
     m_cmbProgLst->addItems(items);
     m_cmbProgLst->setCurrentIndex(-1);
     m_cmbProgLst->blockSignals(false);
-    if (!err.isEmpty())
-        subErrorBox(QStringLiteral("Err_getProg_List"), 0, err);
+    if (err.number != 0)
+        subErrorBox(QStringLiteral("Err_getProg_List"), err.number, err.description, err.source);
 }
 
 int16_t frmMain::getProgListindex(const QString& sEvno)

@@ -5,10 +5,16 @@
 #include <QVariant>
 
 // The item text of one programme row (fields as read from the meet;
-// className only while the meet uses classes, else a null value).
+// className is used only while the meet uses classes).
 QString funProgListItem(const QVariant& evNo, const QVariant& sex, const QVariant& kind, const QVariant& distance,
                         const QVariant& round, const QVariant& className, bool useClass, const QVariant& heats);
 
-// Every item of the open meet, in the order of 競技番号, then UID. On error,
-// err receives the description and the list holds the items made before it.
-QStringList funProgListItems(QString* err);
+struct ProgListError {
+    int number = 0;
+    QString description;
+    QString source;
+};
+
+// Every item of the open meet, in the order of 競技番号, then UID. On a
+// failure err receives it and the list holds the items made before it.
+QStringList funProgListItems(ProgListError* err);

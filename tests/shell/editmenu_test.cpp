@@ -5,6 +5,8 @@
 #include "platform/ui/msgbox.h"
 #include "shell/frmMain.h"
 
+#include "support/meetfixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -66,6 +68,7 @@ QList<int> order(ui::Grid* g)
 struct EditFixture : ::testing::Test {
     void SetUp() override
     {
+        meet = std::make_unique<TempMeet>();
         main = std::make_unique<frmMain>();
         main->MDIForm_Initialize();
         main->GetMenuSet(true);
@@ -91,6 +94,7 @@ struct EditFixture : ::testing::Test {
             s += main->action(n)->isEnabled() ? "1" : "0";
         return s;
     }
+    std::unique_ptr<TempMeet> meet;
     std::unique_ptr<frmMain> main;
     FormRegistration reg;
 };

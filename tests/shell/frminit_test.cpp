@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QLineEdit>
@@ -276,6 +277,15 @@ TEST_F(InitFixture, FolderChoiceRefusesTheProgramFolder)
     funINIRead("Path", "Database", key);
     EXPECT_EQ(key, other.path());
     EXPECT_EQ(numbers(), QStringList{"09"});
+
+    // The key its caption names runs the same choice.
+    EXPECT_TRUE(init->cmdPath->text().endsWith(QStringLiteral("(F9)")));
+    QTemporaryDir third;
+    picks.answer(third.path());
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(init, &f9);
+    funINIRead("Path", "Database", key);
+    EXPECT_EQ(key, third.path());
 }
 
 TEST_F(InitFixture, OlderLayoutIsNotOpened)

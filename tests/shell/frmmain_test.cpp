@@ -5,6 +5,8 @@
 #include "shell/frmInit.h"
 #include "shell/frmMain.h"
 
+#include "support/meetfixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -30,6 +33,7 @@ void settle()
 struct MainFixture : ::testing::Test {
     void SetUp() override
     {
+        meet = std::make_unique<TempMeet>();
         main = std::make_unique<frmMain>();
         main->MDIForm_Initialize();
     }
@@ -55,6 +59,7 @@ struct MainFixture : ::testing::Test {
     }
     FakeEditor* editor(const QString& name) const { return dynamic_cast<FakeEditor*>(forms::findForm(name)); }
 
+    std::unique_ptr<TempMeet> meet; // opening a meet fills the tool bar's list from it
     std::unique_ptr<frmMain> main;
     FormRegistration reg;
 };
@@ -366,4 +371,79 @@ TEST_F(MainFixture, ActivationRunsTheWindowsOwnStep)
     settle();
     EXPECT_GE(editor("frmMasDantai")->activations, 2);
     EXPECT_EQ(main->activeChild(), forms::findForm("frmMasDantai"));
+}
+
+TEST_F(MainFixture, EveryOpeningCommandOpensItsWindowOrIsDisabledUntilItIsRegistered)
+{
+    struct Row { const char* item; const char* key; const char* form; bool modal; };
+    const Row rows[] = {
+        {"mnuSetTaikai", "SetTaikai", "frmSetTaikai", false},
+        {"mnuSetCourse", "SetCourse", "frmSetCourse", false},
+        {"mnuSetNew", "SetNew", "frmSetNew", false},
+        {"mnuSetPrint", "SetPrint", "frmSetPrint", false},
+        {"mnuMasProgram", "MasProgram", "frmMasProgram", false},
+        {"mnuSetProgTime", "SetProgTime", "frmSetProgTime", false},
+        {"mnuMasNewRec", "MasNewRec", "frmMasNewRec", false},
+        {"mnuMasSensyuKo", "MasSensyuKo", "frmMasSensyuKo", false},
+        {"mnuMasSensyu", "MasSensyu", "frmMasSensyu", false},
+        {"mnuMasTeam", "MasTeam", "frmMasTeam", false},
+        {"mnuMasShozoku", "MasShozoku", "frmMasShozoku", false},
+        {"mnuMasDantai", "MasDantai", "frmMasDantai", false},
+        {"mnuMasDantai2", "MasDantai2", "frmMasDantai2", false},
+        {"mnuSetPoolCon", "SetPoolCon", "frmSetPoolCon", false},
+        {"mnuPrintSei", "PrintSei", "frmPrintSei", false},
+        {"mnuDataInit", "DataInit", "frmDataInit", false},
+        {"mnuDataInport", "DataInport", "frmDataInport", false},
+        {"mnuDataExport", "DataExport", "frmDataExport", false},
+        {"mnuDataStd", "DataStd", "frmDataStd", false},
+        {"mnuDataJPNSYS", "DataJPNSYS", "frmDataJPNSYS", false},
+        {"mnuDataSysCopy", "DataSysCopy", "frmDataSysCopy", true},
+        {"mnuDataSysRest", "DataSysRest", "frmDataSysRest", true},
+    };
+    auto node = [this](const QString& key) -> QTreeWidgetItem* {
+        for (int i = 0; i < main->TView1()->topLevelItemCount(); ++i)
+            for (int j = 0; j < main->TView1()->topLevelItem(i)->childCount(); ++j)
+                if (main->TView1()->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == key)
+                    return main->TView1()->topLevelItem(i)->child(j);
+        return nullptr;
+    };
+    openMeet();
+    for (const auto& r : rows) {
+        EXPECT_FALSE(main->action(r.item)->isEnabled()) << r.item;
+        ASSERT_NE(node(r.key), nullptr) << r.key;
+        EXPECT_TRUE(node(r.key)->isDisabled()) << r.key;
+        EXPECT_FALSE(main->runTreeKey(r.key)) << r.key;
+    }
+    EXPECT_TRUE(open().isEmpty());
+
+    QHash<QString, int> made;
+    for (const auto& r : rows) {
+        const QString name = QString::fromUtf8(r.form);
+        reg.add(name, [name, &made] { ++made[name]; return new FakeEditor(name); });
+    }
+    main->GetMenuSet(false);
+    openMeet();
+    for (const auto& r : rows) {
+        const QString name = QString::fromUtf8(r.form);
+        EXPECT_TRUE(main->action(r.item)->isEnabled()) << r.item;
+        EXPECT_FALSE(node(r.key)->isDisabled()) << r.key;
+        if (r.modal) {
+            // Not a child of the main window: the command returns once it closed.
+            QTimer::singleShot(0, [name] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == name && w->isVisible())
+                        w->close();
+            });
+            EXPECT_TRUE(main->runTreeKey(r.key));
+            settle();
+            EXPECT_EQ(made.value(name), 1) << r.form;
+            EXPECT_FALSE(main->childForms().contains(forms::findForm(name)));
+            continue;
+        }
+        EXPECT_TRUE(main->runTreeKey(r.key)) << r.key;
+        EXPECT_EQ(main->activeChild(), forms::findForm(name)) << r.form;
+        main->action(r.item)->trigger(); // the open one comes to the front
+        EXPECT_EQ(forms::openForms(name).size(), 1) << r.form;
+        EXPECT_EQ(made.value(name), 1) << r.form;
+    }
 }

@@ -33,6 +33,7 @@ void closeWithYes(frmMain& main)
 TEST(MainSettings, TreePaneSettingIsWrittenAtExitAndReadAtTheNextStart)
 {
     ProgramFolder prog;
+    TempMeet meet; // opening a meet reads its programme into the tool bar
     {
         frmMain main;
         main.MDIForm_Initialize();

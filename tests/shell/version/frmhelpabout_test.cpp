@@ -5,6 +5,7 @@
 #include "core/process/clsexecute.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
+#include "shell/Main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,4 +163,16 @@ TEST(HelpCommand, OpensHelpPdfOfTheProgramFolderAsOneArgument)
                              "詳しくは管理者にお問い合わせください。"));
     EXPECT_EQ(boxes.shown()[0].buttons, ui::vbInformation);
     EXPECT_EQ(boxes.shown()[0].title, ui::appTitle());
+}
+
+// Start-up registers the shell's own windows before the main window is made.
+TEST(VersionBox, StartUpRegistersTheBoxAndTheHelpCommand)
+{
+    forms::unregisterForm(QStringLiteral("frmHelpAbout"));
+    forms::unregisterForm(QStringLiteral("HelpContents"));
+    subRegisterForms();
+    EXPECT_TRUE(forms::isRegistered(QStringLiteral("frmHelpAbout")));
+    EXPECT_TRUE(forms::isRegistered(QStringLiteral("HelpContents")));
+    forms::unregisterForm(QStringLiteral("frmHelpAbout"));
+    forms::unregisterForm(QStringLiteral("HelpContents"));
 }

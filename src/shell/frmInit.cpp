@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
+#include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
 #include "shell/meetfiles.h"
 #include "shell/shellini.h"
@@ -168,7 +169,13 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
         return false;
     gstrMeetNo = nn;
     gstrMDBPath = path;
-    if (meetfiles::funCheck() == 1) {
+    const int check = meetfiles::funCheck();
+    if (check == kDBUnusable) {
+        // The check told the operator why; the meet stays closed.
+        meetfiles::subClose();
+        return false;
+    }
+    if (check == kDBOlder) {
         const int answer = ui::MsgBox(QStringLiteral("最新データベースではありません。最新データにアップデートしますか？"),
                                       ui::vbOKCancel | ui::vbInformation);
         meetfiles::subClose();

@@ -18,7 +18,7 @@ int funCreateExclusive(const QString& templatePath, const QString& target, QStri
 // Opens a meet as the process-wide meet database, closing the open one
 // first; false after the opening's own message.
 bool funOpen(const QString& path);
-// 1 when the open meet has an older layout, 0 when current.
+// funDBCheck of the open meet: 0 current, 1 older layout, 2 unusable (reported).
 int funCheck();
 // Closes the process-wide meet database (if any).
 void subClose();

@@ -2,6 +2,8 @@
 // What the tests of the meet-settings windows share: a fresh meet with its
 // lock table, a program folder of their own, and a second terminal.
 #include "../support/meetfixture.h"
+// otherTerminal("take:1021", path) takes a lock from another process.
+#include "../support/terminal.h"
 
 #include "core/app/mainform.h"
 
@@ -23,9 +25,6 @@ private:
     QString m_savedAppPath;
 };
 
-// Runs a job in another process on the meet file ("take:1021" takes that lock
-// and leaves it held) and returns its exit code (0 done, 3 refused).
-int otherTerminal(const QString& job, const QString& meetPath);
 
 // A main window that only keeps its caption.
 class CaptionOnlyMain : public IMainForm {

@@ -307,3 +307,19 @@ TEST_F(InitFixture, OlderLayoutIsNotOpened)
         EXPECT_EQ(main->initForm(), init);
     }
 }
+
+TEST_F(InitFixture, MissingLayoutListIsReportedOnceAndTheMeetStaysClosed)
+{
+    makeMeet(1, "県大会");
+    relist();
+    ASSERT_TRUE(QFile::remove(funPathJoin(prog.path(), "DBCheck.ini")));
+    select("01");
+    ui::MsgBoxScript box;
+    init->cmdSel_Click();
+    // The installation fault only: no upgrade question follows it.
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_TRUE(box.shown()[0].prompt.contains(QStringLiteral("DBCheck.ini")));
+    EXPECT_FALSE(gdbMeet.IsOpen());
+    EXPECT_FALSE(main->menu("mnuKSet")->isEnabled());
+    EXPECT_EQ(main->initForm(), init);
+}

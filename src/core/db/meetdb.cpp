@@ -87,7 +87,7 @@ int16_t funDBCheck()
     const auto installFault = [] {
         ui::MsgBox(QStringLiteral("[funDBCheck:DBCheck.iniが読めません。このシステムのインストールを確認してください。"),
                    ui::vbCritical);
-        return int16_t(1);
+        return kDBUnusable;
     };
 
     const QFileInfo ini(gstrDBCheckPath);
@@ -98,7 +98,7 @@ int16_t funDBCheck()
     if (tableCount <= 0)
         return installFault();
     if (!gdbMeet.IsOpen())
-        return 1;
+        return kDBOlder;
 
     for (int i = 1; i <= tableCount; ++i) {
         const QString key = QStringLiteral("Table") + QString::number(i);
@@ -108,14 +108,15 @@ int16_t funDBCheck()
         try {
             // The table's definition counts its columns: an empty table is not an older layout.
             if (name.trimmed().isEmpty() || !gdbMeet.HasTable(name))
-                return 1;
+                return kDBOlder;
             if (int(gdbMeet.TableDefs(name).Fields().size()) < fields)
-                return 1;
+                return kDBOlder;
         } catch (const dao::DaoError&) {
-            return 1;
+            return kDBOlder;
         }
     }
-    return subMakeAccessTable() ? 0 : 1;
+    // Without the lock table no save could be serialised with other terminals.
+    return subMakeAccessTable() ? kDBCurrent : kDBUnusable;
 }
 
 bool subMakeAccessTable()

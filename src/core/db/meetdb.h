@@ -24,9 +24,13 @@ bool funMDBOpen(const QString& path, bool exclusive = false);
 // Closes the open meet (if any).
 void subMDBClose();
 
-// 0 when gdbMeet holds every table DBCheck.ini lists with at least its listed
-// number of columns (and ACCESS_TABLE then exists), 1 otherwise. A missing or
-// unreadable DBCheck.ini is an installation fault: it is reported and gives 1.
+// Results of funDBCheck.
+enum : int16_t {
+    kDBCurrent = 0,   // every listed table with at least its listed columns; ACCESS_TABLE exists
+    kDBOlder = 1,     // an older layout: the caller offers the upgrade
+    kDBUnusable = 2,  // DBCheck.ini missing or unreadable, or ACCESS_TABLE could not be
+                      // made: already reported; the meet must not be used or upgraded
+};
 int16_t funDBCheck();
 
 // Creates ACCESS_TABLE in gdbMeet when it is missing. False when it could not

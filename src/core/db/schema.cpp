@@ -78,7 +78,7 @@ Table programme()
 {
     Table t;
     t.name = QStringLiteral("プログラム");
-    t.columns = {L("UID"), I("競技番号"), I("印刷用番号"), I("性別"), T("種目", 20), T("距離", 10),
+    t.columns = {L("UID"), L("競技番号"), I("印刷用番号"), I("性別"), T("種目", 20), T("距離", 10),
                  T("予決", 10), I("クラス番号"), I("組"), Date("日付"), T("時間", 10),
                  L("Point", false), B("計算", false), I("競技面", false), I("午前午後", false),
                  L("lYosenUID", false)};
@@ -191,7 +191,7 @@ Table heatRows()
 {
     Table t;
     t.name = QStringLiteral("記録マスター");
-    t.columns = {L("UID"), I("組"), I("水路"), I("競技番号"), L("選手番号"), I("クラス番号"),
+    t.columns = {L("UID"), I("組"), I("水路"), L("競技番号"), L("選手番号"), I("クラス番号"),
                  L("第１泳者"), L("第２泳者"), L("第３泳者"), L("第４泳者"),
                  Time("エントリータイム"), Time("予選タイム"), Time("ゴール"), Time("中間記録"), Time("引継タイム１"),
                  T("ラップ１", 180), T("ラップ２", 180), T("ラップ３", 180),

@@ -1,5 +1,7 @@
 #include "core/records/codewords.h"
 
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
 #include "core/records/codetables.h"
 #include "platform/text/vbfunc.h"
 
@@ -33,6 +35,64 @@ QString funMojiOut(const QString& kind, const QVariant& value)
     const double number = vb::CDbl(value);
     for (const auto& w : words)
         if (number == w.code) return QString::fromUtf16(w.word);
+    return QString();
+}
+
+namespace {
+
+// iSort of the code-table row whose text, trailing blanks removed, is the
+// value. The value is bound: a name with an apostrophe is just a name.
+QVariant sortNumber(const QString& sql, const QVariant& value)
+{
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{vb::CStr(value)});
+    QVariant sort;
+    if (!rs.IsEOF())
+        sort = rs.Value(QStringLiteral("iSort"));
+    rs.Close();
+    return sort;
+}
+
+QVariant wordCode(const QString& kind, const QVariant& value)
+{
+    const QString word = vb::CStr(value);
+    for (const auto& w : codeWordsOf(kind))
+        if (word == QString::fromUtf16(w.word)) return QVariant(int16_t(w.code));
+    return QString();
+}
+
+} // namespace
+
+QVariant funMojiCov(const QString& kind, const QVariant& value)
+{
+    const bool blank = isBlank(value);
+    try {
+        if (kind == u"性別")
+            return blank ? QVariant(int16_t(1)) : wordCode(kind, value);
+        if (kind == u"競技面" || kind == u"午前午後")
+            return blank ? QVariant(int16_t(0)) : wordCode(kind, value);
+        if (kind == u"種目")
+            return blank ? QVariant(int16_t(1))
+                         : sortNumber(QStringLiteral("SELECT iSort FROM mt1100 WHERE RTrim(sKind) = ?"), value);
+        if (kind == u"距離")
+            return blank ? QVariant(int16_t(1))
+                         : sortNumber(QStringLiteral("SELECT iSort FROM mt1200 WHERE RTrim(sDis) = ?"), value);
+        if (kind == u"ComboSplit") {
+            if (blank) return QVariant(int32_t(0));
+            const QString item = vb::CStr(value);
+            // An item without ":" is no code item: Left(item, -1) fails as the runtime's does.
+            return QVariant(vb::CLng(vb::Left(item, int(item.indexOf(QLatin1Char(':'))))));
+        }
+        if (kind == u"ComboSplit2") {
+            if (blank) return QString();
+            const QString item = vb::CStr(value);
+            return vb::Mid(item, int(item.indexOf(QLatin1Char(':'))) + 2);
+        }
+        return QString();
+    } catch (const vb::Error& e) {
+        subErrorBox(QStringLiteral("funMojiCov"), e.number(), e.description(), e.source());
+    } catch (const dao::DaoError& e) {
+        subErrorBox(QStringLiteral("funMojiCov"), e.number, e.description, e.source);
+    }
     return QString();
 }
 

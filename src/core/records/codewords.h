@@ -11,6 +11,14 @@ namespace records {
 // Null, blank, unknown kind or unknown code give an empty text.
 QString funMojiOut(const QString& kind, const QVariant& value);
 
+// Code of a word or of a code combo item ("1:A面"): kind is the column name
+// (性別, 競技面, 午前午後), 種目 or 距離 (iSort of mt1100 / mt1200 of the open
+// meet, Null when the table has no such text), "ComboSplit" (the code before
+// the first ":", 32-bit) or "ComboSplit2" (the word after it). Null or blank
+// values give the kind's default; an unknown word or kind an empty text; a
+// failure the error box "[funMojiCov:" and an empty text.
+QVariant funMojiCov(const QString& kind, const QVariant& value);
+
 // Exchange-file categories.
 enum : short {
     kCodeRound = 1,

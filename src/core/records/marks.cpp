@@ -1,6 +1,8 @@
 #include "core/records/marks.h"
 
+#include "core/db/meetdb.h"
 #include "core/records/codewords.h"
+#include "platform/text/vbfunc.h"
 #include "core/text/bytetext.h"
 #include "core/text/timetext.h"
 
@@ -136,6 +138,47 @@ QString searchMarks(const QString& own, int kind, short level, bool relay,
 }
 
 } // namespace
+
+int32_t subSinMeiLoad(short category)
+{
+    const auto text = [](const QVariant& v) { return vb::IsNull(v) ? QString() : v.toString(); };
+    const auto blank = [](int slot) {
+        gstrRecName[slot] = QString(4, u' ');
+        gstrRecKana[slot] = QString(2, u' ');
+        gintRecTarget[slot] = 0;
+    };
+    try {
+        // Category and name number as two bound equality tests: a joined text
+        // ("1" & "12") would also match category 11, name 2.
+        const auto fill = [&](int slot, int cat, int nameNo, const QString& placeholder) {
+            dao::Recordset rs = gdbMeet.OpenRecordset(
+                QStringLiteral("SELECT 記録名称, カナ, 対象 FROM 新記録名称 WHERE 記録区分番号 = ? AND 記録名称番号 = ?"),
+                dao::dbOpenSnapshot, dao::Params{cat, nameNo});
+            blank(slot);
+            if (!rs.IsEOF()) {
+                gstrRecName[slot] = funLeftB(text(rs.Value(0)), 4);
+                gstrRecKana[slot] = funLeftB(text(rs.Value(1)), 2);
+                gintRecTarget[slot] = funCodeOf(kCodeGaku, funLeftB(text(rs.Value(2)), 4));
+            }
+            rs.Close();
+            if (gstrRecName[slot] == QString(4, u' '))
+                gstrRecName[slot] = placeholder + QStringLiteral("%1").arg(nameNo, 2, 10, QLatin1Char('0'));
+        };
+        for (int slot = 1; slot <= 10; ++slot)
+            fill(slot, 0, slot, QStringLiteral("優"));
+        for (int slot = 11; slot <= 20; ++slot) {
+            if (category > 0)
+                fill(slot, category, slot - 10, QStringLiteral("ク"));
+            else
+                blank(slot);
+        }
+        return 0;
+    } catch (const dao::DaoError& e) {
+        return e.number;
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+}
 
 void subRestoreRecMark(const QString& goal, const QString& intermediate,
                        QString& marks, QString& interMarks, QString& board,

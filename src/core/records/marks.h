@@ -2,6 +2,7 @@
 // Status marks and record marks of a heat row of 記録マスター.
 #include <QString>
 #include <array>
+#include <cstdint>
 
 namespace records {
 
@@ -49,6 +50,13 @@ bool funTimePresent(const QString& time);
 extern std::array<QString, 21> gstrRecName;
 extern std::array<QString, 21> gstrRecKana;
 extern std::array<short, 21> gintRecTarget;
+
+// Fills the slots from 新記録名称 of the open meet: 1 to 10 from names 1 to 10
+// of category 0, 11 to 20 from names 1 to 10 of `category` (blank when it is
+// 0 or below). A slot without a name gets "優" or "ク" and the name number.
+// 0 on success, otherwise the engine's error number (the slots filled so far
+// stay).
+int32_t subSinMeiLoad(short category);
 
 // Record times of the restore, by time kind (0 goal, 1 intermediate) and slot.
 using RecTimes = std::array<std::array<QString, 21>, 2>;

@@ -4,94 +4,49 @@
 #include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
 #include "support/meetfixture.h"
+#include "support/terminal.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 // ------------------------------------------------------------------ the other terminal
-// The test executable runs itself as a second terminal: with MARLUNE_TERMINAL
-// set it opens the meet of MARLUNE_TERMINAL_MEET, does one job and exits.
+// Jobs of the second terminal (support/terminal.h) besides taking and releasing.
 
-int runTerminal(const QString& job, const QString& meetPath)
-{
-    ui::MsgBoxScript boxes;   // a box would hang the helper: answer every box with its default
-    if (!funMDBOpen(meetPath))
-        return 10;
-    const QStringList a = job.split(QLatin1Char(':'));
-    int rc = 0;
-    if (a[0] == QStringLiteral("take") || a[0] == QStringLiteral("release")) {
-        const bool ok = DBWrite_Check(a[1].toInt(), a[0] == QStringLiteral("take"), a.value(2).toInt(), a.value(3).toInt());
-        rc = ok ? 0 : 3;
-    } else if (a[0] == QStringLiteral("busy")) {
-        // Hold the lock table until the parent closes our input.
+// Holds the lock table until the parent closes our input.
+const bool kBusyJob = registerTerminalJob(QStringLiteral("busy"), [](const QStringList&) {
+    gwsMeet->BeginTrans();
+    gdbMeet.Execute(QStringLiteral("INSERT INTO ACCESS_TABLE (番号, lUID, 組, フラグ) VALUES (9999, 0, 0, 0)"));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char buf[16];
+    while (std::fgets(buf, sizeof buf, stdin)) {
+    }
+    gwsMeet->Rollback();
+    return 0;
+});
+
+// Reads, adds one and writes back the counter, each time under the heat lock.
+const bool kStoreJob = registerTerminalJob(QStringLiteral("store"), [](const QStringList& a) {
+    const int times = a.value(0).toInt();
+    for (int i = 0; i < times; ++i) {
+        while (!DBWrite_Check(LOCK_KIROKU, true, 70000, 1))
+            QThread::usleep(200);
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT D0150 FROM mt1000"), dao::dbOpenSnapshot);
+        const int value = rs.Value(0).toInt();
+        rs.Close();
+        QThread::usleep(100);   // the operator's save takes a moment
         gwsMeet->BeginTrans();
-        gdbMeet.Execute(QStringLiteral("INSERT INTO ACCESS_TABLE (番号, lUID, 組, フラグ) VALUES (9999, 0, 0, 0)"));
-        std::printf("ready\n");
-        std::fflush(stdout);
-        char buf[16];
-        while (std::fgets(buf, sizeof buf, stdin)) {
-        }
-        gwsMeet->Rollback();
-    } else if (a[0] == QStringLiteral("store")) {
-        // Read, add one and write back the counter, each time under the heat lock.
-        const int times = a[1].toInt();
-        for (int i = 0; i < times; ++i) {
-            while (!DBWrite_Check(LOCK_KIROKU, true, 70000, 1))
-                QThread::usleep(200);
-            dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT D0150 FROM mt1000"), dao::dbOpenSnapshot);
-            const int value = rs.Value(0).toInt();
-            rs.Close();
-            QThread::usleep(100);   // the operator's save takes a moment
-            gwsMeet->BeginTrans();
-            gdbMeet.Execute(QStringLiteral("UPDATE mt1000 SET D0150 = ?"), dao::Params{value + 1});
-            gwsMeet->CommitTrans();
-            if (!DBWrite_Check(LOCK_KIROKU, false, 70000, 1))
-                return 4;
-        }
+        gdbMeet.Execute(QStringLiteral("UPDATE mt1000 SET D0150 = ?"), dao::Params{value + 1});
+        gwsMeet->CommitTrans();
+        if (!DBWrite_Check(LOCK_KIROKU, false, 70000, 1))
+            return 4;
     }
-    for (const ui::MsgRecord& r : boxes.shown())
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.prompt));
-    subMDBClose();
-    return boxes.shown().empty() ? rc : 5;
-}
-
-class TerminalJob : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QString job = qEnvironmentVariable("MARLUNE_TERMINAL");
-        if (!job.isEmpty())
-            std::exit(runTerminal(job, qEnvironmentVariable("MARLUNE_TERMINAL_MEET")));
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kTerminalJob = ::testing::AddGlobalTestEnvironment(new TerminalJob);
-
-void startTerminal(QProcess& p, const QString& job, const QString& meetPath)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MARLUNE_TERMINAL"), job);
-    env.insert(QStringLiteral("MARLUNE_TERMINAL_MEET"), meetPath);
-    p.setProcessEnvironment(env);
-    // Any one test of this executable, so that the environment's set-up runs.
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DBErr.*")});
-}
-
-// Runs one job in another process and returns its exit code.
-int terminal(const QString& job, const QString& meetPath)
-{
-    QProcess p;
-    startTerminal(p, job, meetPath);
-    if (!p.waitForFinished(60000))
-        return -1;
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "%s", p.readAllStandardError().constData());
-    return p.exitCode();
-}
+    return 0;
+});
 
 int flag(TempMeet& meet, int tb, int uid = 0, int kumi = 0)
 {
@@ -206,13 +161,13 @@ TEST(DBErr, SortsTheNumbersOfOtherTerminals)
 TEST_F(LockFixture, AnotherTerminalIsRefusedUntilTheLockIsReleased)
 {
     ASSERT_TRUE(DBWrite_Check(LOCK_TAIKAI, true));
-    EXPECT_EQ(terminal(QStringLiteral("take:1021"), meet->path()), 3);
-    EXPECT_EQ(terminal(QStringLiteral("take:1014"), meet->path()), 0);   // another data area is free
+    EXPECT_EQ(otherTerminal(QStringLiteral("take:1021"), meet->path()), 3);
+    EXPECT_EQ(otherTerminal(QStringLiteral("take:1014"), meet->path()), 0);   // another data area is free
     ASSERT_TRUE(DBWrite_Check(LOCK_TAIKAI, false));
-    EXPECT_EQ(terminal(QStringLiteral("take:1021"), meet->path()), 0);
+    EXPECT_EQ(otherTerminal(QStringLiteral("take:1021"), meet->path()), 0);
     // Now the other terminal holds it; a lock has no owner, so our release frees it.
     EXPECT_FALSE(DBWrite_Check(LOCK_TAIKAI, true));
-    EXPECT_EQ(terminal(QStringLiteral("release:1021"), meet->path()), 0);
+    EXPECT_EQ(otherTerminal(QStringLiteral("release:1021"), meet->path()), 0);
     EXPECT_TRUE(DBWrite_Check(LOCK_TAIKAI, true));
 }
 

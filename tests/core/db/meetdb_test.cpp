@@ -180,7 +180,7 @@ TEST(DBCheck, MissingOrEmptyListIsAnInstallationFault)
         if (variant == 1)
             dir.set(QStringLiteral("TableCount"), QStringLiteral("x"));
         ui::MsgBoxScript boxes;
-        EXPECT_EQ(funDBCheck(), 1) << variant;
+        EXPECT_EQ(funDBCheck(), kDBUnusable) << variant;
         ASSERT_EQ(boxes.shown().size(), 1u) << variant;
         EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("DBCheck.ini")));
         EXPECT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
@@ -199,7 +199,7 @@ TEST(DBCheck, LockTableThatCannotBeMadeFailsTheCheck)
     // Readers may go on; a writer is refused.
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ui::MsgBoxScript boxes;
-    EXPECT_EQ(funDBCheck(), 1);
+    EXPECT_EQ(funDBCheck(), kDBUnusable);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -1,5 +1,6 @@
 #include "core/records/codewords.h"
 #include "platform/ui/msgbox.h"
+#include "support/meetfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,3 +103,59 @@ TEST(MojiOut, WordsOfCodes)
             << QString::fromUtf16(c.kind).toStdString() << " " << c.value.toString().toStdString();
 }
 
+
+TEST(MojiCov, WordsAndComboItemsBackToCodes)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    // A stroke text stored with trailing blanks still finds its sort number.
+    meet.exec(QStringLiteral("UPDATE mt1100 SET sKind = 'バタフライ  ' WHERE iSort = 4"));
+    struct Case { const char16_t* kind; QVariant value; QVariant expected; };
+    const QVariant empty = QString();
+    const Case cases[] = {
+        {u"性別", QVariant(), 1}, {u"性別", QStringLiteral("  "), 1}, {u"性別", QStringLiteral("女子"), 2},
+        {u"性別", QStringLiteral("混合"), 3}, {u"性別", QStringLiteral("不明"), empty}, {u"性別", 2, empty},
+        {u"競技面", QVariant(), 0}, {u"競技面", QStringLiteral("A面"), 1}, {u"競技面", QStringLiteral("B面"), 2},
+        {u"競技面", QStringLiteral("Ｂ面"), empty}, {u"午前午後", QStringLiteral("午後"), 2},
+        {u"午前午後", QStringLiteral("なし"), 0}, {u"午前午後", QString(), 0},
+        {u"ComboSplit", QStringLiteral("2:B面"), 2}, {u"ComboSplit", QStringLiteral("40000:x"), 40000},
+        {u"ComboSplit", QVariant(), 0}, {u"ComboSplit2", QStringLiteral("2:B面"), QStringLiteral("B面")},
+        {u"ComboSplit2", QStringLiteral("1:a:b"), QStringLiteral("a:b")}, {u"ComboSplit2", QString(), empty},
+        {u"種目", QStringLiteral("背泳ぎ"), 2}, {u"種目", QStringLiteral("バタフライ"), 4},
+        {u"種目", QStringLiteral("犬かき"), QVariant()}, {u"種目", QString(), 1},
+        {u"距離", QStringLiteral("1500m"), 8}, {u"距離", QStringLiteral("150m"), QVariant()},
+        {u"距離", QVariant(), 1}, {u"学年", QStringLiteral("1"), empty},
+    };
+    ui::MsgBoxScript boxes;
+    for (const Case& c : cases) {
+        const QVariant got = funMojiCov(QString::fromUtf16(c.kind), c.value);
+        const std::string what = QString::fromUtf16(c.kind).toStdString() + " " + c.value.toString().toStdString();
+        EXPECT_EQ(got.isNull(), c.expected.isNull()) << what;
+        EXPECT_EQ(got.toString(), c.expected.toString()) << what;
+        // Codes come back as numbers, words and failures as texts.
+        EXPECT_EQ(got.typeId() == QMetaType::QString, c.expected.typeId() == QMetaType::QString) << what;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(MojiCov, FailuresShowTheErrorBoxAndGiveAnEmptyText)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    meet.exec(QStringLiteral("INSERT INTO mt1100 (sKind, iSort, iTable) VALUES ('O''Brien', 9, 1)"));
+    ui::MsgBoxScript boxes;
+    // An apostrophe is part of the name, not of the statement.
+    EXPECT_EQ(funMojiCov(QStringLiteral("種目"), QStringLiteral("O'Brien")).toInt(), 9);
+    EXPECT_EQ(funMojiCov(QStringLiteral("種目"), QStringLiteral("x' OR '1'='1")), QVariant());
+    EXPECT_TRUE(boxes.shown().empty());
+    for (const char16_t* item : {u"B面", u"x:B面"}) {
+        const QVariant got = funMojiCov(QStringLiteral("ComboSplit"), QString::fromUtf16(item));
+        EXPECT_EQ(got.typeId(), QMetaType::QString);
+        EXPECT_TRUE(got.toString().isEmpty());
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    for (const auto& box : boxes.shown()) {
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("[funMojiCov:"))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.buttons & ui::vbCritical);
+    }
+}

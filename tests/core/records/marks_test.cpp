@@ -1,4 +1,5 @@
 #include "core/records/marks.h"
+#include "support/meetfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,42 @@ TEST_F(RestoreMarks, UnreadableOwnTimeMarksNothing)
     run(QStringLiteral("1:02.3A "));
     EXPECT_EQ(marks, QString(30, u' '));
     EXPECT_EQ(board, QStringLiteral("  "));
+}
+
+TEST(SinMeiLoad, SlotsFromTheRecordNames)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    meet.exec(QStringLiteral("UPDATE 新記録名称 SET 記録名称 = '', カナ = '' WHERE 記録区分番号 = 0 AND 記録名称番号 = 2"));
+    meet.insert(QStringLiteral("新記録名称"), {{"記録区分番号", 1}, {"記録名称番号", 1}, {"記録名称", "県高校"},
+                                          {"カナ", "PR"}, {"対象", "高校"}});
+    // Category 10, name 2 joins to the same digits as category 1, name 02.
+    meet.insert(QStringLiteral("新記録名称"), {{"記録区分番号", 10}, {"記録名称番号", 2}, {"記録名称", "拾"}, {"カナ", "XR"}});
+
+    ASSERT_EQ(subSinMeiLoad(1), 0);
+    struct Case { int slot; const char16_t* name; const char16_t* kana; short target; };
+    const Case cases[] = {
+        {1, u"世界", u"WR", 0}, {2, u"優02", u"  ", 0}, {3, u"高校", u"HR", 3}, {4, u"中学", u"JR", 2},
+        {6, u"大会", u"GR", 0}, {7, u"優07", u"  ", 0}, {10, u"優10", u"  ", 0},
+        {11, u"県高", u"PR", 3},   // cut to 4 bytes
+        {12, u"ク02", u"  ", 0}, {20, u"ク10", u"  ", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gstrRecName[c.slot], QString::fromUtf16(c.name)) << c.slot;
+        EXPECT_EQ(gstrRecKana[c.slot], QString::fromUtf16(c.kana)) << c.slot;
+        EXPECT_EQ(gintRecTarget[c.slot], c.target) << c.slot;
+    }
+
+    // Category 0: the class slots are blank, without placeholders.
+    ASSERT_EQ(subSinMeiLoad(0), 0);
+    for (int slot = 11; slot <= 20; ++slot) {
+        EXPECT_EQ(gstrRecName[slot], QStringLiteral("    ")) << slot;
+        EXPECT_EQ(gstrRecKana[slot], QStringLiteral("  ")) << slot;
+    }
+
+    // A failure gives its number and leaves the slots as they were.
+    meet.exec(QStringLiteral("DROP TABLE 新記録名称"));
+    EXPECT_NE(subSinMeiLoad(1), 0);
+    EXPECT_EQ(gstrRecName[1], QStringLiteral("世界"));
+    EXPECT_EQ(gstrRecName[11], QStringLiteral("    "));
 }

@@ -104,6 +104,12 @@ frmPreview::frmPreview(const mdlReport::ReportRequest& request, QWidget* parent)
 
 frmPreview::~frmPreview() = default;
 
+void frmPreview::setRequest(const mdlReport::ReportRequest& request)
+{
+    m_req = request;
+    m_drawnRequest = false;
+}
+
 QImage frmPreview::pageImage() const { return m_pic->image(); }
 
 void frmPreview::showPicture()
@@ -140,6 +146,7 @@ void frmPreview::Form_Activate()
     if (m_closing) return;
     if (!m_activated) fillMainWindow();
     m_activated = true;
+    m_drawnRequest = true;
     try {
         {
             Hourglass wait;
@@ -169,7 +176,7 @@ void frmPreview::DrawPreview()
 
 int32_t frmPreview::PrintControl(prn::Surface& target, int32_t last)
 {
-    const auto r = mdlReport::dispatch(target, m_page, last, false, m_req, 2);
+    const auto r = mdlReport::dispatch(target, m_page, last, false, m_req, 2, QStringLiteral("PrintControl"));
     if (!r.selected) {
         m_count = 0;
         closeSelf();
@@ -278,27 +285,15 @@ void frmPreview::cmdPrint_Click()
         {
             Hourglass wait;
             m_page = first;
-            r = mdlReport::dispatch(*printer, first, last, false, m_req, 2);
+            r = mdlReport::dispatch(*printer, first, last, false, m_req, 2, QStringLiteral("PrintControl"));
         }
         if (!r.selected) {
             printer->KillDoc();
             closeSelf();
             return;
         }
-        m_count = r.pages;
-        if (r.failed || r.pages < 0) {
-            const QString why = printer->errorText();
-            printer->KillDoc();
-            if (!why.isEmpty()) subErrorBox(QStringLiteral("cmdPrint_Click"), 482, why);
-            return;
-        }
-        printer->EndDoc();
-        if (printer->hasError()) {
-            subErrorBox(QStringLiteral("cmdPrint_Click"), 482, printer->errorText());
-            return;
-        }
-        if (auto* p = dynamic_cast<prn::PrinterSurface*>(printer.get()); p && p->toPdf() && printer->ended())
-            ui::MsgBox(QStringLiteral("プリンタがないため、PDFファイルに出力しました。\n") + p->pdfPath(), ui::vbInformation, QStringLiteral("印刷"));
+        if (r.pages > 0) m_count = r.pages;
+        mdlReport::finishDocument(*printer, r.pages, r.failed, QStringLiteral("cmdPrint_Click"));
     } catch (const std::exception& e) {
         subErrorBox(QStringLiteral("cmdPrint_Click"), 5, QString::fromUtf8(e.what()));
     }

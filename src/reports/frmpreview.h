@@ -55,6 +55,11 @@ public:
     int32_t currentPage() const { return m_page; }
     int32_t pageCount() const { return m_count; }
     const mdlReport::ReportRequest& request() const { return m_req; }
+    // A new request for this window (the competition print dialog's default
+    // window); drawn at the next activation.
+    void setRequest(const mdlReport::ReportRequest& request);
+    // False from setRequest until the window has drawn that request.
+    bool hasDrawnRequest() const { return m_drawnRequest; }
     // The page picture as last drawn.
     QImage pageImage() const;
     // True once the window has closed itself or been closed.
@@ -85,5 +90,5 @@ private:
     int32_t m_count = 0;
     bool m_closing = false;
     bool m_activated = false;
-    bool m_wasDeactivated = false;
+    bool m_drawnRequest = false;
 };

@@ -9,6 +9,7 @@
 #include "reports/frmpreview.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTableWidget>
 #include <QWidget>
 #include <exception>
@@ -178,7 +179,7 @@ bool funParaMode()
 }
 
 DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool countOnly,
-                        const ReportRequest& req, int16_t targetKind)
+                        const ReportRequest& req, int16_t targetKind, const QString& proc)
 {
     DispatchResult out;
     const Entry* e = findEntry(req.gstrRptID);
@@ -203,8 +204,12 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
     }
     try {
         out.pages = fn(args);
+    } catch (const dao::DaoError& ex) {
+        subErrorBox(proc, ex.number, ex.description, ex.source);
+        out.pages = 0;
+        out.failed = true;
     } catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("funPrintControl"), 5, QString::fromUtf8(ex.what()));
+        subErrorBox(proc, 5, QString::fromUtf8(ex.what()));
         out.pages = 0;
         out.failed = true;
     }
@@ -217,6 +222,27 @@ int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool
     return dispatch(printer, first, last, countOnly, gRpt(), 1).pages;
 }
 
+int32_t finishDocument(prn::Surface& printer, int32_t r, bool failed, const QString& proc)
+{
+    // After a count above 0, a drawing pass that gives no page has failed
+    // somewhere (a renderer that trapped its own error): what it drew is
+    // not a finished printout.
+    if (failed || r <= 0 || printer.hasError()) {
+        const QString why = printer.errorText();
+        printer.KillDoc();
+        if (!why.isEmpty()) subErrorBox(proc, 482, why);
+        return -1;
+    }
+    printer.EndDoc();
+    if (printer.hasError()) {
+        subErrorBox(proc, 482, printer.errorText());
+        return -1;
+    }
+    if (auto* p = dynamic_cast<prn::PrinterSurface*>(&printer); p && p->toPdf() && printer.ended())
+        ui::MsgBox(QStringLiteral("プリンタがないため、PDFファイルに出力しました。\n") + p->pdfPath(), ui::vbInformation, QStringLiteral("印刷"));
+    return r;
+}
+
 int32_t printPasses(const DrawPass& draw, const QString& proc)
 {
     // Count pass on a surface that draws nothing: no real document sees it.
@@ -224,6 +250,9 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
     try {
         prn::NullSurface counter;
         n = draw(counter, 1, 1, true);
+    } catch (const dao::DaoError& e) {
+        subErrorBox(proc, e.number, e.description, e.source);
+        return 0;
     } catch (const std::exception& e) {
         subErrorBox(proc, 5, QString::fromUtf8(e.what()));
         return 0;
@@ -236,25 +265,16 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
     int32_t r = 0;
     try {
         r = draw(*printer, 1, n, false);
+    } catch (const dao::DaoError& e) {
+        printer->KillDoc();
+        subErrorBox(proc, e.number, e.description, e.source);
+        return -1;
     } catch (const std::exception& e) {
         printer->KillDoc();
         subErrorBox(proc, 5, QString::fromUtf8(e.what()));
         return -1;
     }
-    if (r < 0 || printer->hasError()) {
-        const QString why = printer->errorText();
-        printer->KillDoc();
-        if (!why.isEmpty()) subErrorBox(proc, 482, why);
-        return r < 0 ? r : -1;
-    }
-    printer->EndDoc();
-    if (printer->hasError()) {
-        subErrorBox(proc, 482, printer->errorText());
-        return -1;
-    }
-    if (auto* p = dynamic_cast<prn::PrinterSurface*>(printer.get()); p && p->toPdf() && printer->ended())
-        ui::MsgBox(QStringLiteral("プリンタがないため、PDFファイルに出力しました。\n") + p->pdfPath(), ui::vbInformation, QStringLiteral("印刷"));
-    return r;
+    return finishDocument(*printer, r, false, proc);
 }
 
 void SubPrint(QWidget* /*form*/)
@@ -277,14 +297,53 @@ void registerReportForms()
         forms::registerForm(QStringLiteral("frmPreview"), [] { return new frmPreview(gRpt()); });
 }
 
+namespace {
+
+// A preview window made by the window-opening service, drawn at once when
+// no main window is there to activate it.
+QWidget* showPreview(forms::Show how, frmPreview* reuse)
+{
+    registerReportForms();
+    QWidget* w = reuse;
+    if (reuse) {
+        reuse->setRequest(gRpt());
+        forms::showWidget(reuse, QStringLiteral("frmPreview"), true);
+    } else {
+        w = forms::showForm(QStringLiteral("frmPreview"), how);
+    }
+    if (auto* p = qobject_cast<frmPreview*>(w)) {
+        // A window brought back draws the new report from page 1, like a
+        // window activated again.
+        if (!p->isActivated() || !p->hasDrawnRequest()) p->Form_Activate();
+    }
+    return w;
+}
+
+QPointer<frmPreview>& defaultPreview()
+{
+    static QPointer<frmPreview> p;
+    return p;
+}
+
+} // namespace
+
 QWidget* SubPreviewShow()
 {
     try {
-        registerReportForms();
-        QWidget* w = forms::showForm(QStringLiteral("frmPreview"), forms::Show::New);
-        // Without a main window to activate it, the window draws its first
-        // page here.
-        if (auto* p = qobject_cast<frmPreview*>(w); p && !p->isActivated()) p->Form_Activate();
+        return showPreview(forms::Show::New, nullptr);
+    } catch (const std::exception& e) {
+        subErrorBox(QStringLiteral("SubPreviewShow"), 5, QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+QWidget* SubPreviewShowDefault()
+{
+    try {
+        frmPreview* open = defaultPreview();
+        if (open && open->isClosing()) open = nullptr;
+        QWidget* w = showPreview(forms::Show::New, open);
+        if (!open) defaultPreview() = qobject_cast<frmPreview*>(w);
         return w;
     } catch (const std::exception& e) {
         subErrorBox(QStringLiteral("SubPreviewShow"), 5, QString::fromUtf8(e.what()));

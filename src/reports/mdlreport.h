@@ -67,7 +67,9 @@ struct RenderArgs {
 };
 
 // A renderer returns the page count of the whole report (0: nothing to
-// print, negative: cancel the document).
+// print, negative: cancel the document). A renderer that traps an error of
+// its own shows its box and returns -1; an exception it lets through is
+// shown by the dispatcher. Either way the document is thrown away.
 using Renderer = std::function<int32_t(RenderArgs&)>;
 
 // Report families register their renderers by identifier at start-up; the
@@ -90,8 +92,10 @@ struct DispatchResult {
     bool selected = false;
     bool failed = false;
 };
+// An error that escapes the renderer is shown under proc.
 DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool countOnly,
-                        const ReportRequest& req, int16_t targetKind);
+                        const ReportRequest& req, int16_t targetKind,
+                        const QString& proc = QStringLiteral("funPrintControl"));
 
 // The printer's dispatcher: draws gstrRptID of the process-wide request.
 int32_t funPrintControl(prn::Surface& printer, int32_t first, int32_t last, bool countOnly);
@@ -110,12 +114,24 @@ void SubPrint(QWidget* form = nullptr);
 using DrawPass = std::function<int32_t(prn::Surface& target, int32_t first, int32_t last, bool countOnly)>;
 int32_t printPasses(const DrawPass& draw, const QString& proc = QStringLiteral("SubPrint"));
 
+// Ends a printed document after its drawing pass gave r: a failed pass, a
+// result of 0 or less after a count above 0, or an error of the printer
+// throws the document away (the printer's error shown under proc);
+// otherwise the document is ended, which prints it, and the operator is
+// told where the PDF went when no printer is installed. Returns r, or -1
+// when the document was thrown away.
+int32_t finishDocument(prn::Surface& printer, int32_t r, bool failed, const QString& proc);
+
 // The editors' print buttons: act by the calling window's name.
 bool funPreview(QWidget* form);
 bool funPrint(QWidget* form);
 
 // Opens one more preview window on the current request and returns it.
 QWidget* SubPreviewShow();
+// The competition print dialog's preview: its one default window, given the
+// current request and brought to the front (opened when it is not open).
+// Windows opened by SubPreviewShow keep their own reports.
+QWidget* SubPreviewShowDefault();
 // Registers the preview window with the window-opening service under
 // "frmPreview" (done on first use as well).
 void registerReportForms();

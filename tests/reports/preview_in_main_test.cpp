@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <memory>
@@ -82,6 +83,29 @@ TEST(PreviewInMainWindow, EachRequestOpensItsOwnChildDrawnOnce)
     settle();
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(previews()[0]->request().gstrRptID, QStringLiteral("Rpt020200"));
+
+    // The competition dialog's default window, asked again for another
+    // report, draws the new one once.
+    TestRenderer c, d;
+    c.pages = 3;
+    d.pages = 5;
+    registerRenderer(QStringLiteral("Rpt030200"), c.fn());
+    registerRenderer(QStringLiteral("Rpt030501"), d.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt030200");
+    QWidget* dflt = SubPreviewShowDefault();
+    settle();
+    EXPECT_EQ(c.calls.size(), 1u);
+    // Another child in front meanwhile.
+    auto* other = qobject_cast<QMdiSubWindow*>(previews()[0]->parentWidget());
+    other->mdiArea()->setActiveSubWindow(other);
+    settle();
+    gRpt().gstrRptID = QStringLiteral("Rpt030501");
+    EXPECT_EQ(SubPreviewShowDefault(), dflt);
+    settle();
+    EXPECT_EQ(d.calls.size(), 1u);
+    EXPECT_EQ(c.calls.size(), 1u);
+    EXPECT_EQ(qobject_cast<frmPreview*>(dflt)->lblMaxPage->text(), QStringLiteral("/5"));
+    EXPECT_EQ(previews().size(), 2);
 
     for (const QString& id : reportIds()) unregisterRenderer(id);
     ui::MsgBoxScript quiet;

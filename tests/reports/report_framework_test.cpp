@@ -202,23 +202,37 @@ TEST_F(ReportFramework, PrintDriverCancelsOnErrorAndNegativeCountAndSkipsEmptyRe
     registerRenderer(QStringLiteral("Rpt020100"), r.fn());
     gRpt().gstrRptID = QStringLiteral("Rpt020100");
 
-    // An error on page 2 cancels the whole document: nothing half-printed.
+    // An error on page 2 cancels the whole document: nothing half-printed,
+    // whether the renderer lets the error through or traps it and gives 0
+    // or a negative count.
+    struct Case { int throwOn, trapOn; int32_t trapResult; const char* box; };
+    const Case cases[] = {
+        {2, 0, 0, "[funPrintControl:5]描画エラー"},
+        {0, 2, 0, "[funRptTest:3021]"},
+        {0, 2, -1, "[funRptTest:3021]"},
+    };
     r.pages = 3;
-    r.throwOnPage = 2;
-    gRpt().gintLapMode = 1;
-    SubPrint();
-    ASSERT_EQ(printouts().size(), 1u);
-    EXPECT_EQ(printouts()[0].killDocs, 1);
-    EXPECT_EQ(printouts()[0].endDocs, 0);
-    EXPECT_EQ(gRpt().gintLapMode, 1);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funPrintControl:")));
-    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("描画エラー")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        printouts().clear();
+        boxes.clear();
+        r.throwOnPage = c.throwOn;
+        r.trapOnPage = c.trapOn;
+        r.trapResult = c.trapResult;
+        gRpt().gintLapMode = 1;
+        SubPrint();
+        ASSERT_EQ(printouts().size(), 1u);
+        EXPECT_EQ(printouts()[0].killDocs, 1);
+        EXPECT_EQ(printouts()[0].endDocs, 0);
+        EXPECT_EQ(gRpt().gintLapMode, 1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QString::fromUtf8(c.box))) << boxes.shown()[0].prompt.toStdString();
+    }
+    r.throwOnPage = r.trapOnPage = 0;
 
     // A negative result cancels as well.
     printouts().clear();
     boxes.clear();
-    r.throwOnPage = 0;
     r.result = -1;
     SubPrint();
     // The count pass already gave a negative count: no document at all.
@@ -264,6 +278,21 @@ TEST_F(ReportFramework, PrintDriverWritesAPdfWithTheJapaneseTexts)
     EXPECT_TRUE(flat.contains(QStringLiteral("山田太郎4")));
     EXPECT_TRUE(text.contains(QStringLiteral("Tovra Marlune")));
     EXPECT_EQ(text.count(funFooterDate()), 3);
+}
+
+TEST_F(ReportFramework, APrinterThatCannotBeOpenedIsAnErrorNotASuccess)
+{
+    ui::MsgBoxScript boxes;
+    prn::setPrinterFactory([] { return std::make_unique<prn::PdfSurface>(QStringLiteral("/nonexistent-folder/x/y.pdf")); });
+    TestRenderer r;
+    r.pages = 2;
+    registerRenderer(QStringLiteral("Rpt010200"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt010200");
+    gRpt().gintLapMode = 1;
+    SubPrint();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("[SubPrint:482]印刷先を開けませんでした。")});
+    EXPECT_EQ(gRpt().gintLapMode, 1);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent-folder/x/y.pdf")));
 }
 
 TEST_F(ReportFramework, WithoutAPrinterTheDriverWritesAPdfAndSaysWhere)
@@ -502,7 +531,8 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     EXPECT_EQ(printouts().size(), 2u);
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("そのページは存在しません")});
 
-    // A drawing error cancels the printout.
+    // A drawing error cancels the printout; the window and its page count stay.
+    boxes.clear();
     r.throwOnPage = 2;
     p->chkAllPrnt->setChecked(true);
     p->cmdPrint_Click();
@@ -510,6 +540,9 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     EXPECT_EQ(printouts()[2].killDocs, 1);
     EXPECT_EQ(printouts()[2].endDocs, 0);
     EXPECT_TRUE(p->isVisible());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("[PrintControl:5]描画エラー"));
+    EXPECT_EQ(p->pageCount(), 3);
 
     gRpt().gintLapMode = 1;
     keyClick(p->txtPage, Qt::Key_F10);
@@ -563,6 +596,51 @@ TEST_F(ReportFramework, APreviewKeepsItsOwnRequest)
     EXPECT_EQ(first->lblMaxPage->text(), QStringLiteral("/3"));
     second->CmdMaxUp_Click();
     EXPECT_EQ(second->currentPage(), 5);
+}
+
+TEST_F(ReportFramework, TheDefaultPreviewTakesTheNewRequestAndLeavesTheOthers)
+{
+    TestRenderer a, b, c;
+    a.pages = 2;
+    b.pages = 4;
+    c.pages = 6;
+    registerRenderer(QStringLiteral("Rpt030200"), a.fn());
+    registerRenderer(QStringLiteral("Rpt030501"), b.fn());
+    registerRenderer(QStringLiteral("Rpt020100"), c.fn());
+
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+    auto* own = qobject_cast<frmPreview*>(SubPreviewShow());
+    gRpt().gstrRptID = QStringLiteral("Rpt030200");
+    auto* dflt = qobject_cast<frmPreview*>(SubPreviewShowDefault());
+    ASSERT_TRUE(own && dflt);
+    EXPECT_NE(own, dflt);
+    dflt->CmdUp_Click();
+    EXPECT_EQ(dflt->currentPage(), 2);
+
+    // The dialog asks again for another report: the same window shows it from page 1.
+    c.calls.clear();
+    gRpt().gstrRptID = QStringLiteral("Rpt030501");
+    EXPECT_EQ(SubPreviewShowDefault(), dflt);
+    EXPECT_EQ(dflt->request().gstrRptID, QStringLiteral("Rpt030501"));
+    EXPECT_EQ(dflt->currentPage(), 1);
+    EXPECT_EQ(dflt->pageCount(), 4);
+    EXPECT_EQ(dflt->lblMaxPage->text(), QStringLiteral("/4"));
+    ASSERT_EQ(b.calls.size(), 1u);   // drawn once
+    // The window opened on its own keeps its report.
+    EXPECT_TRUE(c.calls.empty());
+    EXPECT_EQ(own->request().gstrRptID, QStringLiteral("Rpt020100"));
+    own->CmdMaxUp_Click();
+    EXPECT_EQ(own->currentPage(), 6);
+
+    // Once the default window is closed, the next request opens a new one.
+    dflt->cmdClose_Click();
+    QPointer<frmPreview> gone = dflt;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    QWidget* next = SubPreviewShowDefault();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, own);
+    EXPECT_EQ(qobject_cast<frmPreview*>(next)->pageCount(), 4);
 }
 
 TEST_F(ReportFramework, PrintPassesForWindowsThatCallARendererThemselves)

@@ -1,5 +1,7 @@
 #include "test_renderer.h"
 
+#include "core/app/appstate.h"
+
 #include <stdexcept>
 
 int32_t TestRenderer::operator()(mdlReport::RenderArgs& a)
@@ -19,6 +21,10 @@ int32_t TestRenderer::operator()(mdlReport::RenderArgs& a)
         }
         firstDrawn = false;
         if (p == throwOnPage) throw std::runtime_error("描画エラー");
+        if (p == trapOnPage) {
+            subErrorBox(QStringLiteral("funRptTest"), 3021, QStringLiteral("カレント レコードがありません。"));
+            return trapResult;
+        }
         mdlReport::SubDrawFrame(a.target);
         a.target.setFontName(a.req.gstrFontName1);
         a.target.setFontSize(14);

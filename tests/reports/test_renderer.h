@@ -9,7 +9,9 @@
 
 struct TestRenderer {
     int pages = 3;
-    int throwOnPage = 0;          // draw error on this page
+    int throwOnPage = 0;          // draw error on this page, let through
+    int trapOnPage = 0;           // draw error on this page, trapped: box and trapResult
+    int32_t trapResult = -1;
     int32_t result = 0;           // 0: the page count; otherwise returned as is
     struct Call {
         QString targetType;

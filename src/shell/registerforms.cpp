@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "core/app/forms.h"
+#include "programme/registerprogramme.h"
 #include "shell/version/frmhelpabout.h"
 
 // Every subsystem registers its windows here at start-up, so that menus and
@@ -8,4 +9,5 @@
 void subRegisterForms()
 {
     version::registerForms();
+    programme::registerForms();
 }

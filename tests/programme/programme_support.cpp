@@ -1,0 +1,60 @@
+#include "programme_support.h"
+
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+
+#include <QWidget>
+
+void ListMain::showChild(QWidget* w, bool bringToFront)
+{
+    if (!children.contains(w))
+        children.append(w);
+    w->show();
+    if (bringToFront)
+        active = w;
+}
+
+QList<QWidget*> ListMain::childForms() const
+{
+    QList<QWidget*> out;
+    for (const auto& p : children)
+        if (p && p->isVisible())
+            out.append(p.data());
+    return out;
+}
+
+bool ListMain::closeChild(QWidget* w)
+{
+    if (!w->close())
+        return false;
+    if (active == w)
+        active = nullptr;
+    return true;
+}
+
+void ProgrammeTest::SetUp()
+{
+    MeetFixture::SetUp();
+    ASSERT_TRUE(meet && meet->ok());
+    ASSERT_TRUE(subMakeAccessTable());
+    ASSERT_TRUE(m_program.isValid());
+    m_savedAppPath = gstrAppPath;
+    gstrAppPath = m_program.path();
+    m_savedMain = glngMainForm;
+    glngMainForm = &main;
+}
+
+void ProgrammeTest::TearDown()
+{
+    for (const auto& p : main.children)
+        if (p)
+            delete p.data();
+    glngMainForm = m_savedMain;
+    gstrAppPath = m_savedAppPath;
+    MeetFixture::TearDown();
+}
+
+void ProgrammeTest::setPeriod(const QString& from, const QString& to)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 始期間 = ?, 終期間 = ?"), {from, to});
+}

@@ -134,6 +134,11 @@ bool entryPoint(QWidget* form, bool print)
                 ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
             else
                 showDialog(QStringLiteral("frmPrintSensyu"), forms::Show::Front);
+        } else if (name == QLatin1String("frmKSetGame") || name == QLatin1String("frmKSetOrder")) {
+            // The competition reports are chosen in their own dialog, which
+            // reads who opened it.
+            r.glngRptOpt[9] = name == QLatin1String("frmKSetGame") ? 1 : 2;
+            showDialog(QStringLiteral("frmPrintKyogi"), forms::Show::Front);
         } else if (name == QLatin1String("frmMasNewRec")) {
             showDialog(QStringLiteral("frmPrintNew"), print ? forms::Show::Front : forms::Show::Fresh);
         }

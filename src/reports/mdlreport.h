@@ -26,7 +26,8 @@ struct ReportRequest {
     QString gstrFontName1 = QStringLiteral("ＭＳ ゴシック");
     QString gstrFontName2 = QStringLiteral("ＭＳ ゴシック");
     int16_t gblnPrintOut = 0;                  // -1 printer, 0 preview
-    std::array<int32_t, 10> glngRptOpt{};      // per-report option slots
+    std::array<int32_t, 10> glngRptOpt{};      // per-report option slots; (9) who opened the
+                                               // competition print dialog: 1 programme list, 2 line-up editor
     std::array<QDate, 10> gdtmRptDate{};       // (0) first, (1) last programme day
     int16_t gintRptFlag = 0;
     int16_t gintRptOrder = 0;
@@ -38,6 +39,7 @@ struct ReportRequest {
     int16_t gintStartHeat = 0;
     int16_t gintLapMode = 2;
     int16_t gintClassIndex = 0;                // class filter of results by event: the class's number (not a list position), 0 none
+    QString gstrClassName;                     // text of the chosen class entry, empty when classes are off
     int16_t gintBirthMode = 0;
     int16_t gintFromSeeding = 0;
     QString gstrUIDList;

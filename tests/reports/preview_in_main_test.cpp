@@ -1,5 +1,6 @@
 // The preview as a child window of the real main window.
 #include "core/app/appstate.h"
+#include "core/app/forms.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
@@ -108,6 +109,61 @@ TEST(PreviewInMainWindow, EachRequestOpensItsOwnChildDrawnOnce)
     EXPECT_EQ(previews().size(), 2);
 
     for (const QString& id : reportIds()) unregisterRenderer(id);
+    ui::MsgBoxScript quiet;
+    main.reset();
+    settle();
+}
+
+TEST(PreviewInMainWindow, EntryPointsOpenTheReportDialogs)
+{
+    gRpt() = ReportRequest{};
+    auto main = std::make_unique<frmMain>();
+    main->MDIForm_Initialize();
+    int made = 0;
+    const QStringList dialogs = {QStringLiteral("frmPrintTaikaiProgram"), QStringLiteral("frmPrintNew"),
+                                 QStringLiteral("frmPrintKyogi"), QStringLiteral("frmPrintSensyu")};
+    for (const QString& d : dialogs)
+        forms::registerForm(d, [&made, d] {
+            auto* w = new QWidget;
+            w->setObjectName(d);
+            w->setProperty("serial", ++made);
+            return w;
+        });
+    auto serialOf = [](const QString& name) {
+        QWidget* w = forms::findForm(name);
+        return w ? w->property("serial").toInt() : 0;
+    };
+
+    // Preview closes an open dialog and shows it afresh; print brings the
+    // open one forward as the operator left it.
+    struct Case { const char* caller; const char* dialog; bool preview; int slot; int32_t value; bool fresh; };
+    const Case cases[] = {
+        {"frmMasProgram", "frmPrintTaikaiProgram", true, 0, 1, true},
+        {"frmMasProgram", "frmPrintTaikaiProgram", false, 0, 1, false},
+        {"frmMasNewRec", "frmPrintNew", true, -1, 0, true},
+        {"frmMasNewRec", "frmPrintNew", false, -1, 0, false},
+        {"frmKSetGame", "frmPrintKyogi", true, 9, 1, false},
+        {"frmKSetOrder", "frmPrintKyogi", false, 9, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caller) + (c.preview ? " preview" : " print"));
+        QWidget caller;
+        caller.setObjectName(QString::fromLatin1(c.caller));
+        const QString dialog = QString::fromLatin1(c.dialog);
+        forms::showForm(dialog);   // already open
+        settle();
+        const int before = serialOf(dialog);
+        gRpt().glngRptOpt.fill(0);
+        EXPECT_TRUE(c.preview ? funPreview(&caller) : funPrint(&caller));
+        settle();
+        EXPECT_EQ(forms::openForms(dialog).size(), 1);
+        EXPECT_EQ(serialOf(dialog) != before, c.fresh);
+        if (c.slot >= 0) EXPECT_EQ(gRpt().glngRptOpt[c.slot], c.value);
+        EXPECT_TRUE(gRpt().gstrRptID.isEmpty());
+        EXPECT_EQ(gRpt().gblnPrintOut, c.preview ? 0 : -1);
+    }
+
+    for (const QString& d : dialogs) forms::unregisterForm(d);
     ui::MsgBoxScript quiet;
     main.reset();
     settle();

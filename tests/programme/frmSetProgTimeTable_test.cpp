@@ -278,3 +278,24 @@ TEST_F(Timetable, EntryTimeModeIsFixedWhenTheWindowOpens)
     // 9:00 + 4:07 + 0:30 = 9:04:37 -> 9:04
     EXPECT_EQ(column(g, T::ColStart), QStringList({"9:00", "9:04", "9:04", "9:04"}));
 }
+
+TEST_F(Timetable, WithClassesOnlyEventsOfAKnownClassAreListed)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "一般"}});
+    meet->exec(QStringLiteral("UPDATE プログラム SET クラス番号 = 1 WHERE UID IN (101, 103)"));
+    meet->exec(QStringLiteral("UPDATE プログラム SET 時間 = '08:00' WHERE UID = 102"));
+    T* t = open();
+    ui::MsgBoxScript boxes;
+    t->CmdLoad_Click();
+    Grid& g = *t->sprTable;
+    EXPECT_FALSE(g.ColHidden(T::ColClass));
+    EXPECT_EQ(column(g, T::ColNo), QStringList({"1", "3"}));
+    EXPECT_EQ(column(g, T::ColClass), QStringList({"一般", "一般"}));
+    // 9:00 + 10:00 + 0:30
+    EXPECT_EQ(column(g, T::ColStart), QStringList({"9:00", "9:10"}));
+    boxes.answer(ui::vbOK);
+    t->CmdSave_Click();
+    EXPECT_EQ(stored(103), QStringLiteral("09:10"));
+    EXPECT_EQ(stored(102), QStringLiteral("08:00"));   // not listed, kept
+}

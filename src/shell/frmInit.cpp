@@ -293,9 +293,10 @@ void frmInit::cmdDel_Click()
                    QStringLiteral("[Warning]"));
         return;
     }
-    QFile f(path);
-    if (!f.remove()) {
-        subErrorBox(QStringLiteral("cmdDel_Click"), 70, f.errorString());
+    int number = 0;
+    QString err;
+    if (!meetfiles::funDeleteMeet(path, &number, &err)) {
+        subErrorBox(QStringLiteral("cmdDel_Click"), number, err);
         return;
     }
     subButtons(funListUp());

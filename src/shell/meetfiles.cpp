@@ -86,6 +86,33 @@ int funCreateExclusive(const QString& templatePath, const QString& target, QStri
     return 1;
 }
 
+bool funDeleteMeet(const QString& path, int* number, QString* err)
+{
+    // Unlinking a file works here even while other terminals use it, and
+    // their work would then go nowhere: the file is held alone first, which
+    // another terminal's open refuses, as the platform of old refused the delete.
+    dao::Database alone;
+    try {
+        alone = dao::DefaultWorkspace().OpenDatabase(path, true, false);
+    } catch (const dao::DaoError& e) {
+        // A file that is no database is never open as a meet: it may go.
+        if (e.number != dao::errNotADatabase) {
+            *number = e.number;
+            *err = e.description;
+            return false;
+        }
+    }
+    QFile f(path);
+    const bool removed = f.remove();
+    if (!removed) {
+        *number = 75;   // path/file access error
+        *err = f.errorString();
+    }
+    if (alone.IsOpen())
+        alone.Close();
+    return removed;
+}
+
 bool funOpen(const QString& path)
 {
     // funMDBOpen closes the meet that was open before it opens this one.

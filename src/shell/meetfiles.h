@@ -15,6 +15,10 @@ int funReadHeader(const QString& path, QString* name, QString* start, QString* e
 // made, 0 when a file of that name already exists, -1 on another failure.
 int funCreateExclusive(const QString& templatePath, const QString& target, QString* err);
 
+// Deletes a meet file that no terminal has open. False with the error's
+// number and text when another terminal holds it or the removal fails.
+bool funDeleteMeet(const QString& path, int* number, QString* err);
+
 // Opens a meet as the process-wide meet database, closing the open one
 // first; false after the opening's own message.
 bool funOpen(const QString& path);

@@ -6,6 +6,7 @@
 #include "shell/frmInit.h"
 #include "shell/frmMain.h"
 #include "support/meetfixture.h"
+#include "support/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QDate>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
@@ -322,4 +324,44 @@ TEST_F(InitFixture, MissingLayoutListIsReportedOnceAndTheMeetStaysClosed)
     EXPECT_FALSE(gdbMeet.IsOpen());
     EXPECT_FALSE(main->menu("mnuKSet")->isEnabled());
     EXPECT_EQ(main->initForm(), init);
+}
+
+TEST_F(InitFixture, DeleteIsRefusedWhileAnotherTerminalHasTheMeetOpen)
+{
+    makeMeet(1, "一");
+    QFile foreign(meetPath(3));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(4096, '\x5a'));
+    foreign.close();
+    relist();
+    ASSERT_EQ(numbers(), (QStringList{"01", "03"}));
+
+    QProcess other;
+    startTerminal(other, QStringLiteral("hold"), meetPath(1));
+    ASSERT_TRUE(waitUntilReady(other));
+    select("01");
+    {
+        ui::MsgBoxScript box;
+        box.answer(ui::vbOK);
+        init->cmdDel_Click();
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_TRUE(box.shown()[1].prompt.startsWith(QStringLiteral("[cmdDel_Click:"))) << box.shown()[1].prompt.toStdString();
+        EXPECT_TRUE(box.shown()[1].buttons & ui::vbCritical);
+    }
+    EXPECT_TRUE(QFile::exists(meetPath(1)));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0);
+
+    // Once nobody uses it, it goes; so does a file that is no meet at all.
+    for (const char* nn : {"01", "03"}) {
+        select(nn);
+        ui::MsgBoxScript box;
+        box.answer(ui::vbOK);
+        init->cmdDel_Click();
+        EXPECT_EQ(box.shown().size(), 1u) << nn;
+    }
+    EXPECT_FALSE(QFile::exists(meetPath(1)));
+    EXPECT_FALSE(QFile::exists(meetPath(3)));
+    EXPECT_TRUE(numbers().isEmpty());
 }

@@ -29,7 +29,26 @@ const bool kTake = registerTerminalJob(QStringLiteral("take"), [](const QStringL
 const bool kRelease =
     registerTerminalJob(QStringLiteral("release"), [](const QStringList& a) { return lockJob(a, false); });
 
+// Keeps the meet open until the parent closes our input; "ready" once open.
+const bool kHold = registerTerminalJob(QStringLiteral("hold"), [](const QStringList&) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char buf[16];
+    while (std::fgets(buf, sizeof buf, stdin)) {
+    }
+    return 0;
+});
+
 } // namespace
+
+bool waitUntilReady(QProcess& process)
+{
+    while (process.waitForReadyRead(60000))
+        while (process.canReadLine())
+            if (process.readLine().startsWith("ready"))
+                return true;
+    return false;
+}
 
 bool registerTerminalJob(const QString& name, TerminalJob job)
 {

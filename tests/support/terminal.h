@@ -1,8 +1,8 @@
 #pragma once
 // A second terminal on one meet file: the running test executable started
 // again as another process, which opens the meet, does one job and exits.
-// Jobs are texts "name:arg:arg..."; "take:TB[:lUID:組]" and "release:..."
-// are built in, tests register others.
+// Jobs are texts "name:arg:arg..."; "take:TB[:lUID:組]", "release:..." and
+// "hold" are built in, tests register others.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +20,10 @@ bool registerTerminalJob(const QString& name, TerminalJob job);
 
 // Starts the job in another process (not waiting for it).
 void startTerminal(QProcess& process, const QString& job, const QString& meetPath);
+
+// Waits for a started job's "ready" line ("hold" keeps the meet open until
+// the process's input is closed).
+bool waitUntilReady(QProcess& process);
 
 // Runs the job in another process and returns its exit code: 0 done, 3 a
 // lock refused, 5 a message box shown, 10 the meet did not open, -1 no end

@@ -973,7 +973,8 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
         configure(*c);
     } catch (DaoError& e) {
         c->close();
-        if (e.number == errSyntax || e.number == errDiskOrNetwork)
+        // The operator is told which file is no database.
+        if (e.number == errSyntax || e.number == errDiskOrNetwork || e.number == errNotADatabase)
             throw DaoError(errNotADatabase, ErrorText(errNotADatabase, path), kWs, e.detail);
         throw;
     }

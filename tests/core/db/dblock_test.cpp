@@ -175,11 +175,7 @@ TEST_F(LockFixture, BusyLockTableBacksOffThenAsks)
 {
     QProcess other;
     startTerminal(other, QStringLiteral("busy"), meet->path());
-    bool ready = false;
-    while (!ready && other.waitForReadyRead(60000))
-        while (!ready && other.canReadLine())
-            ready = other.readLine().startsWith("ready");
-    ASSERT_TRUE(ready);
+    ASSERT_TRUE(waitUntilReady(other));
 
     gdbMeet.SetBusyTimeout(20);
     std::vector<std::pair<int, int>> waits;

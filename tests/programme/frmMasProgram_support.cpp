@@ -1,0 +1,104 @@
+#include "frmMasProgram_support.h"
+
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "programme/frmMasProgram.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+void ProgrammeEditorTest::SetUp()
+{
+    ProgrammeTest::SetUp();
+    setPeriod(QStringLiteral("2026/07/25"), QStringLiteral("2026/07/27"));
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET タッチ板 = 1"));
+}
+
+int ProgrammeEditorTest::number(const QString& sql, const QVariantList& params)
+{
+    const QVariant v = meet->scalar(sql, params);
+    return v.isNull() ? -1 : v.toInt();
+}
+
+namespace {
+
+void sendKey(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+void typeInto(ui::Grid& g, int col, int row, const QString& text)
+{
+    g.SetActiveCell(col, row);
+    QWidget* editor = nullptr;
+    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&g, Qt::Key_F2);
+    QObject::disconnect(conn);
+    ASSERT_NE(editor, nullptr) << "no editor on " << col << "," << row;
+    auto* le = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(le, nullptr);
+    le->setText(text);
+    sendKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void pick(ui::Grid& g, int col, int row, const QString& item)
+{
+    g.SetActiveCell(col, row);
+    QComboBox* combo = nullptr;
+    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated,
+                                 [&](QWidget* e, int, int) { combo = qobject_cast<QComboBox*>(e); });
+    sendKey(&g, Qt::Key_F2);
+    QObject::disconnect(conn);
+    ASSERT_NE(combo, nullptr) << "no list on " << col << "," << row;
+    const int i = combo->findText(item);
+    ASSERT_GE(i, 0) << item.toStdString() << " is not in the list";
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
+    QApplication::processEvents();
+}
+
+void typeEvent(ui::Grid& g, int row, int no, const QString& sex, const QString& stroke, const QString& distance,
+               const QString& round, const QString& heats, const QString& date)
+{
+    typeInto(g, frmMasProgram::ColNo, row, QString::number(no));
+    pick(g, frmMasProgram::ColSex, row, sex);
+    pick(g, frmMasProgram::ColStroke, row, stroke);
+    pick(g, frmMasProgram::ColDistance, row, distance);
+    pick(g, frmMasProgram::ColRound, row, round);
+    typeInto(g, frmMasProgram::ColHeats, row, heats);
+    typeInto(g, frmMasProgram::ColDate, row, date);
+}
+
+namespace {
+
+// A programme save from another terminal: opens the editor, enters event N
+// in its empty row and saves (0 saved, 3 refused).
+int saveJob(const QStringList& args)
+{
+    frmMasProgram f;
+    ui::Grid& g = *f.vasData;
+    const int row = g.MaxRows();
+    g.SetText(frmMasProgram::ColNo, row, args.value(0));
+    g.SetText(frmMasProgram::ColSex, row, QStringLiteral("1:男子"));
+    g.SetText(frmMasProgram::ColStroke, row, QStringLiteral("1:自由形"));
+    g.SetText(frmMasProgram::ColDistance, row, QStringLiteral("3:100m"));
+    g.SetText(frmMasProgram::ColRound, row, QStringLiteral("2:タイム決勝"));
+    g.SetText(frmMasProgram::ColHeats, row, QStringLiteral("1"));
+    g.SetText(frmMasProgram::ColDate, row, QStringLiteral("2026/07/25"));
+    const bool saved = f.SaveData();
+    f.LetUPD(false);
+    return saved ? 0 : 3;
+}
+
+[[maybe_unused]] const bool kSaveJob = registerTerminalJob(QStringLiteral("programmeSave"), saveJob);
+
+} // namespace

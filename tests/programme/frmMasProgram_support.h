@@ -1,0 +1,35 @@
+#pragma once
+// What the programme editor's tests share: a fresh meet with its lock table
+// and a meet period, answered message boxes, operator-like typing into the
+// grid, and a second terminal in another process.
+#include "../support/terminal.h"
+#include "programme_support.h"
+
+#include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
+
+#include <QString>
+#include <QStringList>
+
+// The programme editor's tests: a meet running 2026/07/25 to 27 in a
+// long-course pool with touch pads at both ends; every box answered.
+class ProgrammeEditorTest : public ProgrammeTest {
+protected:
+    void SetUp() override;
+
+    // Scalar of the open meet as an int (Null as -1).
+    int number(const QString& sql, const QVariantList& params = {});
+
+    ui::MsgBoxScript boxes;
+};
+
+// Types a text into a cell as the operator does and ends the edit with Enter.
+void typeInto(ui::Grid& g, int col, int row, const QString& text);
+// Opens the cell's list and picks the entry of that text.
+void pick(ui::Grid& g, int col, int row, const QString& item);
+// Types one event into a row: number, sex, stroke, distance, round, heats, date.
+void typeEvent(ui::Grid& g, int row, int no, const QString& sex, const QString& stroke, const QString& distance,
+               const QString& round, const QString& heats, const QString& date);
+
+// The second terminal's job "programmeSave:N" opens the programme editor,
+// enters event N in its empty row and saves (0 saved, 3 refused).

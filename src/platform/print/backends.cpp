@@ -10,6 +10,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace prn {
 
 // ---- recording ------------------------------------------------------------
@@ -52,7 +54,9 @@ double px(double mm, double dpi) { return mm / 25.4 * dpi; }
 QPen penFor(int width, int style, double dpi)
 {
     QPen pen(Qt::black);
-    pen.setWidthF(px(penWidthMm(width), dpi));
+    // Never thinner than one dot: a thin rule on the screen picture would
+    // otherwise come out as a faint grey.
+    pen.setWidthF(std::max(1.0, px(penWidthMm(width), dpi)));
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     switch (style) {

@@ -203,6 +203,13 @@ TEST(PrintSurface, PictureDrawsInkWhereTheTextIs)
     };
     EXPECT_GT(inkAround(100, 100), 50);
     EXPECT_EQ(inkAround(20, 20), 0);
+    // The thinnest rule still shows as a full dot on the screen picture.
+    const double rowMm = 100.5 * 25.4 / 96;   // centred on pixel row 100
+    pic.setDrawWidth(1);
+    pic.Line(20, rowMm, 60, rowMm);
+    img = pic.image();
+    EXPECT_LT(qGray(img.pixel(int(40 / 25.4 * 96), 100)), 64);
+
     pic.Cls();
     img = pic.image();
     EXPECT_EQ(inkAround(100, 100), 0);

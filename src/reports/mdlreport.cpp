@@ -2,8 +2,8 @@
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
+#include "core/config/inifile.h"
 #include "core/printer/printer.h"
-#include "platform/ini/profile.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
@@ -79,13 +79,11 @@ int32_t valOf(const QString& s)
     return int32_t(neg ? -v : v);
 }
 
-// A Boolean key as funINIRead reads it: true only for "YES" or "TRUE".
+// A Boolean key of DiziRer5.ini; a read that fails counts as false.
 bool iniBool(const QString& section, const QString& key)
 {
-    QString v;
-    profile::GetPrivateProfileString(section, key, QString(), v, 256, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.ini")));
-    v = v.trimmed();
-    return v.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || v.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    bool v = false;
+    return funINIRead(section, key, v) && v;
 }
 
 QWidget* showDialog(const QString& name, forms::Show how)

@@ -5,6 +5,7 @@
 #include "core/config/inifile.h"
 #include "core/printer/printer.h"
 #include "platform/print/backends.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
 
@@ -96,9 +97,10 @@ int lastDataRow(QWidget* form)
 {
     auto* grid = form->findChild<QTableWidget*>(QStringLiteral("vasData"));
     if (!grid) return 0;
+    if (auto* g = qobject_cast<ui::Grid*>(grid)) return g->DataRowCnt();
     for (int r = grid->rowCount() - 1; r >= 0; --r)
         for (int c = 0; c < grid->columnCount(); ++c)
-            if (auto* it = grid->item(r, c); it && !it->text().trimmed().isEmpty()) return r + 1;
+            if (auto* it = grid->item(r, c); it && !it->text().isEmpty()) return r + 1;
     return 0;
 }
 

@@ -83,6 +83,15 @@ void PainterSurface::paintText(QPainter& p, double dpi, const TextRun& t)
         m_ascent = ascentMm(t.face, t.size, t.bold);
     }
     p.setPen(Qt::black);
+    // The fixed faces draw U+2212 half wide; the code page knows that sign
+    // only as the full-width minus, which keeps the column grid.
+    constexpr QChar kMinusSign(0x2212);
+    if (t.text.contains(kMinusSign) && isFixedFace(t.face)) {
+        QString text = t.text;
+        text.replace(kMinusSign, QChar(0xFF0D));
+        p.drawText(QPointF(px(t.xMm, dpi), px(t.yMm + m_ascent, dpi)), text);
+        return;
+    }
     p.drawText(QPointF(px(t.xMm, dpi), px(t.yMm + m_ascent, dpi)), t.text);
 }
 

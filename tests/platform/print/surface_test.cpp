@@ -1,4 +1,5 @@
 #include "platform/print/backends.h"
+#include "platform/text/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,41 @@ TEST(PrintSurface, FacesMapToIpaAndFixedFacesKeepHalfWidthExact)
             }
         }
     }
+    // Every character of the code page draws at the width its place on the
+    // grid gives (the NEC sign ∑ has no glyph in the IPA faces).
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック"}) {
+        const QString f = QString::fromUtf8(face);
+        QFont font = makeFont(f, 10, false);
+        font.setPixelSize(1000);
+        const QFontMetricsF fm(font);
+        QStringList off;
+        int checked = 0;
+        for (int u = 0x20; u < 0xFFFF; ++u) {
+            // U+2212 is drawn as the code page's minus (below).
+            if (u == 0x7F || u == 0x2211 || u == 0x2212 || (u >= 0xD800 && u < 0xE000) || cp932::code(char16_t(u)) < 0)
+                continue;
+            const QString t = QString(QChar(ushort(u)));
+            const double drawnMm = fm.horizontalAdvance(t) / 1000.0 * 10 * 25.4 / 72;
+            ++checked;
+            if (std::abs(drawnMm - textWidthMm(t, f, 10, false)) > 1e-6)
+                off << QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+        EXPECT_GT(checked, 9000);
+        EXPECT_TRUE(off.isEmpty()) << face << ": " << off.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // The minus sign U+2212 draws as the full-width minus: its column stays.
+    auto picture = [](const QString& text) {
+        PictureSurface pic(96);
+        pic.setFontName(QStringLiteral("ＭＳ ゴシック"));
+        pic.setFontSize(20);
+        pic.setCurrent(20, 20);
+        pic.Print(text);
+        return pic.image();
+    };
+    EXPECT_EQ(picture(QStringLiteral("1\u22122X")), picture(QStringLiteral("1\uFF0D2X")));
+    EXPECT_NE(picture(QStringLiteral("1\uFF0D2X")), picture(QStringLiteral("1-2X")));
+
     // A proportional face is not cut to the grid.
     const QString pg = QStringLiteral("ＭＳ Ｐゴシック");
     EXPECT_NE(textWidthMm(QStringLiteral("i"), pg, 10, false), textWidthMm(QStringLiteral("W"), pg, 10, false));

@@ -316,3 +316,31 @@ TEST_F(ProgrammeSave, ThirtyTypedEventsSaveAndLoadAgain)
     EXPECT_EQ(g.Text(P::ColTime, 30), QStringLiteral("16:15"));
     EXPECT_FALSE(again.GetUPD());
 }
+
+TEST_F(ProgrammeSave, RowsMovedByTheEditMenuKeepTheirEventAndTheirEdits)
+{
+    for (int uid = 1; uid <= 3; ++uid)
+        meet->addEvent(uid, uid, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 2);
+    P f;
+    Grid& g = *f.vasData;
+    typeInto(g, P::ColHeats, 1, QStringLiteral("4"));
+    // cut event 1 and insert it above event 3
+    g.SelectRows(1, 1);
+    ASSERT_TRUE(g.EditCut(P::ColCut));
+    g.SelectRows(3, 3);
+    ASSERT_TRUE(g.EditInsertCut(P::ColCut));
+    f.LetUPD(true);
+    ASSERT_EQ(g.RowItemData(2), 1);
+    ASSERT_TRUE(f.SaveData()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム")), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 1")), 4);
+
+    // blank rows inserted between events are refused, not stored
+    g.SelectRows(2, 2);
+    ASSERT_TRUE(g.EditInsert());
+    boxes.clear();
+    EXPECT_FALSE(f.SaveData());
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(g.ActiveRow(), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム")), 3);
+}

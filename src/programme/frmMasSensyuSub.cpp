@@ -10,9 +10,11 @@
 #include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/twips.h"
+#include "programme/formplace.h"
 
 #include <QAbstractButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 namespace {
 
@@ -186,4 +188,13 @@ void frmMasSensyuSub::vasData_DblClick(int col, int row)
         }
         forms::closeForm(this);
     });
+}
+
+void frmMasSensyuSub::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_placed) {
+        m_placed = true;
+        programme::placeTopLeft(this);
+    }
 }

@@ -44,10 +44,12 @@ public:
     bool classesOn() const { return m_classes; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     QPointer<QWidget> m_target;
     int m_sex = 0;
     bool m_classes = false;
+    bool m_placed = false;
 };

@@ -15,9 +15,11 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "programme/formplace.h"
 #include "programme/frmSetProgTimeTable.h"
 
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -515,4 +517,13 @@ void frmSetProgTime::cmdCalc_Click()
         m_table->setAttribute(Qt::WA_DeleteOnClose, true);
     }
     forms::showWidget(m_table, QStringLiteral("frmSetProgTimeTable"), true);
+}
+
+void frmSetProgTime::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_placed) {
+        m_placed = true;
+        programme::placeTopLeft(this);
+    }
 }

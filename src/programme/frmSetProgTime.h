@@ -79,6 +79,9 @@ public:
     // The open timetable window, if any.
     frmSetProgTimeTable* timetable() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void buildControls();
     void subEventGridSet();
@@ -91,5 +94,6 @@ private:
     int chosenSlot() const;
 
     bool m_upd = false;
+    bool m_placed = false;
     QPointer<frmSetProgTimeTable> m_table;
 };

@@ -12,10 +12,12 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "programme/formplace.h"
 #include "programme/frmSetProgTime.h"
 #include "programme/progtimecalc.h"
 
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
@@ -528,4 +530,13 @@ void frmSetProgTimeTable::CmdCancel_Click()
                == ui::vbCancel)
         return;
     forms::closeForm(this);
+}
+
+void frmSetProgTimeTable::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_placed) {
+        m_placed = true;
+        programme::placeTopLeft(this);
+    }
 }

@@ -66,6 +66,9 @@ public:
     void subCalcManual();
     void subCalcEntry();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     struct ListQuery {
         QString sql;
@@ -100,4 +103,5 @@ private:
     QVector<int32_t> m_uids;       // UID of each grid row
     QVector<bool> m_typedStart;    // a start the operator typed stays where he put it
     bool m_upd = false;
+    bool m_placed = false;
 };

@@ -53,6 +53,7 @@ TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent
     programme::registerForms();
     auto main = std::make_unique<frmMain>();
     main->MDIForm_Initialize();
+    main->show();
     main->GetMenuSet(true);
     forms::closeForm(main->initForm());
     settle();
@@ -63,6 +64,8 @@ TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent
     ASSERT_EQ(forms::openForms(QStringLiteral("frmSetProgTime")).size(), 1);
     auto* settings = qobject_cast<frmSetProgTime*>(forms::findForm(QStringLiteral("frmSetProgTime")));
     ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->parentWidget(), nullptr);
+    EXPECT_EQ(settings->parentWidget()->pos(), QPoint(0, 0));
     settings->sprEvent->SetText(2, 1, QStringLiteral(" 1:00"));   // 自由形 50m
     settings->sprEvent->SetText(2, 2, QStringLiteral(" 1:50"));   // 背泳ぎ 50m
     settings->sprEvent->SetText(2, 3, QStringLiteral(" 2:40"));   // 平泳ぎ 50m
@@ -73,6 +76,7 @@ TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent
     ASSERT_EQ(forms::openForms(QStringLiteral("frmSetProgTimeTable")).size(), 1);
     auto* table = qobject_cast<frmSetProgTimeTable*>(forms::findForm(QStringLiteral("frmSetProgTimeTable")));
     ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->parentWidget()->pos(), QPoint(0, 0));
     ui::MsgBoxScript boxes;
     pressKey(table, Qt::Key_F5);
     ui::Grid& g = *table->sprTable;

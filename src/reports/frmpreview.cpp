@@ -182,7 +182,9 @@ int32_t frmPreview::PrintControl(prn::Surface& target, int32_t last)
         closeSelf();
         return 0;
     }
-    m_count = r.pages;
+    // A page whose drawing failed (the box has been shown) leaves the
+    // count as it was, so the operator can still page elsewhere.
+    if (!r.failed) m_count = r.pages;
     return r.pages;
 }
 

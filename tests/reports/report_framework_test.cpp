@@ -497,6 +497,16 @@ TEST_F(ReportFramework, PreviewPagesThroughTheReport)
     p->txtPage->setText(QStringLiteral("2"));
     p->CmdUp_Click();
     EXPECT_EQ(p->currentPage(), 3);
+
+    // A page that fails to draw shows the box; the other pages stay reachable.
+    boxes.clear();
+    r.throwOnPage = 2;
+    p->CmdDown_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("[PrintControl:5]描画エラー")});
+    EXPECT_EQ(p->pageCount(), 3);
+    EXPECT_EQ(p->Label2->text(), QStringLiteral("印刷プレビュー画面"));
+    p->CmdMaxUp_Click();
+    EXPECT_TRUE(pageShows(p, 3));
 }
 
 TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)

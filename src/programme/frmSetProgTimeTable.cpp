@@ -318,6 +318,12 @@ void frmSetProgTimeTable::CmdLoad_Click()
     ui::Hourglass wait;
     TrapErrors(QStringLiteral("CmdLoad_Click"), [&] {
         sprTable->ClearRange(1, 1, sprTable->MaxCols(), sprTable->MaxRows());
+        // Without its inputs nothing is listed, so nothing uncomputed can be saved.
+        if (!m_settings) {
+            wait.restore();
+            ui::MsgBox(QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾀｲﾑ設定画面が閉じられているため計算できません。"), ui::vbExclamation);
+            return;
+        }
         if (funTableLoad()) {
             if (m_entryMode)
                 subCalcEntry();

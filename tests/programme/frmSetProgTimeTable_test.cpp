@@ -299,3 +299,41 @@ TEST_F(Timetable, WithClassesOnlyEventsOfAKnownClassAreListed)
     EXPECT_EQ(stored(103), QStringLiteral("09:10"));
     EXPECT_EQ(stored(102), QStringLiteral("08:00"));   // not listed, kept
 }
+
+TEST_F(Timetable, DeleteOnWholeRowsEmptiesOnlyTheOpenColumns)
+{
+    T* t = open();
+    ui::MsgBoxScript boxes;
+    t->CmdLoad_Click();
+    Grid& g = *t->sprTable;
+    g.SelectRows(2, 3);
+    sendKey(&g, Qt::Key_Delete);
+    for (int r : {2, 3}) {
+        for (int c : {T::ColDuration, T::ColStart, T::ColDurationClock, T::ColStartClock})
+            EXPECT_EQ(g.Text(c, r), QString()) << c << "," << r;
+        EXPECT_EQ(g.Text(T::ColNo, r), QString::number(r));
+        EXPECT_FALSE(g.Text(T::ColStroke, r).isEmpty());
+    }
+    // nothing is recomputed, the other rows keep their times
+    EXPECT_EQ(g.Text(T::ColStart, 4), QStringLiteral("9:11"));
+    EXPECT_EQ(g.Text(T::ColStart, 1), QStringLiteral("9:00"));
+    EXPECT_TRUE(t->GetUPD());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Timetable, SettingsWindowClosedMeanwhileComputesNothing)
+{
+    meet->exec(QStringLiteral("UPDATE プログラム SET 時間 = '08:00' WHERE UID = 101"));
+    T* t = open();
+    delete settings;
+    settings = nullptr;
+    ui::MsgBoxScript boxes;
+    t->CmdLoad_Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾀｲﾑ設定画面が閉じられているため計算できません。"));
+    EXPECT_EQ(t->sprTable->Text(T::ColNo, 1), QString());
+    boxes.answer(ui::vbOK);
+    t->CmdSave_Click();
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("計算が行われていません"));
+    EXPECT_EQ(stored(101), QStringLiteral("08:00"));
+}

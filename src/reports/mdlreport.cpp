@@ -168,6 +168,11 @@ void unregisterRenderer(const QString& id)
 
 bool hasRenderer(const QString& id) { return renderers().contains(id); }
 
+Renderer findRenderer(const QString& id, bool para)
+{
+    return para ? paraRenderers().value(id) : renderers().value(id);
+}
+
 const QStringList& reportIds()
 {
     static const QStringList ids = [] {

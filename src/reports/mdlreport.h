@@ -80,6 +80,10 @@ void registerRenderer(const QString& id, Renderer r);
 void registerParaRenderer(const QString& id, Renderer r);
 void unregisterRenderer(const QString& id);
 bool hasRenderer(const QString& id);
+// The renderer registered for an identifier (the para variant when asked),
+// for the windows that call a renderer themselves (seeding, capture); empty
+// when none has been registered.
+Renderer findRenderer(const QString& id, bool para = false);
 
 // The identifiers the dispatch knows, in order (25).
 const QStringList& reportIds();

@@ -126,8 +126,18 @@ TEST_F(ReportFramework, DispatchKnowsTheIdentifiersAndTheirArguments)
         EXPECT_EQ(r.calls[0].targetKind, c.wantKind);
     }
 
+    // A window that calls a renderer itself finds it by identifier.
+    r.calls.clear();
+    RenderArgs own{s, 1, 1, true, gRpt(), 1, 0, 0, std::nullopt};
+    own.selection = QStringLiteral("SELECT プログラム.* FROM プログラム WHERE UID = 70001");
+    ASSERT_TRUE(findRenderer(QStringLiteral("Rpt030501")));
+    EXPECT_EQ(findRenderer(QStringLiteral("Rpt030501"))(own), 3);
+    EXPECT_EQ(r.calls.size(), 1u);
+    EXPECT_FALSE(findRenderer(QStringLiteral("Rpt030501"), true));
+
     // An identifier whose renderer is not registered behaves as unknown.
     unregisterRenderer(QStringLiteral("Rpt040100"));
+    EXPECT_FALSE(findRenderer(QStringLiteral("Rpt040100")));
     gRpt().gstrRptID = QStringLiteral("Rpt040100");
     EXPECT_FALSE(dispatch(s, 1, 1, true, gRpt(), 1).selected);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "programme/formplace.h"
 #include "reports/mdlreport.h"
 
 #include <QCloseEvent>
@@ -179,10 +180,9 @@ void frmMasProgram::showEvent(QShowEvent* e)
         return;
     m_placed = true;
     // At the main window's top left, over its whole inner area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
+    programme::placeTopLeft(this);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(glngMainForm->innerWidth(), glngMainForm->innerHeight());
-    }
 }
 
 void frmMasProgram::Form_Activate()
@@ -487,8 +487,10 @@ void frmMasProgram::cmdYMD_Click()
         return;
     }
     const QString date = d1.addDays(day - 1).toString(QStringLiteral("yyyy/MM/dd"));
+    // The empty row for entry stays empty, also when the whole grid is selected.
+    const int lastRow = vasData->DataRowCnt();
     for (const QTableWidgetSelectionRange& range : vasData->selectedRanges()) {
-        for (int r = range.topRow() + 1; r <= range.bottomRow() + 1; ++r) {
+        for (int r = range.topRow() + 1; r <= std::min(range.bottomRow() + 1, lastRow); ++r) {
             if (vasData->RowHidden(r))
                 continue;
             vasData->SetText(ColDate, r, date);
@@ -496,9 +498,6 @@ void frmMasProgram::cmdYMD_Click()
         }
         m_upd = -1;
     }
-    // One empty row always follows the data.
-    if (vasData->MaxRows() > 0 && vasData->DataRowCnt() == vasData->MaxRows())
-        vasData->SetMaxRows(vasData->MaxRows() + 1);
 }
 
 void frmMasProgram::closeEvent(QCloseEvent* e)

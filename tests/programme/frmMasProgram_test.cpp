@@ -324,12 +324,19 @@ TEST_F(ProgrammeEdit, DateChangeSetsTheChosenMeetDayOnTheSelectedRows)
     EXPECT_NE(g.Text(0, 3), QStringLiteral("*"));
     EXPECT_TRUE(f.GetUPD());
 
+    // the whole grid: every event, not the empty row for entry
+    g.SelectWholeGrid();
+    input.answer(QStringLiteral("2"));
+    f.cmdYMD_Click();
+    EXPECT_EQ(g.Text(P::ColDate, 3), QStringLiteral("2026/07/26"));
+    EXPECT_EQ(g.Text(P::ColDate, 4), QString());
+
     // no selection: nothing changes after both questions
     f.LetUPD(false);
     g.ClearBlock();
     input.answer(QStringLiteral("1"));
     f.cmdYMD_Click();
-    EXPECT_EQ(g.Text(P::ColDate, 1), QStringLiteral("2026/07/27"));
+    EXPECT_EQ(g.Text(P::ColDate, 1), QStringLiteral("2026/07/26"));
     EXPECT_FALSE(f.GetUPD());
 }
 

@@ -33,14 +33,16 @@ struct RptQuery {
 // "RPT03020002", "RPT030501" / "RPT030504" (one text), "RPT030502". The lane
 // bound is used by "RPT030502" only. Reads the request's class filter and the
 // meet's default affiliation slot. Any other key gives an empty query.
-// Use: auto qd = funRptQuerySql("RPT030502", lanes).queryDef(gdbMeet);
+// Use: auto qd = funRptQuerySql("RPT030502", lanes, args.req).queryDef(gdbMeet);
 //      qd.SetParameter("WUID", uid); qd.SetParameter("WKUMI", heat);
 // Parameters the caller sets by name:
 //   RPT03020001  wNo1 .. wNo4
 //   RPT03020002  wUID, wKumi, wSuiro
 //   RPT030501    wUID, wSuiro (the lane bound of the event's round)
 //   RPT030502    WUID, WKUMI
-RptQuery funRptQuerySql(const QString& key, int16_t laneBound, const ReportRequest& req = gRpt());
+// The request is the renderer's own (RenderArgs::req): a preview of an
+// earlier request keeps its own class filter.
+RptQuery funRptQuerySql(const QString& key, int16_t laneBound, const ReportRequest& req);
 
 // The programme rows of the selected events: "SELECT プログラム.*, ... WHERE
 // プログラム.UID In (Null,[u1],...)" without an order, u1... bound; the callers append

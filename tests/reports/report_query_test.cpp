@@ -96,7 +96,7 @@ TEST(ReportQueries, KeysAreMatchedInUpperCase)
 TEST(ReportQueries, RelayLegsComeInLegOrder)
 {
     Meet m;
-    const auto rows = m.run(funRptQuerySql(QStringLiteral("RPT03020001"), 0),
+    const auto rows = m.run(funRptQuerySql(QStringLiteral("RPT03020001"), 0, gRpt()),
                             Binds{{"wNo1", 104}, {"wNo2", 101}, {"wNo3", 999}, {"wNo4", 102}},
                             {QStringLiteral("選手番号"), QStringLiteral("番号"), QStringLiteral("sGakuR")});
     ASSERT_EQ(rows.size(), 3u);
@@ -110,14 +110,14 @@ TEST(ReportQueries, StartListHeatRowsCarrySwimmerAndTeam)
     Meet m;
     const QStringList cols{QStringLiteral("水路"), QStringLiteral("氏名"), QStringLiteral("加盟団体1"), QStringLiteral("団体1"),
                            QStringLiteral("チーム名"), QStringLiteral("加盟団体2"), QStringLiteral("団体2")};
-    auto rows = m.run(funRptQuerySql(QStringLiteral("RPT03020002"), 0), Binds{{"wUID", 70001}, {"wKumi", 2}, {"wSuiro", 2}}, cols);
+    auto rows = m.run(funRptQuerySql(QStringLiteral("RPT03020002"), 0, gRpt()), Binds{{"wUID", 70001}, {"wKumi", 2}, {"wSuiro", 2}}, cols);
     ASSERT_EQ(rows.size(), 4u);   // lanes 2, 3, 4 and the reserve row 51, in lane order
     EXPECT_EQ(rows[0], (QStringList{"2", "鈴木次郎", "東京都", "品川区", "", "", ""}));
     EXPECT_EQ(rows[1][0], "3");
     EXPECT_EQ(rows[1][1], "");
     EXPECT_EQ(rows[3][0], "51");
 
-    rows = m.run(funRptQuerySql(QStringLiteral("RPT03020002"), 0), Binds{{"wUID", 70002}, {"wKumi", 1}, {"wSuiro", 1}}, cols);
+    rows = m.run(funRptQuerySql(QStringLiteral("RPT03020002"), 0, gRpt()), Binds{{"wUID", 70002}, {"wKumi", 1}, {"wSuiro", 1}}, cols);
     ASSERT_EQ(rows.size(), 1u);
     // A relay team's federation number is read both as a federation and as an organisation.
     EXPECT_EQ(rows[0], (QStringList{"3", "", "", "", "マルネＳＣ Ａ", "東京都", "東京都水泳協会"}));

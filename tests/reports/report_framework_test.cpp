@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 using namespace mdlReport;
 
@@ -517,6 +518,49 @@ TEST_F(ReportFramework, PreviewPagesThroughTheReport)
     EXPECT_EQ(p->Label2->text(), QStringLiteral("印刷プレビュー画面"));
     p->CmdMaxUp_Click();
     EXPECT_TRUE(pageShows(p, 3));
+}
+
+TEST_F(ReportFramework, PreviewScrollsThePageInsideItsFrame)
+{
+    TestRenderer r;
+    registerRenderer(QStringLiteral("Rpt020300"), r.fn());
+    gRpt().gstrRptID = QStringLiteral("Rpt020300");
+    frmPreview* p = openPreview();
+    ASSERT_NE(p, nullptr);
+
+    p->resize(600, 500);   // smaller than the page both ways
+    const int vmax = p->picDoc->height() - p->picFrame->height();
+    const int hmax = p->picDoc->width() - p->picFrame->width();
+    ASSERT_GT(vmax, 0);
+    ASSERT_GT(hmax, 0);
+    EXPECT_EQ(p->VScroll1->maximum(), vmax);
+    EXPECT_EQ(p->HScroll1->maximum(), hmax);
+    EXPECT_TRUE(p->VScroll1->isEnabled());
+    EXPECT_EQ(p->VScroll1->pageStep(), qRound(vmax / 10.0));
+    EXPECT_EQ(p->VScroll1->singleStep(), qRound(vmax / 20.0));
+    // The frame sits under the navigation row, the bars beside and below it.
+    EXPECT_EQ(p->picFrame->y(), 40);
+    EXPECT_EQ(p->VScroll1->x(), p->picFrame->width());
+    EXPECT_EQ(p->HScroll1->y(), p->picFrame->y() + p->picFrame->height());
+
+    p->VScroll1->setValue(120);
+    p->HScroll1->setValue(30);
+    EXPECT_EQ(p->picDoc->pos(), QPoint(-30, -120));
+
+    // A later resize keeps the values; a window larger than the page has
+    // nothing to scroll.
+    p->resize(620, 520);
+    EXPECT_EQ(p->VScroll1->value(), 120);
+    p->resize(2000, 2000);
+    EXPECT_FALSE(p->VScroll1->isEnabled());
+    EXPECT_FALSE(p->HScroll1->isEnabled());
+
+    // Activation puts the page back at the top left.
+    p->resize(600, 500);
+    p->VScroll1->setValue(50);
+    p->Form_Activate();
+    EXPECT_EQ(p->VScroll1->value(), 0);
+    EXPECT_EQ(p->picDoc->pos(), QPoint(0, 0));
 }
 
 TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)

@@ -1,5 +1,6 @@
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
+#include "core/records/progsetting.h"
 #include "platform/ui/msgbox.h"
 #include "reports/mdlreport.h"
 
@@ -29,22 +30,13 @@ int16_t funRefTaikai(int16_t index)
     }
 }
 
-int16_t funRefKyogiNo(int32_t uid)
+int32_t funRefKyogiNo(int32_t uid)
 {
-    if (uid == 0) return 0;
-    try {
-        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 競技番号 FROM プログラム WHERE UID = ?"),
-                                                  dao::dbOpenSnapshot, dao::Params{uid});
-        if (rs.IsEOF()) {
-            // The programme loader's own message for an event that is gone.
-            ui::MsgBox(QStringLiteral("[funGetProgSetting:この番号は登録されていません。ご確認ください。"), ui::vbCritical);
-            return 0;
-        }
-        return int16_t(rs.Value(0).toInt());
-    } catch (const dao::DaoError& e) {
-        subErrorBox(QStringLiteral("funGetProgSetting"), e.number, e.description, e.source);
-        return 0;
-    }
+    // The loader reads nothing for UID 0 and empties the record for a UID
+    // that is gone, after its own message: both give 0.
+    records::typProgSetting prog;
+    records::funGetProgSetting(prog, uid, records::progByUID);
+    return prog.競技番号;
 }
 
 } // namespace mdlReport

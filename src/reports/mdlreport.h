@@ -156,7 +156,7 @@ void SubNotFound(const QString& name);
 int16_t funRefTaikai(int16_t index);
 // The event number of the programme row with that UID (32-bit); 0 for UID 0
 // (nothing read) and, after the not-registered message, for a UID that is gone.
-int16_t funRefKyogiNo(int32_t uid);
+int32_t funRefKyogiNo(int32_t uid);
 // Today's date as the footer prints it (tests may fix it).
 QString funFooterDate();
 void setFooterDate(const QDate& d);   // invalid date: today

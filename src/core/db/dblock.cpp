@@ -1,6 +1,7 @@
 #include "core/db/dblock.h"
 
 #include "core/db/meetdb.h"
+#include "core/text/errbox.h"
 #include "platform/ui/msgbox.h"
 
 #include <QRandomGenerator>
@@ -189,4 +190,19 @@ int32_t funDBErr(int32_t number, QString& text)
             return number;
     text.clear();
     return 0;
+}
+
+void ShowDBErrBox(const std::exception& e, const QString& title, const QString& dataName)
+{
+    const vb::Error err = ErrOf(e);
+    QString text;
+    const int32_t sorted = funDBErr(err.number(), text);
+    if (sorted == 0) {
+        ui::MsgBox(err.description(), ui::vbCritical, title);
+        return;
+    }
+    if (sorted == dao::errTableExclusive || sorted == dao::errTableLockedExclusive ||
+        sorted == dao::errTableExclusiveByUser)
+        text += QStringLiteral("\r(対象：") + dataName + QStringLiteral("データ)");
+    ui::MsgBox(text, ui::vbExclamation, title);
 }

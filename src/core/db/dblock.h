@@ -3,6 +3,7 @@
 // the sorting of database errors caused by other terminals.
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 // Lock identifiers.
@@ -50,6 +51,12 @@ extern QString gstrDBErrTarget;
 // and returns the number when it is one caused by other terminals; otherwise
 // sets text to "" and returns 0.
 int32_t funDBErr(int32_t number, QString& text);
+
+// The box of a failure sorted by funDBErr, titled with the operation: a number
+// caused by other terminals shows the sorted text (for 3008, 3189 and 3261
+// followed by CR and "(対象：" + dataName + "データ)") with the exclamation
+// icon; any other failure its own message with the error icon.
+void ShowDBErrBox(const std::exception& e, const QString& title, const QString& dataName);
 
 // The waits of the back-off between two tries on a busy lock table. Tests
 // replace it to count the waits; the default sleeps.

@@ -1,5 +1,6 @@
 #include "core/text/errbox.h"
 
+#include "platform/db/dao.h"
 #include "platform/ui/msgbox.h"
 
 void ShowErrBox(const QString& proc, int number, const QString& description, const QString& source)
@@ -21,6 +22,8 @@ vb::Error ErrOf(const std::exception& e)
 {
     if (auto* v = dynamic_cast<const vb::Error*>(&e))
         return *v;
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        return vb::Error(d->number, d->description, d->source);
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return vb::Error(vb::errOutOfMemory);
     return vb::Error(vb::errInvalidCall, QString::fromLocal8Bit(e.what()));

@@ -15,8 +15,8 @@ void ShowErrBox(const QString& proc, int number, const QString& description, con
 void ShowErrBox(const QString& proc, const vb::Error& err);
 void ShowErrText(const QString& proc, const QString& text);
 
-// The error a trapped exception stands for: a runtime error as it is, out of
-// memory as 7, anything else as 5 with its message.
+// The error a trapped exception stands for: a runtime error as it is, a
+// database error with its engine number, out of memory as 7, anything else as 5 with its message.
 vb::Error ErrOf(const std::exception& e);
 
 // Runs body; a failure inside it shows the error box under proc and gives

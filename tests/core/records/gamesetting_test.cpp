@@ -123,7 +123,7 @@ TEST_F(GameSetting, MissingRowAndBadRowFail)
     EXPECT_FALSE(funGetGameSetting(g));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funGetGameSetting:3265]")));
-    EXPECT_TRUE(boxes.shown()[0].buttons & ui::vbCritical);
+    EXPECT_EQ(boxes.shown()[0].buttons & 0x70, int(ui::vbCritical));   // the icon bits
 
     boxes.clear();
     g.大会名１ = QStringLiteral("old");
@@ -182,5 +182,5 @@ TEST_F(GameSetting, ClassSwitch)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].prompt, dao::ErrorText(dao::errNoCurrentRecord));
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("クラス有無取得"));
-    EXPECT_TRUE(boxes.shown()[0].buttons & ui::vbCritical);
+    EXPECT_EQ(boxes.shown()[0].buttons & 0x70, int(ui::vbCritical));   // the icon bits
 }

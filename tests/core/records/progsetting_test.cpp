@@ -80,7 +80,7 @@ TEST_F(ProgSetting, ZeroAndMissingNumbers)
     // No row: the message and an emptied record.
     EXPECT_FALSE(funGetProgSetting(p, 2, progByEventNo));
     EXPECT_EQ(boxes.prompts(), QStringList{kNotRegistered});
-    EXPECT_TRUE(boxes.shown()[0].buttons & ui::vbCritical);
+    EXPECT_EQ(boxes.shown()[0].buttons & 0x70, int(ui::vbCritical));   // the icon bits
     EXPECT_EQ(p.UID, 0);
     EXPECT_EQ(p.競技番号, 0);
     EXPECT_EQ(p.iKindSort, 0);

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "core/app/appstate.h"
+#include "core/text/errbox.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -46,7 +47,8 @@ int Main(int argc, char** argv)
         main->show();
         return app.exec();
     } catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("Main"), 0, QString::fromUtf8(ex.what()));
+        const vb::Error err = ErrOf(ex);
+        subErrorBox(QStringLiteral("Main"), err.number(), err.description(), err.source());
         return 1;
     }
 }

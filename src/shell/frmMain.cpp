@@ -4,6 +4,7 @@
 #include "core/app/childform.h"
 #include "core/app/forms.h"
 #include "core/printer/printer.h"
+#include "core/text/errbox.h"
 #include "core/text/numconv.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
@@ -77,6 +78,9 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    // No pop-up of its own that could hide the tool bar behind the back of
+    // the 表示 menu's check marks.
+    setContextMenuPolicy(Qt::NoContextMenu);
 
     auto* central = new QWidget(this);
     auto* lay = new QHBoxLayout(central);
@@ -503,7 +507,8 @@ void frmMain::MDIForm_Initialize()
         if (GetMenuSet(false))
             subShowInit();
     } catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("MDIForm_Initialize"), 0, QString::fromUtf8(ex.what()));
+        const vb::Error err = ErrOf(ex);
+        subErrorBox(QStringLiteral("MDIForm_Initialize"), err.number(), err.description(), err.source());
     }
 }
 
@@ -517,7 +522,8 @@ void frmMain::MDIForm_Load()
         buildTree();
         subCommandStates();
     } catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("MDIForm_Load"), 0, QString::fromUtf8(ex.what()));
+        const vb::Error err = ErrOf(ex);
+        subErrorBox(QStringLiteral("MDIForm_Load"), err.number(), err.description(), err.source());
     }
 }
 
@@ -553,8 +559,9 @@ bool frmMain::GetMenuSet(bool bFlag)
                 closeChild(w);
         }
         return true;
-} catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("GetMenuSet"), 0, QString::fromUtf8(ex.what()));
+    } catch (const std::exception& ex) {
+        const vb::Error err = ErrOf(ex);
+        subErrorBox(QStringLiteral("GetMenuSet"), err.number(), err.description(), err.source());
         return false;
     }
 }
@@ -660,6 +667,15 @@ void frmMain::subShowInit()
         m_frmInit->Form_Load();
 }
 
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // Coming to the front gives the mouse pointer back as the arrow.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
@@ -754,7 +770,8 @@ void frmMain::closeEvent(QCloseEvent* e)
         shellini::writeBool(QStringLiteral("SYSTEM"), QStringLiteral("MENU"), action("mnuViewMenuWindow")->isChecked());
         e->accept();
     } catch (const std::exception& ex) {
-        ui::MsgBox(QStringLiteral("[0]") + QString::fromUtf8(ex.what()), ui::vbCritical);
+        const vb::Error err = ErrOf(ex);
+        ui::MsgBox(QStringLiteral("[%1]").arg(err.number()) + err.description(), ui::vbCritical, err.source());
         e->ignore();
     }
 }

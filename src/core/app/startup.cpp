@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTime>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -57,8 +58,11 @@ bool InstanceLock::acquire(const QString& folder)
     if (fd < 0)
         return true; // an unusable runtime folder must not keep the operator out
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock held by another copy refuses; a folder that cannot
+        // lock at all (a network file system) must not keep anyone out.
+        const bool held = errno == EWOULDBLOCK;
         ::close(fd);
-        return false;
+        return !held;
     }
     m_fd = fd;
     return true;

@@ -10,6 +10,19 @@ namespace {
 
 constexpr int kMaxFixed = 512;
 
+// UTF-16 units of the character at i: 2 for a surrogate pair, which CP932
+// writes as one "?" byte, else 1.
+qsizetype unitsAt(const QString& text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// Bytes of the character at i.
+int bytesAt(const QString& text, qsizetype i)
+{
+    return unitsAt(text, i) == 2 ? 1 : cp932::charBytes(text.at(i));
+}
+
 // The characters overlapping bytes [first, last] (1-based, inclusive); a
 // double-byte character only half inside becomes one blank.
 QString byteWindow(const QString& text, int64_t first, int64_t last)
@@ -17,11 +30,8 @@ QString byteWindow(const QString& text, int64_t first, int64_t last)
     QString out;
     int64_t pos = 1;
     for (qsizetype i = 0; i < text.size() && pos <= last; ++i) {
-        const QChar c = text.at(i);
-        int w = cp932::charBytes(c);
-        qsizetype units = 1;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            units = 2, w = 1;
+        const int w = bytesAt(text, i);
+        const qsizetype units = unitsAt(text, i);
         const int64_t end = pos + w - 1;
         if (end >= first) {
             if (pos >= first && end <= last)
@@ -47,8 +57,8 @@ QString padTo(QString s, int n)
 qsizetype charAtByte(const QString& text, int64_t start)
 {
     int64_t pos = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int w = cp932::charBytes(text.at(i));
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) {
+        const int w = bytesAt(text, i);
         if (start < pos + w)
             return i;
         pos += w;
@@ -91,8 +101,8 @@ int GetByteKind(const QString& text, int32_t n)
     if (n < 1 || n > LenByte(text))
         return 0;
     int64_t p = 1;
-    for (QChar c : text) {
-        const bool dbl = cp932::charBytes(c) == 2;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) {
+        const bool dbl = bytesAt(text, i) == 2;
         if (p == n)
             return dbl ? -1 : 0;
         if (dbl && p + 1 == n)

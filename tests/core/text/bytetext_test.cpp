@@ -107,6 +107,25 @@ TEST(ByteText, PutKeepsTheLinesByteLength)
     }
 }
 
+// A character beyond the 16-bit range (two UTF-16 units) that CP932 writes
+// as one "?" byte: positions after it must not drift, nor the pair be split.
+TEST(ByteText, CharacterOutsideCp932CountsOneByteEverywhere)
+{
+    const QString yoshi = u("𠮷あい");   // bytes: ? (1), あ (2-3), い (4-5)
+    EXPECT_EQ(LenByte(yoshi), 5);
+    const int kinds[] = {0, 0, -1, 1, -1, 1, 0};   // bytes 0 .. 6
+    for (int n = 0; n <= 6; ++n)
+        EXPECT_EQ(GetByteKind(yoshi, n), kinds[n]) << n;
+    EXPECT_EQ(funByteSlice(yoshi, 2, 2), u("あ"));
+    EXPECT_EQ(funByteSlice(yoshi, 3, 4), u("あい"));
+    EXPECT_EQ(funByteSlice(yoshi, 1, 3), u("𠮷あ"));
+    EXPECT_EQ(funMidB(yoshi, 3, 3), u(" い"));
+    EXPECT_EQ(MidByte(yoshi, 1, 2), u("𠮷 "));
+    QString line = yoshi;
+    subPutB(line, 2, u("ab"));
+    EXPECT_EQ(line, u("𠮷abい"));
+}
+
 TEST(ByteText, NarrowAndAnsiBytes)
 {
     EXPECT_EQ(ToNarrow(u("ＡＢ１　ガ。あ漢")), u("AB1 ｶﾞ｡あ漢"));

@@ -701,6 +701,9 @@ QString columnDef(const FieldInfo& f, bool required)
             d += v.toBool() ? QStringLiteral(" DEFAULT -1") : QStringLiteral(" DEFAULT 0");
         else
             d += QStringLiteral(" DEFAULT %1").arg(v.toString());
+    } else if (f.type == dbBoolean) {
+        // The engine's Yes/No column is a bit: a new row holds No, never Null.
+        d += QStringLiteral(" DEFAULT 0");
     }
     return d;
 }

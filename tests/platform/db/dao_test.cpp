@@ -193,9 +193,13 @@ TEST_F(DbTest, BooleansStoreMinusOneAndZero)
     rs.SetValue(QStringLiteral("大会名1"), QStringLiteral("e"));
     rs.SetValue(QStringLiteral("クラス分け"), false);
     rs.Update();
+    rs.AddNew();   // a Boolean never set is No, not Null
+    rs.SetValue(QStringLiteral("大会名1"), QStringLiteral("f"));
+    rs.Update();
+    db.Execute(QStringLiteral("INSERT INTO 大会設定 (大会名1) VALUES ('g')"));
     EXPECT_EQ(raw(QStringLiteral("SELECT group_concat(クラス分け) FROM (SELECT クラス分け FROM 大会設定 ORDER BY 大会名１)"))
                   .toString(),
-              QStringLiteral("-1,-1,0,-1,0"));
+              QStringLiteral("-1,-1,0,-1,0,0,0"));
     Recordset t = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM 大会設定 WHERE クラス分け = True"), dbOpenSnapshot);
     EXPECT_EQ(t[0].toInt(), 3);
     Recordset b = db.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定 WHERE 大会名1 = 'a'"), dbOpenSnapshot);

@@ -32,15 +32,20 @@ int bump(const QString& path, int n)
         Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM カウンタ WHERE 番号 = 1"), dbOpenDynaset);
         rs.Edit();
         rs.SetValue(QStringLiteral("値"), rs[QStringLiteral("値")].toInt() + 1);
+        bool saved = true;
         try {
             rs.Update();
         } catch (const DaoError& e) {
             if (e.number != errDataChanged)   // changed since Edit: the save is repeated
                 throw;
-            --i;
+            saved = false;
         }
         if (inTrans)
             DefaultWorkspace().CommitTrans();
+        if (!saved) {   // the whole step is repeated, the statement with it
+            --i;
+            continue;
+        }
         d.Execute(QStringLiteral("UPDATE カウンタ SET 値 = 値 + 1000"));
     }
     d.Close();

@@ -78,7 +78,7 @@ Table programme()
 {
     Table t;
     t.name = QStringLiteral("プログラム");
-    t.columns = {L("UID"), L("競技番号"), I("印刷用番号"), I("性別"), T("種目", 20), T("距離", 10),
+    t.columns = {L("UID"), L("競技番号"), L("印刷用番号"), I("性別"), T("種目", 20), T("距離", 10),
                  T("予決", 10), I("クラス番号"), I("組"), Date("日付"), T("時間", 10),
                  L("Point", false), B("計算", false), I("競技面", false), I("午前午後", false),
                  L("lYosenUID", false)};

@@ -3,6 +3,7 @@
 #include "platform/text/vbfunc.h"
 
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -71,12 +72,19 @@ QString MakeMessage(const QString& pattern, const QVariantList& args)
 
 void CenterForm(QWidget* window)
 {
-    if (!window || window->isMinimized() || window->isMaximized())
+    if (!window)
+        return;
+    // A window inside the main window moves with its frame, within the main
+    // window's client area (the screen's measures as the reference all the same).
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QWidget* frame = sub ? sub : window;
+    if (frame->isMinimized() || frame->isMaximized())
         return;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    const QSize size = frame->frameGeometry().size();
+    const QPoint origin = sub ? QPoint(0, 0) : area.topLeft();
+    frame->move(origin.x() + (area.width() - size.width()) / 2, origin.y() + (area.height() - size.height()) / 2);
 }

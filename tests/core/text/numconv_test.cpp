@@ -2,6 +2,8 @@
 #include "core/text/numconv.h"
 #include "platform/ui/msgbox.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -64,6 +66,27 @@ TEST(NumConv, CenterFormLeavesMaximisedWindows)
         CenterForm(&m);
         EXPECT_EQ(m.pos(), QPoint(5, 7));
     }
+}
+
+TEST(NumConv, CenterFormMovesAChildWindowWithItsFrame)
+{
+    QMdiArea mdi;
+    mdi.resize(1600, 1200);
+    auto* form = new QWidget;
+    form->resize(300, 200);
+    QMdiSubWindow* sub = mdi.addSubWindow(form);
+    mdi.show();
+    sub->move(5, 7);
+    const QPoint inside = form->pos();
+    CenterForm(form);
+    const QRect screen = form->screen()->geometry();
+    EXPECT_EQ(sub->pos(), QPoint((screen.width() - sub->width()) / 2, (screen.height() - sub->height()) / 2));
+    EXPECT_EQ(form->pos(), inside);   // the form stays where it sits in its frame
+
+    sub->showMaximized();
+    const QPoint maximised = sub->pos();
+    CenterForm(form);
+    EXPECT_EQ(sub->pos(), maximised);
 }
 
 TEST(ErrBox, ShowsTheProgramsFailureForms)

@@ -5,6 +5,7 @@
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
+#include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
@@ -65,23 +66,6 @@ ui::CellType codeList(const QStringList& items)
 } // namespace
 
 namespace programme {
-
-bool funSettingText(const QString& column, QString& value)
-{
-    try {
-        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenSnapshot);
-        if (rs.IsEOF()) {
-            ShowErrText(QStringLiteral("funTaikaiGetValue"),
-                        QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
-            return false;
-        }
-        value = Nz(rs.Value(column), QString()).toString();
-        return true;
-    } catch (const std::exception& e) {
-        errBox(QStringLiteral("funTaikaiGetValue"), e);
-        return false;
-    }
-}
 
 int32_t comboCode(const QString& item)
 {
@@ -193,7 +177,7 @@ void frmMasProgram::Form_Activate()
         if (glngMainForm && !glngMainForm->funMenuAttribute(this))
             return;
         QString classes;
-        if (!programme::funSettingText(QStringLiteral("クラス分け"), classes)) {
+        if (!records::funTaikaiGetValue(QStringLiteral("クラス分け"), classes)) {
             ShowErrText(QStringLiteral("Form_Load"),
                         QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
             return;
@@ -469,14 +453,12 @@ void frmMasProgram::cmdYMD_Click()
     const int day = vb::IsNumeric(answer) ? int(vb::CLng(answer)) : 0;
     if (day == 0)
         return;
-    QString first, last;
-    if (!programme::funSettingText(QStringLiteral("始期間"), first)
-        || !programme::funSettingText(QStringLiteral("終期間"), last))
-        return;
-    const QDate d1 = QDate::fromString(first.trimmed(), QStringLiteral("yyyy/MM/dd"));
-    const QDate d2 = QDate::fromString(last.trimmed(), QStringLiteral("yyyy/MM/dd"));
+    records::typGameSetting game;
+    const bool loaded = records::funGetGameSetting(game);
+    const QDate d1 = QDate::fromString(game.始期間.trimmed(), QStringLiteral("yyyy/MM/dd"));
+    const QDate d2 = QDate::fromString(game.終期間.trimmed(), QStringLiteral("yyyy/MM/dd"));
     // Without a meet period there are no meet days to count.
-    if (!d1.isValid() || !d2.isValid()) {
+    if (!loaded || !d1.isValid() || !d2.isValid()) {
         ui::MsgBox(QStringLiteral("大会設定を行ってください。"), ui::vbExclamation);
         return;
     }

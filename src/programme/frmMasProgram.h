@@ -97,10 +97,6 @@ private:
 
 namespace programme {
 
-// The meet setting of that 大会設定 column as a text (Null as empty). False
-// after the system's message when the settings row cannot be read.
-bool funSettingText(const QString& column, QString& value);
-
 // The code before the first ":" of a list item ("3:混合" gives 3; 0 for a
 // blank cell) and the name after it.
 int32_t comboCode(const QString& item);

@@ -3,6 +3,7 @@
 #include "programme/frmMasProgram.h"
 
 #include "core/db/meetdb.h"
+#include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
@@ -35,8 +36,8 @@ bool frmMasProgram::GetCheck()
 {
     try {
         QString first, last;
-        if (!programme::funSettingText(QStringLiteral("始期間"), first)
-            || !programme::funSettingText(QStringLiteral("終期間"), last))
+        if (!records::funTaikaiGetValue(QStringLiteral("始期間"), first)
+            || !records::funTaikaiGetValue(QStringLiteral("終期間"), last))
             return false;
 
         const int lastRow = vasData->DataRowCnt();
@@ -129,7 +130,7 @@ void frmMasProgram::subDistanceCheck(int row)
         const int metres = int(vb::Val(distanceName.left(distanceName.size() - 1)));
 
         QString padsText;
-        if (!programme::funSettingText(QStringLiteral("タッチ板"), padsText))
+        if (!records::funTaikaiGetValue(QStringLiteral("タッチ板"), padsText))
             return;
         const int pads = vb::IsNumeric(padsText) ? int(vb::CLng(padsText)) : 0;
         if (pads < 1 || pads > 4)

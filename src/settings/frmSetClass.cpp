@@ -567,12 +567,12 @@ void frmSetClass::closeQuietly()
 void frmSetClass::closeEvent(QCloseEvent* e)
 {
     if (!m_quiet && funGridDiffers()) {
-        if (ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNo | ui::vbInformation)
-            == ui::vbYes) {
-            if (!GetUpdate()) {
-                e->ignore();
-                return;
-            }
+        // Cancel, or a save that fails, keeps the edits in the window.
+        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
+                                      QStringLiteral("Warning"));
+        if (answer == ui::vbCancel || (answer == ui::vbYes && !GetUpdate())) {
+            e->ignore();
+            return;
         }
     }
     e->accept();

@@ -2,6 +2,7 @@
 
 #include "core/app/forms.h"
 #include "programme/registerprogramme.h"
+#include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
 // Every subsystem registers its windows here at start-up, so that menus and
@@ -10,4 +11,5 @@ void subRegisterForms()
 {
     version::registerForms();
     programme::registerForms();
+    settings::registerForms();
 }

@@ -282,9 +282,12 @@ TEST_F(ClassEditor, ClosingWithUnsavedRowsAsksAndYesStoresThem)
         f->show();
         typeInto(*f->vasData, 2, 1, QStringLiteral("小学生A"));
         ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbCancel);
+        EXPECT_FALSE(f->close());
+        EXPECT_EQ(boxes.shown()[0].buttons & 7, ui::vbYesNoCancel);
         boxes.answer(ui::vbNo);
         EXPECT_TRUE(f->close());
-        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("内容が変更されています。保存しますか？")});
+        EXPECT_EQ(boxes.prompts(), QStringList(2, QStringLiteral("内容が変更されています。保存しますか？")));
     }
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス WHERE 番号 = 1")).toString(), QStringLiteral("小学生"));
     {

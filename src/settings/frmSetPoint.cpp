@@ -1,0 +1,480 @@
+#include "settings/frmSetPoint.h"
+
+#include "core/app/appstate.h"
+#include "core/app/mainform.h"
+#include "core/db/dblock.h"
+#include "core/db/meetdb.h"
+#include "core/text/errbox.h"
+#include "core/text/values.h"
+#include "platform/db/dao.h"
+#include "platform/text/vbfunc.h"
+#include "platform/ui/fkeys.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+#include "reports/mdlreport.h"
+#include "settings/optiongroup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+namespace {
+
+const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+const QString kZero = QStringLiteral("0.0");
+
+void errBox(const QString& proc, const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        ShowErrBox(proc, d->number, d->description, d->source);
+    else
+        ShowErrBox(proc, ErrOf(e));
+}
+
+void rollback()
+{
+    try {
+        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
+            gwsMeet->Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
+// The column of place i + 1: FLDB for place 1 ... FLDU for place 20.
+QString placeColumn(int i)
+{
+    return QStringLiteral("FLD") + QChar(QLatin1Char('B').unicode() + i);
+}
+
+const char* const kOptColumns[] = {"FLDB", "FLDC", "FLDD", "FLDE", "FLDF", "iLMode1"};
+
+// A point box's text as it is shown after the box was left.
+QString pointText(const QString& text)
+{
+    return vb::IsNumeric(text) ? vb::Format(text, kZero) : kZero;
+}
+
+} // namespace
+
+frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSetPoint"));
+    setWindowTitle(QStringLiteral("ﾎﾟｲﾝﾄ条件"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedSize(ui::twipsToPixels(6800), ui::twipsToPixels(8970));
+
+    optCode = new OptionGroup(QStringLiteral("計算対象ｺｰﾄﾞ"),
+                              {QStringLiteral("加盟団体番号"), QStringLiteral("所属名№"), QStringLiteral("地域団体ｺｰﾄﾞ"),
+                               QStringLiteral("検索ｺｰﾄﾞ")},
+                              this);
+    optSex = new OptionGroup(QStringLiteral("性別"),
+                             {QStringLiteral("総合"), QStringLiteral("男女別"), QStringLiteral("総合・男女別")}, this);
+    optKyogi = new OptionGroup(QStringLiteral("計算対象競技"),
+                               {QStringLiteral("全競技"), QStringLiteral("決勝のみ"), QStringLiteral("決勝・ﾀｲﾑ決勝")}, this);
+    optJuni = new OptionGroup(QStringLiteral("同順位処理"),
+                              {QStringLiteral("同得点"), QStringLiteral("分割(切り捨て)"), QStringLiteral("分割(四捨五入)")},
+                              this);
+    optKeta = new OptionGroup(QStringLiteral("有効桁数"), {QStringLiteral("整数値"), QStringLiteral("小数点以下第１位")}, this);
+    optClass = new OptionGroup(QStringLiteral("クラス条件"), {QStringLiteral("混在無し"), QStringLiteral("混在あり")}, this);
+    const char* const names[] = {"optCode", "optSex", "optKyogi", "optJuni", "optKeta", "optClass"};
+    const auto all = groups();
+    for (int i = 0; i < oCount; ++i) {
+        all[i]->setObjectName(QString::fromLatin1(names[i]));
+        connect(all[i], &OptionGroup::clicked, this, [this, i](int n) { m_code[i] = int16_t(n); });
+    }
+
+    cmbPoint = new QComboBox(this);
+    cmbPoint->setObjectName(QStringLiteral("cmbPoint"));
+    FLDV = new QLineEdit(this);
+    FLDV->setObjectName(QStringLiteral("FLDV"));
+    Check1 = new QCheckBox(QStringLiteral("リレーは４人とカウントする"), this);
+    connect(Check1, &QCheckBox::clicked, this, [this](bool on) { m_relay = on; });
+    connect(cmbPoint, &QComboBox::currentIndexChanged, this, &frmSetPoint::cmbPoint_Click);
+    FLDV->installEventFilter(this);
+
+    auto* printFrame = new QGroupBox(QStringLiteral("印刷設定"), this);
+    Option1 = new QRadioButton(QStringLiteral("印刷"), printFrame);
+    Option2 = new QRadioButton(QStringLiteral("プレビュー"), printFrame);
+    Option1->setChecked(true);
+    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), printFrame);
+    auto* pl = new QHBoxLayout(printFrame);
+    pl->addWidget(Option1);
+    pl->addWidget(Option2);
+    pl->addWidget(CmdExit);
+    cmdClear = new QPushButton(QStringLiteral("集計ポイントクリア (F7)"), this);
+    CmdSave = new QPushButton(QStringLiteral("保存 (F5)"), this);
+    CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
+    connect(CmdExit, &QPushButton::clicked, this, &frmSetPoint::CmdExit_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmSetPoint::cmdClear_Click);
+    connect(CmdSave, &QPushButton::clicked, this, &frmSetPoint::CmdSave_Click);
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
+
+    auto* top = new QVBoxLayout(this);
+    for (OptionGroup* g : all)
+        top->addWidget(g);
+    auto* lower = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(cmbPoint);
+    left->addWidget(FLDV);
+    left->addWidget(Check1);
+    left->addWidget(printFrame);
+    left->addStretch();
+    left->addWidget(cmdClear);
+    left->addWidget(CmdSave);
+    left->addWidget(CmdEnd);
+    lower->addLayout(left);
+    auto* boxes = new QGridLayout;
+    const QString fullDigits = QStringLiteral("１２３４５６７８９");
+    for (int i = 0; i < 20; ++i) {
+        FLD[i] = new QLineEdit(this);
+        FLD[i]->setObjectName(QStringLiteral("FLD%1").arg(i));
+        FLD[i]->setMaxLength(5);
+        FLD[i]->setAlignment(Qt::AlignRight);
+        FLD[i]->installEventFilter(this);
+        const QString label = i < 9 ? QString(fullDigits[i]) + QStringLiteral("位") : QString::number(i + 1) + QStringLiteral("位");
+        boxes->addWidget(new QLabel(label, this), i % 10, (i / 10) * 2);
+        boxes->addWidget(FLD[i], i % 10, (i / 10) * 2 + 1);
+    }
+    lower->addLayout(boxes);
+    top->addLayout(lower);
+
+    // The window sees F4, F5, F7 and F10 before its controls.
+    ui::installFunctionKeys(this);
+
+    Form_Load();
+}
+
+frmSetPoint::~frmSetPoint() = default;
+
+std::array<OptionGroup*, frmSetPoint::oCount> frmSetPoint::groups() const
+{
+    return {optCode, optSex, optKyogi, optJuni, optKeta, optClass};
+}
+
+void frmSetPoint::Form_Load()
+{
+    try {
+        if (!records::funGetGameSetting(m_game)) {
+            ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+            return;
+        }
+        const int16_t stored[] = {m_game.FLDB, m_game.FLDC, m_game.FLDD, m_game.FLDE, m_game.FLDF, m_game.iLMode1};
+        const auto all = groups();
+        for (int i = 0; i < oCount; ++i) {
+            if (i == oClass) {
+                Check1->setChecked(m_game.P4Relay);
+                m_relay = m_game.P4Relay;
+            }
+            // A code its group has no button for stops the load here.
+            if (!all[i]->setCode(stored[i]))
+                throw vb::Error(vb::errInvalidCall);
+            m_code[i] = stored[i];
+        }
+
+        std::map<int, QString> names;
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT FLDA, FLDV FROM SWPNT WHERE FLDA BETWEEN ? AND ?"), dao::dbOpenSnapshot,
+            dao::Params{1, 99});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            names[rs.Value(QStringLiteral("FLDA")).toInt()] = Nz(rs.Value(QStringLiteral("FLDV")), QString()).toString();
+        rs.Close();
+        {
+            const QSignalBlocker block(cmbPoint);
+            cmbPoint->clear();
+            for (int n = 1; n <= 99; ++n) {
+                const auto it = names.find(n);
+                const QString text = vb::Format(n, QStringLiteral("00"));
+                cmbPoint->addItem(it == names.end() ? text : text + QLatin1Char(' ') + it->second, n);
+            }
+            cmbPoint->setCurrentIndex(-1);
+        }
+        cmbPoint->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("Form_Load"), e);
+    }
+}
+
+void frmSetPoint::Form_Activate()
+{
+    if (isMinimized())
+        showNormal();
+    if (glngMainForm)
+        glngMainForm->funMenuAttribute(this);
+}
+
+void frmSetPoint::cmbPoint_Click(int index)
+{
+    if (m_switching || index < 0)
+        return;
+    try {
+        // Edits of the table shown are not dropped without a question.
+        if (m_shownIndex >= 0 && index != m_shownIndex && shownTable() != storedTable(m_shown)) {
+            const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
+                                          QStringLiteral("Warning"));
+            if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveData())) {
+                m_switching = true;
+                cmbPoint->setCurrentIndex(m_shownIndex);
+                m_switching = false;
+                return;
+            }
+        }
+        showTable(cmbPoint->itemData(index).toInt(), cmbPoint->itemText(index));
+        m_shownIndex = index;
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("cmbPoint_Click"), e);
+    }
+}
+
+void frmSetPoint::showTable(int32_t n, const QString& entryText)
+{
+    FLDV->setText(entryText.mid(3));
+    const QStringList stored = storedTable(n);
+    for (int i = 0; i < 20; ++i)
+        FLD[i]->setText(stored[i]);
+    m_shown = n;
+}
+
+QStringList frmSetPoint::storedTable(int32_t n)
+{
+    QStringList out;
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("PARAMETERS wFLDA Long; SELECT * FROM SWPNT WHERE FLDA = [wFLDA]"),
+                                              dao::dbOpenSnapshot, dao::Params().set(QStringLiteral("wFLDA"), n));
+    const bool found = !rs.IsEOF();
+    for (int i = 0; i < 20; ++i)
+        out << (found ? vb::Format(Nz(rs.Value(placeColumn(i)), 0), kZero) : kZero);
+    out << (found ? Nz(rs.Value(QStringLiteral("FLDV")), QString()).toString() : QString());
+    rs.Close();
+    return out;
+}
+
+QStringList frmSetPoint::shownTable() const
+{
+    QStringList out;
+    for (QLineEdit* box : FLD)
+        out << pointText(box->text());
+    QString name = FLDV->text();
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    out << name;
+    return out;
+}
+
+bool frmSetPoint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit* box : FLD)
+            if (watched == box)
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == FLDV)
+            FLDV_LostFocus();
+        for (QLineEdit* box : FLD)
+            if (watched == box)
+                FLD_LostFocus(box);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSetPoint::FLD_LostFocus(QLineEdit* box)
+{
+    try {
+        QString text = box->text();
+        const bool refused = funNumCheck(text, 999.9f);
+        box->setText(pointText(text));
+        if (refused)
+            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("FLD_LostFocus"), e);
+    }
+}
+
+void frmSetPoint::FLDV_LostFocus()
+{
+    QString text = FLDV->text();
+    const bool cut = funStrCheck(text, 50);
+    FLDV->setText(text);
+    if (cut)
+        QTimer::singleShot(0, FLDV, [this] { FLDV->setFocus(); });
+}
+
+void frmSetPoint::CmdSave_Click()
+{
+    if (SaveData())
+        ui::MsgBox(QStringLiteral("設定内容を保存しました。"), ui::vbInformation);
+}
+
+void frmSetPoint::CmdExit_Click()
+{
+    try {
+        if (Option1->isChecked())
+            mdlReport::funPrint(this);
+        else
+            mdlReport::funPreview(this);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("CmdExit_Click"), e);
+    }
+}
+
+bool frmSetPoint::SaveData()
+{
+    // A box still being typed in is checked as if it had been left.
+    for (QLineEdit* box : FLD) {
+        QString text = box->text();
+        if (text != pointText(text) || !vb::IsNumeric(text)) {
+            if (funNumCheck(text, 999.9f)) {
+                box->setText(kZero);
+                box->setFocus();
+                return false;
+            }
+            box->setText(pointText(text));
+        }
+    }
+    {
+        QString name = FLDV->text();
+        if (funStrCheck(name, 50)) {
+            FLDV->setText(name);
+            FLDV->setFocus();
+            return false;
+        }
+        FLDV->setText(name);
+    }
+
+    if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
+        ui::MsgBox(QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
+                   ui::vbCritical);
+        return false;
+    }
+    if (!DBWrite_Check(LOCK_POINT, true, 0, 0)) {
+        ui::MsgBox(QStringLiteral("他の処理でポイント設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
+                   ui::vbCritical);
+        DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
+        return false;
+    }
+    bool result = false;
+    QString step = QStringLiteral("SaveData");
+    try {
+        // The options and the table go in together or not at all.
+        gwsMeet->BeginTrans();
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
+        if (rs.IsEOF()) {
+            rs.Close();
+            rollback();
+            ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+        } else if (m_shownIndex < 0) {
+            rs.Close();
+            rollback();
+        } else {
+            rs.Edit();
+            for (int i = 0; i < oCount; ++i)
+                rs.SetValue(QString::fromLatin1(kOptColumns[i]), m_code[i]);
+            rs.SetValue(QStringLiteral("P4Relay"), m_relay ? -1 : 0);
+            rs.Update();
+            rs.Close();
+            step = QStringLiteral("funPointUpdate");
+            funPointUpdate();
+            gwsMeet->CommitTrans();
+            result = true;
+            // The list shows the name saved from now on.
+            const QSignalBlocker block(cmbPoint);
+            cmbPoint->setItemText(m_shownIndex, vb::Format(m_shown, QStringLiteral("00")) + QLatin1Char(' ') + FLDV->text());
+        }
+    } catch (const std::exception& e) {
+        errBox(step, e);
+        rollback();
+        result = false;
+    }
+    DBWrite_Check(LOCK_POINT, false, 0, 0);
+    DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
+    return result;
+}
+
+void frmSetPoint::funPointUpdate()
+{
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM SWPNT WHERE FLDA = ?"), dao::dbOpenDynaset,
+                                              dao::Params{m_shown});
+    if (rs.IsEOF()) {
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("FLDA"), m_shown);
+    } else {
+        rs.Edit();
+    }
+    for (int i = 0; i < 20; ++i)
+        rs.SetValue(placeColumn(i), vb::Val(FLD[i]->text()));
+    rs.SetValue(QStringLiteral("FLDV"), FLDV->text());
+    rs.Update();
+    rs.Close();
+}
+
+bool frmSetPoint::chkSave()
+{
+    try {
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenForwardOnly);
+        if (rs.IsEOF()) {
+            ShowErrText(QStringLiteral("chkSave"), kNoSettings);
+            return false;
+        }
+        for (int i = 0; i < oCount; ++i) {
+            const QVariant v = rs.Value(QString::fromLatin1(kOptColumns[i]));
+            if (!v.isNull() && v.toInt() != m_code[i])
+                return true;
+        }
+        const QVariant relay = rs.Value(QStringLiteral("P4Relay"));
+        if (!relay.isNull() && (relay.toInt() != 0) != m_relay)
+            return true;
+        rs.Close();
+        return m_shownIndex >= 0 && shownTable() != storedTable(m_shown);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("chkSave"), e);
+        return false;
+    }
+}
+
+void frmSetPoint::closeEvent(QCloseEvent* e)
+{
+    if (chkSave()) {
+        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
+                                      QStringLiteral("Warning"));
+        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveData())) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+void frmSetPoint::cmdClear_Click()
+{
+    const int answer = ui::MsgBox(QStringLiteral("この処理を行うと現在の計算済みポイントがクリアされます。\r\n"
+                                                 "計算値が合わないときにこの処理を行ってください。\r\n"
+                                                 "クリア処理後、再度ポイント計算を行ってください。\r\n"
+                                                 "\r\n"
+                                                 "クリア処理を行います。よろしいですか？"),
+                                  ui::vbYesNo | ui::vbExclamation, QStringLiteral("ポイントクリア"));
+    if (answer != ui::vbYes)
+        return;
+    try {
+        // All three or none.
+        gwsMeet->BeginTrans();
+        gdbMeet.Execute(QStringLiteral("Delete * from SWPTOT"));
+        gdbMeet.Execute(QStringLiteral("Delete * from SWRSTN"));
+        gdbMeet.Execute(QStringLiteral("UPDate プログラム Set 計算=False"));
+        gwsMeet->CommitTrans();
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("cmdClear_Click"), e);
+        rollback();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("ポイントをクリアしました。"), ui::vbInformation);
+}

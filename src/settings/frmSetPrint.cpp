@@ -1,0 +1,391 @@
+#include "settings/frmSetPrint.h"
+
+#include "core/app/appstate.h"
+#include "core/app/mainform.h"
+#include "core/config/inifile.h"
+#include "core/db/dblock.h"
+#include "core/db/meetdb.h"
+#include "core/text/errbox.h"
+#include "core/text/values.h"
+#include "platform/db/dao.h"
+#include "platform/ui/fkeys.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+#include "reports/mdlreport.h"
+#include "settings/kameilist.h"
+#include "settings/optiongroup.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+
+void errBox(const QString& proc, const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        ShowErrBox(proc, d->number, d->description, d->source);
+    else
+        ShowErrBox(proc, ErrOf(e));
+}
+
+void rollback()
+{
+    try {
+        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
+            gwsMeet->Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
+// The columns of optPrint1 to optPrint9, by group number.
+const char* const kColumns[] = {nullptr, "大会名印刷", "備考欄", "プールコンディション", "印刷用競技番号",
+                                "団体名", "学校", "ラップ", "iUseDantai", "iStartListPrint"};
+
+// The code a group shows for the stored record.
+int16_t storedCode(const records::typGameSetting& g, int group)
+{
+    switch (group) {
+    case 1: return g.iOpt[records::optTaikaiName];
+    case 2: return g.iOpt[records::optBiko];
+    case 3: return g.iOpt[records::optPoolCon];
+    case 4: return g.iOpt[records::optPrintNo];
+    case 5: return g.iOpt[records::optDantai];
+    case 6: return g.iOpt[records::optGakko];
+    case 7: return g.iOpt[records::optLap];
+    case 8: return g.iUseDantai;
+    case 9: return g.iStartListPrint;
+    }
+    return 0;
+}
+
+} // namespace
+
+frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSetPrint"));
+    setWindowTitle(QStringLiteral("帳票条件"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedSize(ui::twipsToPixels(8500), ui::twipsToPixels(6330));
+
+    const QString print = QStringLiteral("印刷する"), noPrint = QStringLiteral("印刷しない");
+    const QString use = QStringLiteral("使用する"), noUse = QStringLiteral("使用しない");
+    optPrint[1] = new OptionGroup(QStringLiteral("大会名"), {print, noPrint}, this);
+    optPrint[2] = new OptionGroup(QStringLiteral("備考欄"), {print, noPrint}, this);
+    optPrint[3] = new OptionGroup(QStringLiteral("ﾌﾟｰﾙｺﾝﾃﾞｨｼｮﾝ"), {print, noPrint}, this);
+    optPrint[4] = new OptionGroup(QStringLiteral("印刷用競技№"), {use, noUse}, this);
+    optPrint[5] = new OptionGroup(QStringLiteral("団体名"),
+                                  {QStringLiteral("加盟団体"), QStringLiteral("地域団体名"), noPrint}, this);
+    optPrint[6] = new OptionGroup(QStringLiteral("学校"),
+                                  {QStringLiteral("学校・学年"), QStringLiteral("学年のみ"), QStringLiteral("年齢"), noPrint},
+                                  this);
+    optPrint[7] = new OptionGroup(QStringLiteral("ﾗｯﾌﾟ・ｺﾞｰﾙ"),
+                                  {QStringLiteral("自動設定"), QStringLiteral("全ﾗｯﾌﾟ"), QStringLiteral("ｺﾞｰﾙのみ")}, this);
+    optPrint[8] = new OptionGroup(QStringLiteral("使用加盟団体"), {QStringLiteral("旧番号"), QStringLiteral("新番号")}, this);
+    optPrint[9] = new OptionGroup(QStringLiteral("ｽﾀｰﾄﾘｽﾄ予選№"), {print, noPrint}, this);
+    optPrint[10] = new OptionGroup(QStringLiteral("身障者特別印刷"), {use, noUse}, this);
+    const char* const names[] = {nullptr, "optPrint1", "optPrint2", "optPrint3", "optPrint4", "optPrint5",
+                                 "optPrint6", "optPrint7", "optPrint8", "optPrint9", "optPrint10"};
+    for (int i = 1; i <= 10; ++i)
+        optPrint[i]->setObjectName(QString::fromLatin1(names[i]));
+    for (int i = 1; i <= 9; ++i)
+        connect(optPrint[i], &OptionGroup::clicked, this, [this, i](int n) { m_code[i] = int16_t(n); });
+    connect(optPrint[10], &OptionGroup::clicked, this, &frmSetPrint::optPrint10_Click);
+
+    auto* records = new QGroupBox(QStringLiteral("表示新記録"), this);
+    Combo1 = new QComboBox(records);
+    Combo2 = new QComboBox(records);
+    Text1 = new QLineEdit(records);
+    Text2 = new QLineEdit(records);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    for (QLineEdit* t : {Text1, Text2}) {
+        t->setEnabled(false);
+        t->setStyleSheet(QStringLiteral("background: #c0c0c0"));
+    }
+    auto* rl = new QGridLayout(records);
+    rl->addWidget(new QLabel(QStringLiteral("上段"), records), 0, 0);
+    rl->addWidget(Combo1, 0, 1);
+    rl->addWidget(Text1, 0, 2);
+    rl->addWidget(new QLabel(QStringLiteral("下段"), records), 1, 0);
+    rl->addWidget(Combo2, 1, 1);
+    rl->addWidget(Text2, 1, 2);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Text1->setText(funCombo(Combo1)); });
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Text2->setText(funCombo(Combo2)); });
+
+    auto* printFrame = new QGroupBox(QStringLiteral("印刷設定"), this);
+    Option1 = new QRadioButton(QStringLiteral("印刷"), printFrame);
+    Option2 = new QRadioButton(QStringLiteral("プレビュー"), printFrame);
+    Option1->setChecked(true);
+    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), printFrame);
+    auto* pl = new QHBoxLayout(printFrame);
+    pl->addWidget(Option1);
+    pl->addWidget(Option2);
+    pl->addWidget(CmdExit);
+    Command1 = new QPushButton(QStringLiteral("保存 (F5)"), this);
+    CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
+    connect(CmdExit, &QPushButton::clicked, this, &frmSetPrint::CmdExit_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmSetPrint::Command1_Click);
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(optPrint[1], 0, 0);
+    grid->addWidget(optPrint[2], 0, 1);
+    grid->addWidget(optPrint[3], 1, 0);
+    grid->addWidget(optPrint[4], 1, 1);
+    grid->addWidget(optPrint[9], 2, 0);
+    grid->addWidget(optPrint[8], 2, 1);
+    grid->addWidget(optPrint[5], 3, 0, 1, 2);
+    grid->addWidget(optPrint[6], 4, 0, 1, 2);
+    grid->addWidget(optPrint[7], 5, 0, 1, 2);
+    grid->addWidget(records, 6, 0, 1, 2);
+    grid->addWidget(optPrint[10], 7, 0);
+    grid->addWidget(printFrame, 8, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(CmdEnd);
+    grid->addLayout(buttons, 8, 1);
+
+    // The window sees F4, F5 and F10 before its controls.
+    ui::installFunctionKeys(this);
+
+    Form_Load();
+}
+
+frmSetPrint::~frmSetPrint() = default;
+
+void frmSetPrint::Form_Load()
+{
+    try {
+        subComboSet();
+        if (!records::funGetGameSetting(m_game)) {
+            ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+            return;
+        }
+        for (int i = 1; i <= 9; ++i) {
+            m_code[i] = storedCode(m_game, i);
+            optPrint[i]->setCode(m_code[i]);
+        }
+        const int16_t upper = m_game.iOpt[records::optNewRecUpper], lower = m_game.iOpt[records::optNewRecLower];
+        // Choosing fills the reading box; a code no entry carries leaves no choice.
+        Combo1->setCurrentIndex(Combo1->findData(upper));
+        Combo2->setCurrentIndex(Combo2->findData(lower));
+
+        bool mode = false, use = false;
+        if (!funINIRead(QStringLiteral("Paralympics"), QStringLiteral("Mode"), mode))
+            mode = false;
+        optPrint[10]->setVisible(mode);
+        funINIRead(QStringLiteral("Paralympics"), QStringLiteral("Use"), use);
+        optPrint[10]->setCode(use ? 1 : 2);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("Form_Load"), e);
+    }
+}
+
+void frmSetPrint::Form_Activate()
+{
+    if (isMinimized())
+        showNormal();
+    if (glngMainForm)
+        glngMainForm->funMenuAttribute(this);
+}
+
+void frmSetPrint::subComboSet()
+{
+    try {
+        for (QComboBox* c : {Combo1, Combo2}) {
+            c->clear();
+            c->addItem(QString(), 0);
+        }
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT * FROM 新記録名称 WHERE 記録区分番号 = 0 ORDER BY 記録名称番号"), dao::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QString name = Nz(rs.Value(QStringLiteral("記録名称")), QString()).toString();
+            const int code = -rs.Value(QStringLiteral("記録名称番号")).toInt();
+            Combo1->addItem(name, code);
+            Combo2->addItem(name, code);
+        }
+        rs.Close();
+        dao::Recordset mx = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT Max(記録名称番号) As lMax FROM 新記録名称 WHERE 記録区分番号 > 0"), dao::dbOpenSnapshot);
+        const QVariant lMax = mx.IsEOF() ? QVariant() : mx.Value(QStringLiteral("lMax"));
+        mx.Close();
+        if (!lMax.isNull()) {
+            for (int n = 1; n <= lMax.toInt(); ++n) {
+                const QString text = QStringLiteral("ｸﾗｽ対象 ") + QString::number(n);
+                Combo1->addItem(text, n);
+                Combo2->addItem(text, n);
+            }
+        }
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("subComboSet"), e);
+    }
+}
+
+bool frmSetPrint::comboCode(QComboBox* list, int16_t& code)
+{
+    if (list->currentIndex() < 0)
+        return false;
+    code = int16_t(list->currentData().toInt());
+    return true;
+}
+
+QString frmSetPrint::funCombo(QComboBox* list)
+{
+    try {
+        int16_t code = 0;
+        if (!comboCode(list, code) || code >= 0)
+            return QString();
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT * FROM 新記録名称 WHERE 記録区分番号 = 0   AND 記録名称番号 = ?"), dao::dbOpenSnapshot,
+            dao::Params{int(-code)});
+        if (rs.IsEOF())
+            return QString();
+        const QVariant kana = rs.Value(QStringLiteral("カナ"));
+        rs.Close();
+        if (kana.isNull())
+            throw vb::Error(vb::errInvalidNull);
+        return kana.toString();
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("funCombo"), e);
+        return QString();
+    }
+}
+
+void frmSetPrint::optPrint10_Click(int n)
+{
+    try {
+        funINIWrite(QStringLiteral("Paralympics"), QStringLiteral("Use"), n == 1);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("optPrint10_Click"), e);
+    }
+}
+
+void frmSetPrint::Command1_Click()
+{
+    try {
+        if (Save_Data())
+            ui::MsgBox(QStringLiteral("設定内容を保存しました。"), ui::vbInformation);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("Command1_Click"), e);
+    }
+}
+
+void frmSetPrint::CmdExit_Click()
+{
+    try {
+        if (Option1->isChecked())
+            mdlReport::funPrint(this);
+        else
+            mdlReport::funPreview(this);
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("CmdExit_Click"), e);
+    }
+}
+
+bool frmSetPrint::Save_Data()
+{
+    if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
+        ui::MsgBox(QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
+                   ui::vbCritical);
+        return false;
+    }
+    bool result = false;
+    try {
+        gwsMeet->BeginTrans();
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
+        if (rs.IsEOF()) {
+            rs.Close();
+            rollback();
+        } else {
+            // A list left without a choice has no code to store.
+            int16_t upper = 0, lower = 0;
+            if (!comboCode(Combo1, upper) || !comboCode(Combo2, lower))
+                throw vb::Error(vb::errInvalidNull);
+            rs.Edit();
+            // Only the columns changed here are written, so another terminal's
+            // change to the others survives.
+            for (int group : {1, 2, 3, 4, 9, 5, 6, 7})
+                if (m_code[group] != storedCode(m_game, group))
+                    rs.SetValue(QString::fromUtf8(kColumns[group]), m_code[group]);
+            if (m_code[8] != m_game.iUseDantai) {
+                subKameiReload(m_code[8]);
+                rs.SetValue(QStringLiteral("iUseDantai"), m_code[8]);
+            }
+            if (upper != m_game.iOpt[records::optNewRecUpper]) {
+                rs.SetValue(QStringLiteral("新記録上段"), upper);
+                rs.SetValue(QStringLiteral("新記録上段カナ"), Text1->text());
+            }
+            if (lower != m_game.iOpt[records::optNewRecLower]) {
+                rs.SetValue(QStringLiteral("新記録下段"), lower);
+                rs.SetValue(QStringLiteral("新記録下段カナ"), Text2->text());
+            }
+            rs.Update();
+            rs.Close();
+            gwsMeet->CommitTrans();
+            result = true;
+        }
+        if (!records::funGetGameSetting(m_game)) {
+            ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+            result = false;
+        }
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("Save_Data"), e);
+        rollback();
+        result = false;
+    }
+    DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
+    return result;
+}
+
+bool frmSetPrint::chkSave()
+{
+    try {
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenForwardOnly);
+        if (rs.IsEOF()) {
+            ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+            return false;
+        }
+        auto differs = [&rs](const char* column, int16_t code) {
+            const QVariant v = rs.Value(QString::fromUtf8(column));
+            return !v.isNull() && v.toInt() != code;
+        };
+        for (int group : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+            if (differs(kColumns[group], m_code[group]))
+                return true;
+        // A list left without a choice (its stored code matched no entry)
+        // holds no edit of the operator's.
+        int16_t code = 0;
+        if (comboCode(Combo1, code) && differs("新記録上段", code))
+            return true;
+        if (comboCode(Combo2, code) && differs("新記録下段", code))
+            return true;
+        return false;
+    } catch (const std::exception& e) {
+        errBox(QStringLiteral("chkSave"), e);
+        return false;
+    }
+}
+
+void frmSetPrint::closeEvent(QCloseEvent* e)
+{
+    if (chkSave()) {
+        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
+                                      QStringLiteral("Warning"));
+        if (answer == ui::vbCancel || (answer == ui::vbYes && !Save_Data())) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}

@@ -1,0 +1,54 @@
+#include "settings/optiongroup.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+OptionGroup::OptionGroup(const QString& caption, const QStringList& choices, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* b = new QRadioButton(choices[i], this);
+        layout->addWidget(b);
+        group->addButton(b, i + 1);
+        m_buttons.push_back(b);
+    }
+    layout->addStretch();
+    connect(group, &QButtonGroup::idClicked, this, &OptionGroup::clicked);
+}
+
+QRadioButton* OptionGroup::button(int n) const
+{
+    return n >= 1 && n <= m_buttons.size() ? m_buttons[n - 1] : nullptr;
+}
+
+int16_t OptionGroup::code() const
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i]->isChecked())
+            return int16_t(i + 1);
+    return 0;
+}
+
+bool OptionGroup::setCode(int code)
+{
+    QRadioButton* b = button(code);
+    if (!b) {
+        // An exclusive group keeps one button checked; lift that for a moment.
+        for (QRadioButton* other : m_buttons) {
+            if (auto* g = other->group()) {
+                g->setExclusive(false);
+                other->setChecked(false);
+                g->setExclusive(true);
+            }
+        }
+        return false;
+    }
+    const QSignalBlocker block(b);
+    b->setChecked(true);
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "core/app/forms.h"
+#include "platform/ui/msgbox.h"
+#include "settings/frmSetPrint.h"
+#include "settings/optiongroup.h"
+#include "settings/registersettings.h"
+#include "shell/frmMain.h"
+#include "support/meetfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+class SettingsWindows : public MeetFixture {
+protected:
+    void SetUp() override
+    {
+        MeetFixture::SetUp();
+        ASSERT_TRUE(meet && meet->ok());
+        settings::registerForms();
+        main = std::make_unique<frmMain>();
+        main->MDIForm_Initialize();
+        main->GetMenuSet(true);
+        forms::closeForm(main->initForm());
+        settle();
+    }
+    void TearDown() override
+    {
+        {
+            ui::MsgBoxScript quiet;
+            main.reset();
+            settle();
+        }
+        forms::unregisterForm(QStringLiteral("frmSetPrint"));
+        forms::unregisterForm(QStringLiteral("frmSetPoint"));
+        MeetFixture::TearDown();
+    }
+    std::unique_ptr<frmMain> main;
+};
+
+} // namespace
+
+TEST_F(SettingsWindows, ThePrintOptionsOpenOnceFromTheMenuAndTheTreeAndAskWhenTheMainWindowCloses)
+{
+    main->action("mnuSetPrint")->trigger();
+    settle();
+    QPointer<frmSetPrint> f = qobject_cast<frmSetPrint*>(forms::findForm(QStringLiteral("frmSetPrint")));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(main->runTreeKey(QStringLiteral("SetPrint")));
+    settle();
+    EXPECT_EQ(forms::openForms(QStringLiteral("frmSetPrint")).size(), 1);
+
+    f->optPrint[5]->button(3)->click();
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);   // leave the program
+    boxes.answer(ui::vbYes);   // save the print options
+    main->close();
+    settle();
+    EXPECT_TRUE(boxes.prompts().contains(QStringLiteral("内容が変更されています。保存しますか？")))
+        << boxes.prompts().join('/').toStdString();
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 団体名 FROM 大会設定")).toInt(), 3);
+}
+
+TEST_F(SettingsWindows, ThePointWindowIsKnownByNameButHasNoMenuItem)
+{
+    EXPECT_TRUE(forms::isRegistered(QStringLiteral("frmSetPoint")));
+    EXPECT_FALSE(main->runTreeKey(QStringLiteral("SetPoint")));
+    ui::MsgBoxScript quiet;
+    QWidget* w = forms::showForm(QStringLiteral("frmSetPoint"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ﾎﾟｲﾝﾄ条件"));
+}

@@ -27,6 +27,7 @@ protected:
     {
         MeetFixture::SetUp();
         ASSERT_TRUE(meet && meet->ok());
+        ASSERT_TRUE(subMakeAccessTable());
         settings::registerForms();
         main = std::make_unique<frmMain>();
         main->MDIForm_Initialize();
@@ -68,7 +69,7 @@ TEST_F(SettingsWindows, ThePrintOptionsOpenOnceFromTheMenuAndTheTreeAndAskWhenTh
     settle();
     EXPECT_TRUE(boxes.prompts().contains(QStringLiteral("内容が変更されています。保存しますか？")))
         << boxes.prompts().join('/').toStdString();
-    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 団体名 FROM 大会設定")).toInt(), 3);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 団体名 FROM 大会設定")).toInt(), 3) << boxes.prompts().join('/').toStdString();
 }
 
 TEST_F(SettingsWindows, ThePointWindowIsKnownByNameButHasNoMenuItem)

@@ -211,8 +211,9 @@ TEST_F(ProgrammeRules, EachRuleRefusesWithItsMessageOnItsCell)
             EXPECT_TRUE(passed);
             EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
         }
-        if (c.heatsAfter)
+        if (c.heatsAfter) {
             EXPECT_EQ(g.Text(P::ColHeats, 1), QString::fromUtf8(c.heatsAfter));
+        }
     }
     // a print number of 0 passes as no print number
     boxes.clear();
@@ -380,4 +381,22 @@ TEST_F(ProgrammeEdit, CloseAsksAboutChangesAndTakesThePrintDialogAlong)
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム WHERE 日付 = '2026/07/26'")), 1);
     forms::unregisterForm(QStringLiteral("frmPrintTaikaiProgram"));
+}
+
+TEST_F(ProgrammeLoad, WithoutMeetSettingsTheEditorSaysSoAndSavesNothing)
+{
+    meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+    P f;
+    ASSERT_FALSE(boxes.prompts().isEmpty());
+    EXPECT_EQ(boxes.prompts().back(),
+              QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
+    EXPECT_EQ(boxes.shown().back().buttons & 0x70, ui::vbCritical);
+    EXPECT_FALSE(f.GetUPD());
+
+    f.vasData->SetText(P::ColNo, 1, QStringLiteral("1"));
+    f.LetUPD(true);
+    EXPECT_FALSE(f.SaveData());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0")), 0);
+    f.LetUPD(false);
 }

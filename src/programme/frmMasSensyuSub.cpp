@@ -4,6 +4,7 @@
 #include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
+#include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
@@ -80,12 +81,12 @@ void frmMasSensyuSub::Form_Load()
 {
     TrapErrors(QStringLiteral("Form_Load"), [&] {
         resize(ui::twipsToPixels(6000), ui::twipsToPixels(5000));
-        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenSnapshot);
-        if (rs.IsEOF()) {
+        bool classes = false;
+        if (!records::funTaikaiGetValue(QStringLiteral("クラス分け"), classes)) {
             ShowErrText(QStringLiteral("Form_Load"), QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
             return;
         }
-        m_classes = Nz(rs.Value(0), 0).toInt() != 0;
+        m_classes = classes;
         vasData->SetColHidden(3, !m_classes);
         funListUp();
     });

@@ -3,6 +3,7 @@
 #include "core/app/forms.h"
 #include "core/db/dblock.h"
 #include "core/db/meetdb.h"
+#include "core/records/gamesetting.h"
 #include "core/text/bytetext.h"
 #include "core/text/errbox.h"
 #include "core/text/numconv.h"
@@ -162,8 +163,9 @@ bool frmSetProgTimeTable::formKeyDown(int key)
 
 bool frmSetProgTimeTable::classesOn()
 {
-    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenSnapshot);
-    return !rs.IsEOF() && Nz(rs.Value(0), 0).toInt() != 0;
+    // A fresh copy each time: the meet conditions may have changed meanwhile.
+    records::typGameSetting setting;
+    return records::funGetGameSetting(setting) && setting.クラス分け;
 }
 
 void frmSetProgTimeTable::subComboSet()

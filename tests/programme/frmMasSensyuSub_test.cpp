@@ -179,3 +179,14 @@ TEST_F(Picker, NoEditorOpenGivesAnEmptyListWithoutMessage)
     EXPECT_TRUE(boxes.shown().empty());
     p.vasData_DblClick(1, 1);   // nothing to pick, nothing happens
 }
+
+TEST_F(Picker, MeetWithoutSettingsRowGivesAnEmptyList)
+{
+    editor(QStringLiteral("frmMasSensyu"));
+    meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+    ui::MsgBoxScript boxes;
+    frmMasSensyuSub p;
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
+    EXPECT_EQ(p.vasData->MaxRows(), 0);
+}

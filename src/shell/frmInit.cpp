@@ -1,4 +1,5 @@
 #include "shell/frmInit.h"
+#include "shell/trap.h"
 
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
@@ -39,15 +40,6 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-template <class F>
-void trapped(const char* proc, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        subErrorBox(QString::fromUtf8(proc), 0, QString::fromUtf8(ex.what()));
-    }
-}
 
 } // namespace
 

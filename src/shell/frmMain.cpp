@@ -10,6 +10,7 @@
 #include "shell/frmInit.h"
 #include "shell/mdichild.h"
 #include "shell/shellini.h"
+#include "shell/trap.h"
 #include "shell/editgrid.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -507,8 +508,7 @@ void frmMain::MDIForm_Initialize()
         if (GetMenuSet(false))
             subShowInit();
     } catch (const std::exception& ex) {
-        const vb::Error err = ErrOf(ex);
-        subErrorBox(QStringLiteral("MDIForm_Initialize"), err.number(), err.description(), err.source());
+        subTrapBox(QStringLiteral("MDIForm_Initialize"), ex);
     }
 }
 
@@ -522,8 +522,7 @@ void frmMain::MDIForm_Load()
         buildTree();
         subCommandStates();
     } catch (const std::exception& ex) {
-        const vb::Error err = ErrOf(ex);
-        subErrorBox(QStringLiteral("MDIForm_Load"), err.number(), err.description(), err.source());
+        subTrapBox(QStringLiteral("MDIForm_Load"), ex);
     }
 }
 
@@ -560,8 +559,7 @@ bool frmMain::GetMenuSet(bool bFlag)
         }
         return true;
     } catch (const std::exception& ex) {
-        const vb::Error err = ErrOf(ex);
-        subErrorBox(QStringLiteral("GetMenuSet"), err.number(), err.description(), err.source());
+        subTrapBox(QStringLiteral("GetMenuSet"), ex);
         return false;
     }
 }

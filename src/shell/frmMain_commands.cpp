@@ -6,6 +6,7 @@
 #include "core/app/forms.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
+#include "shell/trap.h"
 #include "core/db/dblock.h"
 
 #include <QApplication>
@@ -15,15 +16,6 @@
 
 namespace {
 
-template <class F>
-void trapped(const char* proc, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        subErrorBox(QString::fromUtf8(proc), 0, QString::fromUtf8(ex.what()));
-    }
-}
 
 QTreeWidget* lstView(QWidget* frmKSetGame)
 {

@@ -4,6 +4,7 @@
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "shell/proglist.h"
+#include "shell/trap.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -70,6 +71,6 @@ void frmMain::tbOnlineBar_ButtonClick(const QString& key)
         if (key == QStringLiteral("取込"))
             SubOnlineStart();
     } catch (const std::exception& ex) {
-        subErrorBox(QStringLiteral("tbOnlineBar_ButtonClick"), 0, QString::fromUtf8(ex.what()));
+        subTrapBox(QStringLiteral("tbOnlineBar_ButtonClick"), ex);
     }
 }

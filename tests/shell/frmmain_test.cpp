@@ -1,6 +1,8 @@
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "fakeforms.h"
+#include "platform/db/dao.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
 #include "shell/frmMain.h"
@@ -446,4 +448,29 @@ TEST_F(MainFixture, EveryOpeningCommandOpensItsWindowOrIsDisabledUntilItIsRegist
         EXPECT_EQ(forms::openForms(name).size(), 1) << r.form;
         EXPECT_EQ(made.value(name), 1) << r.form;
     }
+}
+
+TEST_F(MainFixture, AWindowThatFailsToOpenFromTheTreeIsReportedInTheTreesBox)
+{
+    reg.add("frmSetCourse", []() -> QWidget* { throw dao::DaoError(3021, QStringLiteral("カレント レコードがありません。")); });
+    reg.add("frmKSetGame", []() -> QWidget* { throw vb::Error(91); });
+    openMeet();
+    auto select = [this](const QString& key) {
+        for (int i = 0; i < main->TView1()->topLevelItemCount(); ++i)
+            for (int j = 0; j < main->TView1()->topLevelItem(i)->childCount(); ++j)
+                if (main->TView1()->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == key)
+                    main->TView1()->setCurrentItem(main->TView1()->topLevelItem(i)->child(j));
+    };
+    ui::MsgBoxScript box;
+    select("SetCourse");
+    main->TView1_DblClick();
+    // The competition commands trap their own failures.
+    select("KSetGame");
+    main->TView1_DblClick();
+    ASSERT_EQ(box.shown().size(), 2u);
+    EXPECT_EQ(box.shown()[0].prompt, QStringLiteral("[TView1_DblClick:3021]カレント レコードがありません。"));
+    EXPECT_EQ(box.shown()[0].buttons, ui::vbCritical);
+    EXPECT_EQ(box.shown()[0].title, QStringLiteral("DAO.Database"));
+    EXPECT_TRUE(box.shown()[1].prompt.startsWith(QStringLiteral("[mnuKSetGame_Click:91]"))) << box.shown()[1].prompt.toStdString();
+    EXPECT_TRUE(open().isEmpty());
 }

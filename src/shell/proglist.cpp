@@ -2,6 +2,7 @@
 
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
+#include "core/records/gamesetting.h"
 #include "core/text/bytetext.h"
 #include "core/text/errbox.h"
 #include "platform/text/widthconv.h"
@@ -31,13 +32,12 @@ QString cutText(const QVariant& v, int n, bool narrow)
     return funLeftB(narrow ? widthconv::toNarrow(s) : s, n);
 }
 
+// The class column only while the meet uses classes; a settings row that
+// cannot be read has been reported by its reader and lists no classes.
 bool funUsesClasses()
 {
-    dao::Recordset rs =
-        gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenForwardOnly);
-    const bool on = !rs.IsEOF() && !isNull(rs.Value(0)) && rs.Value(0).toInt() != 0;
-    rs.Close();
-    return on;
+    records::typGameSetting setting;
+    return records::funGetGameSetting(setting) && setting.クラス分け;
 }
 
 } // namespace

@@ -23,6 +23,6 @@ TEST(HelpFile, GuideIsInTheProgramFolder)
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(t.readAll());
     for (const char* part : {"Marlune 操作ガイド", "大会の選択", "新規大会", "プリンタの設定",
-                             "PDFを表示できるソフトウェア"})
+                             "PDFを表示できるソフトウェア", "記録入力画面", "切り取った行の挿入"})
         EXPECT_TRUE(content.contains(QString::fromUtf8(part))) << part;
 }

@@ -257,3 +257,39 @@ TEST_F(EditFixture, AWindowWithoutTheFlagPropertyGetsTheCommandsErrorBox)
     EXPECT_TRUE(box.shown()[0].prompt.startsWith(QStringLiteral("[mnuEditInsert_Click:")));
     EXPECT_EQ(w->grid("vasData")->MaxRows(), 10);
 }
+
+// A window that sets the Edit menu for itself when it becomes active, as the
+// editors do; frmSetNew does not.
+class SelfSettingEditor : public FakeEditor {
+public:
+    using FakeEditor::FakeEditor;
+    void Form_Activate() override
+    {
+        if (objectName() != QStringLiteral("frmSetNew"))
+            glngMainForm->funMenuAttribute(this);
+    }
+};
+
+TEST_F(EditFixture, EditMenuFollowsTheWindowThatBecomesActive)
+{
+    for (const char* n : {"frmSetTaikai", "frmMasProgram", "frmSetClass", "frmSetNew"})
+        reg.add(n, [n] { return new SelfSettingEditor(QString::fromUtf8(n)); });
+    main->show();
+    settle();
+    struct Step { const char* window; const char* states; };
+    const Step steps[] = {
+        {"frmSetTaikai", "-000000"},
+        {"frmMasProgram", "E111111"},
+        {"frmSetClass", "E110100"},
+        {"frmSetNew", "E110100"},     // keeps the states of the window before it
+        {"frmSetTaikai", "-000000"},  // an open window brought to the front again
+        {"frmSetNew", "-000000"},
+        {"frmMasProgram", "E111111"},
+    };
+    for (const auto& s : steps) {
+        forms::showForm(QString::fromUtf8(s.window));
+        settle();
+        EXPECT_EQ(main->activeChild(), forms::findForm(s.window)) << s.window;
+        EXPECT_EQ(states(), QString::fromUtf8(s.states)) << s.window;
+    }
+}

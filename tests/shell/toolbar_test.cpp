@@ -79,6 +79,7 @@ TEST_F(ToolBarFixture, TypingAnEventNumberChoosesTheItemAndHeatOne)
     EXPECT_EQ(main->cmbProgLst()->currentIndex(), 1);
     EXPECT_EQ(main->txtEvNo()->text(), QStringLiteral("5  "));
     EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("1"));
+    EXPECT_EQ(main->txtKumi()->selectedText(), QStringLiteral("1")); // typed over at once
 
     // An unknown event leaves the list and the heat alone.
     main->txtKumi()->setText("2");

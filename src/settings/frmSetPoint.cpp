@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -157,6 +158,16 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
 }
 
 frmSetPoint::~frmSetPoint() = default;
+
+void frmSetPoint::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // At the top left of the main window's client area.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_placed) {
+        m_placed = true;
+        frame->move(0, 0);
+    }
+}
 
 std::array<OptionGroup*, frmSetPoint::oCount> frmSetPoint::groups() const
 {
@@ -331,6 +342,8 @@ bool frmSetPoint::SaveData()
 {
     // A box still being typed in is checked as if it had been left.
     for (QLineEdit* box : FLD) {
+        if (m_shownIndex < 0)
+            break;
         QString text = box->text();
         if (text != pointText(text) || !vb::IsNumeric(text)) {
             if (funNumCheck(text, 999.9f)) {
@@ -373,8 +386,10 @@ bool frmSetPoint::SaveData()
             rollback();
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
         } else if (m_shownIndex < 0) {
+            // The load stopped before the list was built: no table to write.
             rs.Close();
-            rollback();
+            step = QStringLiteral("funPointUpdate");
+            throw vb::Error(vb::errInvalidCall);
         } else {
             rs.Edit();
             for (int i = 0; i < oCount; ++i)

@@ -48,6 +48,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,4 +75,5 @@ private:
     int32_t m_shown = 0;       // the number of the table in the boxes
     int m_shownIndex = -1;     // its entry in cmbPoint
     bool m_switching = false;
+    bool m_placed = false;
 };

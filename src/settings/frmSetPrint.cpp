@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -163,6 +164,16 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
 }
 
 frmSetPrint::~frmSetPrint() = default;
+
+void frmSetPrint::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // At the top left of the main window's client area.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_placed) {
+        m_placed = true;
+        frame->move(0, 0);
+    }
+}
 
 void frmSetPrint::Form_Load()
 {

@@ -42,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
@@ -54,4 +55,5 @@ private:
 
     records::typGameSetting m_game{};
     std::array<int16_t, 10> m_code{};   // current code of optPrint1 to optPrint9
+    bool m_placed = false;
 };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,7 +123,8 @@ TEST_F(PointTables, SaveWritesTheOptionsAndTheShownTableTogether)
     leave(f.FLDV, QStringLiteral("九州  "));
     {
         ui::MsgBoxScript msgs;
-        f.CmdSave->click();
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(f.FLD[4], &f5);   // the window sees the key before the box
         EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("設定内容を保存しました。")});
     }
     EXPECT_EQ(column("FLDD").toInt(), 3);
@@ -259,4 +261,36 @@ TEST_F(PointTables, ClearingComputedPointsAsksAndEmptiesThemOnYes)
         EXPECT_EQ(msgs.prompts().value(1), QStringLiteral("ポイントをクリアしました。"));
     }
     EXPECT_EQ(state(), QStringLiteral("0/0/0"));
+}
+
+TEST_F(PointTables, ABrokenSettingsRowStopsTheLoadAndNoSaveWritesAnything)
+{
+    {   // a code its group has no button for: the load stops before the list
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET FLDD = 0"));
+        ui::MsgBoxScript msgs;
+        frmSetPoint f;
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_TRUE(msgs.prompts()[0].startsWith(QStringLiteral("[Form_Load:")));
+        EXPECT_EQ(f.cmbPoint->count(), 0);
+        f.optCode->button(2)->click();
+        msgs.clear();
+        EXPECT_FALSE(f.SaveData());
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_TRUE(msgs.prompts()[0].startsWith(QStringLiteral("[funPointUpdate:"))) << msgs.prompts()[0].toStdString();
+        EXPECT_EQ(column("FLDB").toInt(), 1);
+    }
+    {   // no settings row: two boxes on loading, every save refused, closing asks nothing
+        meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+        ui::MsgBoxScript msgs;
+        frmSetPoint f;
+        EXPECT_EQ(msgs.prompts().value(1), QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
+        f.show();
+        msgs.clear();
+        EXPECT_FALSE(f.SaveData());
+        EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。")});
+        msgs.clear();
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("[chkSave:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。")});
+        EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM SWPNT")).toInt(), 3);
+    }
 }

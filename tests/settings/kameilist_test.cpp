@@ -1,5 +1,7 @@
 #include "settings/kameilist.h"
 
+#include "support/meetfixture.h"
+
 #include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 
@@ -72,5 +74,14 @@ TEST(KameiList, RefusesItemsWithoutATwoCharacterNumberAndMissingFiles)
         ADD_FAILURE() << "a missing file was read";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), vb::errFileNotFound);
+    }
+}
+
+TEST(KameiList, TheShippedListsLieInTheProgramFolderAndRead)
+{
+    for (const char* name : {"OLDNO.txt", "NEWNO.txt"}) {
+        const QString path = testProgramDir() + QLatin1Char('/') + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::exists(path)) << name;
+        EXPECT_NO_THROW(funReadKameiList(path)) << name;
     }
 }

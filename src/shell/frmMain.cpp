@@ -478,9 +478,14 @@ void frmMain::buildCommands()
 void frmMain::subCommandStates()
 {
     // A command whose window is not there yet stays visible but disabled.
+    // The competition commands work on the programme list as well.
+    static const QStringList needList = {QStringLiteral("mnuKSetEntryList"), QStringLiteral("mnuKSetOrder"),
+                                         QStringLiteral("mnuKSetYHan"), QStringLiteral("mnuKSetHan"),
+                                         QStringLiteral("mnuPrintKyogi")};
+    const bool list = forms::isRegistered(QStringLiteral("frmKSetGame"));
     QHash<QString, bool> enabledByKey;
     for (const auto& c : m_commands) {
-        bool on = c.form.isEmpty() || forms::isRegistered(c.form);
+        bool on = (c.form.isEmpty() || forms::isRegistered(c.form)) && (list || !needList.contains(c.item));
         if (QAction* a = action(c.item))
             a->setEnabled(on);
         if (!c.treeKey.isEmpty())

@@ -170,6 +170,16 @@ TEST_F(MainFixture, CommandsOpenRegisteredWindowsOnlyOnceOrNewEachTime)
     main->action("mnuKSetEntryList")->trigger();
     EXPECT_EQ(forms::openForms("frmKSetEntryList").size(), 2);
 
+    // A competition command needs the programme list as well as its own window.
+    reg.editor("frmKSetOrder");
+    forms::unregisterForm("frmKSetGame");
+    main->subCommandStates();
+    EXPECT_FALSE(main->action("mnuKSetOrder")->isEnabled());
+    EXPECT_FALSE(main->runTreeKey("KSetOrder"));
+    reg.add("frmKSetGame", [] { return new FakeProgramList; });
+    main->subCommandStates();
+    EXPECT_TRUE(main->action("mnuKSetOrder")->isEnabled());
+
     // Roots and unknown keys run nothing.
     EXPECT_FALSE(main->runTreeKey("KSet"));
     EXPECT_FALSE(main->runTreeKey("settaikai"));

@@ -484,3 +484,33 @@ TEST_F(MainFixture, AWindowThatFailsToOpenFromTheTreeIsReportedInTheTreesBox)
     EXPECT_TRUE(box.shown()[1].prompt.startsWith(QStringLiteral("[mnuKSetGame_Click:91]"))) << box.shown()[1].prompt.toStdString();
     EXPECT_TRUE(open().isEmpty());
 }
+
+TEST_F(MainFixture, ProgrammeListCommandReloadsAnOpenListUnlessItsCloseIsRefused)
+{
+    struct StubbornList : FakeProgramList {
+        bool refuse = false;
+        void closeEvent(QCloseEvent* e) override { refuse ? e->ignore() : e->accept(); }
+    };
+    reg.add("frmKSetGame", [] { return new StubbornList; });
+    reg.editor("frmSetTaikai");
+    openMeet();
+    main->action("mnuKSetGame")->trigger(); // only opens it
+    QPointer<QWidget> first = forms::findForm("frmKSetGame");
+    ASSERT_TRUE(first);
+
+    // A window that depends on it keeps its changes: the list stays and comes to the front.
+    forms::showForm("frmSetTaikai");
+    static_cast<StubbornList*>(first.data())->refuse = true;
+    main->action("mnuKSetGame")->trigger();
+    settle();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(forms::openForms("frmKSetGame").size(), 1);
+    EXPECT_EQ(main->activeChild(), first.data());
+
+    static_cast<StubbornList*>(first.data())->refuse = false;
+    main->action("mnuKSetGame")->trigger();
+    settle();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_EQ(forms::openForms("frmKSetGame").size(), 1);
+    EXPECT_EQ(main->activeChild(), forms::findForm("frmKSetGame"));
+}

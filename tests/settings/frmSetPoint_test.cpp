@@ -133,6 +133,16 @@ TEST_F(PointTables, SaveWritesTheOptionsAndTheShownTableTogether)
     EXPECT_EQ(table(12), QStringLiteral("20.0/0.0/0.5/九州"));
     EXPECT_EQ(f.cmbPoint->itemText(11), QStringLiteral("12 九州"));   // the list shows the new name
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT SUM(フラグ) FROM ACCESS_TABLE WHERE 番号 IN (1006, 1021)")).toInt(), 0);
+    {   // opened again: the saved options and table
+        frmSetPoint g;
+        EXPECT_EQ(g.optKyogi->code(), 3);
+        EXPECT_EQ(g.optKeta->code(), 2);
+        EXPECT_TRUE(g.Check1->isChecked());
+        g.cmbPoint->setCurrentIndex(11);
+        EXPECT_EQ(g.FLDV->text(), QStringLiteral("九州"));
+        EXPECT_EQ(g.FLD[0]->text(), QStringLiteral("20.0"));
+        EXPECT_EQ(g.FLD[19]->text(), QStringLiteral("0.5"));
+    }
 
     // a table without any entry is still added by saving it
     f.cmbPoint->setCurrentIndex(2);

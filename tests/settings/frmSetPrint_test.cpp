@@ -3,9 +3,11 @@
 #include "core/config/inifile.h"
 #include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
+#include "reports/mdlreport.h"
 #include "settings/frmSetPrint.h"
 #include "settings/optiongroup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +99,12 @@ TEST_F(PrintOptions, SaveWritesOnlyTheChangedColumnsAndReloadsItsCopy)
     // a class slot stores its number and an empty reading
     meet->insert(QStringLiteral("新記録名称"), {{"記録区分番号", 1}, {"記録名称番号", 1}, {"記録名称", "県"}});
     frmSetPrint g;
+    // the window opened again shows what was saved
+    EXPECT_EQ(g.optPrint[6]->code(), 4);
+    EXPECT_EQ(g.optPrint[9]->code(), 2);
+    EXPECT_EQ(g.optPrint[1]->code(), 2);
+    EXPECT_EQ(g.Combo1->currentText(), QStringLiteral("日本"));
+    EXPECT_EQ(g.Combo2->currentText(), QStringLiteral("世界"));
     choose(g.Combo2, QStringLiteral("ｸﾗｽ対象 1"));
     EXPECT_EQ(g.Text2->text(), QString());
     {
@@ -255,4 +263,26 @@ TEST_F(PrintOptions, AMeetWithoutASettingsRowIsReportedAndNothingIsAsked)
     boxes.clear();
     EXPECT_TRUE(f.close());
     EXPECT_EQ(boxes.prompts(), QStringList{noRow});
+}
+
+TEST_F(PrintOptions, ExecutePreviewsTheMeetSettingsSheet)
+{
+    int drawn = 0;
+    mdlReport::registerRenderer(QStringLiteral("Rpt010100"), [&drawn](mdlReport::RenderArgs&) {
+        ++drawn;
+        return 1;
+    });
+    {
+        ui::MsgBoxScript msgs;
+        frmSetPrint f;
+        f.Option2->setChecked(true);
+        f.CmdExit->click();
+        EXPECT_TRUE(msgs.shown().empty()) << msgs.prompts().join('/').toStdString();
+        EXPECT_EQ(mdlReport::gRpt().gstrRptID, QStringLiteral("Rpt010100"));
+        EXPECT_GT(drawn, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmPreview"))
+                w->deleteLater();
+    }
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt010100"));
 }

@@ -69,6 +69,10 @@ namespace programme {
 
 int32_t comboCode(const QString& item)
 {
+    // A text typed into a list cell that is no list item has no code.
+    const qsizetype p = item.indexOf(QLatin1Char(':'));
+    if (p < 0 || !vb::IsNumeric(item.left(p)))
+        return 0;
     return records::funMojiCov(QStringLiteral("ComboSplit"), item).toInt();
 }
 

@@ -98,7 +98,7 @@ private:
 namespace programme {
 
 // The code before the first ":" of a list item ("3:混合" gives 3; 0 for a
-// blank cell) and the name after it.
+// blank cell or a typed text that is no item) and the name after it.
 int32_t comboCode(const QString& item);
 QString comboName(const QString& item);
 

@@ -84,9 +84,16 @@ TEST_F(ProgrammeSave, StoresTheTypedCellsAsTheirCodesAndNames)
     typeInto(g, P::ColTime, 1, QStringLiteral("13:05"));
     pick(g, P::ColSide, 1, QStringLiteral("2:B面"));
     pick(g, P::ColHalfDay, 1, QStringLiteral("2:午後"));
+    // texts typed into the list cells that are no items store no code
+    enterEvent(f, 13);
+    g.SetText(P::ColSide, 2, QStringLiteral("A面"));
+    g.SetText(P::ColPoint, 2, QStringLiteral("x:標準"));
     boxes.clear();
     ASSERT_TRUE(f.SaveData()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT 競技面 FROM プログラム WHERE 競技番号 = 13")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT Point FROM プログラム WHERE 競技番号 = 13")), 0);
+    meet->exec(QStringLiteral("DELETE FROM プログラム WHERE 競技番号 = 13"));
 
     const QVariant uid = meet->scalar(QStringLiteral("SELECT UID FROM プログラム"));
     auto col = [&](const char* name) {

@@ -46,6 +46,15 @@ void removeMeetOpenedHook(int id)
     hooks().erase(id);
 }
 
+void RollbackMeet() noexcept
+{
+    try {
+        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
+            gwsMeet->Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
 void subMDBClose()
 {
     if (gdbMeet.IsOpen())

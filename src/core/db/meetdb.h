@@ -24,6 +24,10 @@ bool funMDBOpen(const QString& path, bool exclusive = false);
 // Closes the open meet (if any).
 void subMDBClose();
 
+// Undoes the innermost open transaction of the meet after a failed save; a
+// failure to do so is not reported over the save's own error.
+void RollbackMeet() noexcept;
+
 // Results of funDBCheck.
 enum : int16_t {
     kDBCurrent = 0,   // every listed table with at least its listed columns; ACCESS_TABLE exists

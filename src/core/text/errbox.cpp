@@ -13,6 +13,11 @@ void ShowErrBox(const QString& proc, const vb::Error& err)
     ShowErrBox(proc, err.number(), err.description(), err.source());
 }
 
+void ShowErrBox(const QString& proc, const std::exception& e)
+{
+    ShowErrBox(proc, ErrOf(e));
+}
+
 void ShowErrText(const QString& proc, const QString& text)
 {
     ui::MsgBox(QStringLiteral("[") + proc + QStringLiteral(":") + text, ui::vbCritical, QString());

@@ -13,6 +13,8 @@
 
 void ShowErrBox(const QString& proc, int number, const QString& description, const QString& source = QString());
 void ShowErrBox(const QString& proc, const vb::Error& err);
+// The box of whatever a window's step trapped (see ErrOf).
+void ShowErrBox(const QString& proc, const std::exception& e);
 void ShowErrText(const QString& proc, const QString& text);
 
 // The error a trapped exception stands for: a runtime error as it is, a

@@ -241,3 +241,20 @@ TEST(TableHelpers, TableClearOnlyNamesTablesOfTheMeet)
     }
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 1);
 }
+
+// A failed save undoes only its own transaction; with none open it does nothing.
+TEST(TableHelpers, RollbackMeetUndoesTheInnermostTransaction)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    RollbackMeet();
+    EXPECT_EQ(gwsMeet->TransactionLevel(), 0);
+    gwsMeet->BeginTrans();
+    meet.insert(QStringLiteral("所属"), {{"所属番号", 1}, {"所属名", "青葉中"}});
+    gwsMeet->BeginTrans();
+    meet.insert(QStringLiteral("所属"), {{"所属番号", 2}, {"所属名", "若葉中"}});
+    RollbackMeet();
+    EXPECT_EQ(gwsMeet->TransactionLevel(), 1);
+    gwsMeet->CommitTrans();
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT group_concat(所属番号) FROM 所属")).toString(), QStringLiteral("1"));
+}

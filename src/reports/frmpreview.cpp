@@ -1,4 +1,5 @@
 #include "reports/frmpreview.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/printer/printer.h"
@@ -162,7 +163,7 @@ void frmPreview::Form_Activate()
         else
             closeSelf();
     } catch (const std::exception& e) {
-        subErrorBox(QStringLiteral("Form_Activate"), 5, QString::fromUtf8(e.what()));
+        ShowErrBox(QStringLiteral("Form_Activate"), e);
     }
 }
 
@@ -193,7 +194,7 @@ bool frmPreview::readPageBox(int32_t& n, const QString& proc)
     bool ok = false;
     const double v = txtPage->text().trimmed().toDouble(&ok);
     if (!ok || v > INT32_MAX || v < INT32_MIN) {
-        subErrorBox(proc, 13, QStringLiteral("型が一致しません。"));
+        ShowErrBox(proc, 13, QStringLiteral("型が一致しません。"));
         return false;
     }
     n = int32_t(qRound64(v));
@@ -236,7 +237,7 @@ void frmPreview::pageStep(Step s, const QString& proc)
         }
     } catch (const std::exception& e) {
         Label2->setText(QStringLiteral("印刷プレビュー画面"));
-        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        ShowErrBox(proc, e);
     }
 }
 
@@ -259,7 +260,7 @@ void frmPreview::txtPage_KeyDown(int key)
             ui::MsgBox(QStringLiteral("そのページは存在しません"), ui::vbCritical);
         }
     } catch (const std::exception& e) {
-        subErrorBox(QStringLiteral("txtPage_KeyDown"), 5, QString::fromUtf8(e.what()));
+        ShowErrBox(QStringLiteral("txtPage_KeyDown"), e);
     }
 }
 
@@ -297,7 +298,7 @@ void frmPreview::cmdPrint_Click()
         if (r.pages > 0) m_count = r.pages;
         mdlReport::finishDocument(*printer, r.pages, r.failed, QStringLiteral("cmdPrint_Click"));
     } catch (const std::exception& e) {
-        subErrorBox(QStringLiteral("cmdPrint_Click"), 5, QString::fromUtf8(e.what()));
+        ShowErrBox(QStringLiteral("cmdPrint_Click"), e);
     }
 }
 

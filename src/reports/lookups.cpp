@@ -1,4 +1,5 @@
 #include "core/app/appstate.h"
+#include "core/text/errbox.h"
 #include "core/db/meetdb.h"
 #include "core/records/progsetting.h"
 #include "platform/ui/msgbox.h"
@@ -17,7 +18,7 @@ int16_t funRefTaikai(int16_t index)
             const QVariant v = rs.Value(QString::fromUtf8(fields[index - 1]));
             if (v.isNull()) {
                 rs.Close();
-                subErrorBox(QStringLiteral("funRefTaikai"), 94, QStringLiteral("Null の使い方が不正です。"));
+                ShowErrBox(QStringLiteral("funRefTaikai"), 94, QStringLiteral("Null の使い方が不正です。"));
                 return 0;
             }
             value = int16_t(v.toInt());
@@ -25,7 +26,7 @@ int16_t funRefTaikai(int16_t index)
         rs.Close();
         return value;
     } catch (const dao::DaoError& e) {
-        subErrorBox(QStringLiteral("funRefTaikai"), e.number, e.description, e.source);
+        ShowErrBox(QStringLiteral("funRefTaikai"), e.number, e.description, e.source);
         return 0;
     }
 }

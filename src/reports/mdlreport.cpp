@@ -1,4 +1,5 @@
 #include "reports/mdlreport.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
@@ -144,7 +145,7 @@ bool entryPoint(QWidget* form, bool print)
         }
         return true;
     } catch (const std::exception& e) {
-        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        ShowErrBox(proc, e);
         return false;
     }
 }
@@ -215,11 +216,11 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
     try {
         out.pages = fn(args);
     } catch (const dao::DaoError& ex) {
-        subErrorBox(proc, ex.number, ex.description, ex.source);
+        ShowErrBox(proc, ex.number, ex.description, ex.source);
         out.pages = 0;
         out.failed = true;
     } catch (const std::exception& ex) {
-        subErrorBox(proc, 5, QString::fromUtf8(ex.what()));
+        ShowErrBox(proc, ex);
         out.pages = 0;
         out.failed = true;
     }
@@ -240,12 +241,12 @@ int32_t finishDocument(prn::Surface& printer, int32_t r, bool failed, const QStr
     if (failed || r <= 0 || printer.hasError()) {
         const QString why = printer.errorText();
         printer.KillDoc();
-        if (!why.isEmpty()) subErrorBox(proc, 482, why);
+        if (!why.isEmpty()) ShowErrBox(proc, 482, why);
         return -1;
     }
     printer.EndDoc();
     if (printer.hasError()) {
-        subErrorBox(proc, 482, printer.errorText());
+        ShowErrBox(proc, 482, printer.errorText());
         return -1;
     }
     if (auto* p = dynamic_cast<prn::PrinterSurface*>(&printer); p && p->toPdf() && printer.ended())
@@ -261,10 +262,10 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
         prn::NullSurface counter;
         n = draw(counter, 1, 1, true);
     } catch (const dao::DaoError& e) {
-        subErrorBox(proc, e.number, e.description, e.source);
+        ShowErrBox(proc, e.number, e.description, e.source);
         return 0;
     } catch (const std::exception& e) {
-        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        ShowErrBox(proc, e);
         return 0;
     }
     if (n <= 0) return 0;
@@ -277,11 +278,11 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
         r = draw(*printer, 1, n, false);
     } catch (const dao::DaoError& e) {
         printer->KillDoc();
-        subErrorBox(proc, e.number, e.description, e.source);
+        ShowErrBox(proc, e.number, e.description, e.source);
         return -1;
     } catch (const std::exception& e) {
         printer->KillDoc();
-        subErrorBox(proc, 5, QString::fromUtf8(e.what()));
+        ShowErrBox(proc, e);
         return -1;
     }
     return finishDocument(*printer, r, false, proc);
@@ -342,7 +343,7 @@ QWidget* SubPreviewShow()
     try {
         return showPreview(forms::Show::New, nullptr);
     } catch (const std::exception& e) {
-        subErrorBox(QStringLiteral("SubPreviewShow"), 5, QString::fromUtf8(e.what()));
+        ShowErrBox(QStringLiteral("SubPreviewShow"), e);
         return nullptr;
     }
 }
@@ -356,7 +357,7 @@ QWidget* SubPreviewShowDefault()
         if (!open) defaultPreview() = qobject_cast<frmPreview*>(w);
         return w;
     } catch (const std::exception& e) {
-        subErrorBox(QStringLiteral("SubPreviewShow"), 5, QString::fromUtf8(e.what()));
+        ShowErrBox(QStringLiteral("SubPreviewShow"), e);
         return nullptr;
     }
 }

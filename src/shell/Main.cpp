@@ -48,7 +48,7 @@ int Main(int argc, char** argv)
         return app.exec();
     } catch (const std::exception& ex) {
         const vb::Error err = ErrOf(ex);
-        subErrorBox(QStringLiteral("Main"), err.number(), err.description(), err.source());
+        ShowErrBox(QStringLiteral("Main"), err.number(), err.description(), err.source());
         return 1;
     }
 }

@@ -1,5 +1,5 @@
 #include "shell/frmInit.h"
-#include "shell/trap.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
@@ -64,7 +64,7 @@ frmInit::frmInit(QWidget* parent)
     mono.setPointSize(9);
     lstList->setFont(mono);
     lstList->setGeometry(10, 44, width() - 20, height() - 100);
-    connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { trapped("lstList_DblClick", [this] { cmdSel_Click(); }); });
+    connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { TrapErrors("lstList_DblClick", [this] { cmdSel_Click(); }); });
 
     struct B { QPushButton** p; const char* name; const char* caption; };
     const B buttons[] = {{&cmdSel, "cmdSel", "大会選択 (F1)"}, {&cmdNew, "cmdNew", "新規大会 (F3)"},
@@ -79,11 +79,11 @@ frmInit::frmInit(QWidget* parent)
         (*b.p)->setFocusPolicy(Qt::TabFocus);
         x += bw + 8;
     }
-    connect(cmdSel, &QPushButton::clicked, this, [this] { trapped("cmdSel_Click", [this] { cmdSel_Click(); }); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { trapped("cmdNew_Click", [this] { cmdNew_Click(); }); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { trapped("cmdDel_Click", [this] { cmdDel_Click(); }); });
-    connect(cmdPath, &QPushButton::clicked, this, [this] { trapped("cmdPath_Click", [this] { cmdPath_Click(); }); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { trapped("cmdClose_Click", [this] { cmdClose_Click(); }); });
+    connect(cmdSel, &QPushButton::clicked, this, [this] { TrapErrors("cmdSel_Click", [this] { cmdSel_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { TrapErrors("cmdNew_Click", [this] { cmdNew_Click(); }); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { TrapErrors("cmdDel_Click", [this] { cmdDel_Click(); }); });
+    connect(cmdPath, &QPushButton::clicked, this, [this] { TrapErrors("cmdPath_Click", [this] { cmdPath_Click(); }); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { TrapErrors("cmdClose_Click", [this] { cmdClose_Click(); }); });
 }
 
 QString frmInit::funListLine(int nn, const QString& name, const QString& start, const QString& end)
@@ -113,7 +113,7 @@ void frmInit::subButtons(bool listed)
 
 void frmInit::Form_Load()
 {
-    trapped("Form_Load", [this] {
+    TrapErrors("Form_Load", [this] {
         txtPath->clear();
         subButtons(funListUp());
         if (parentWidget())
@@ -250,7 +250,7 @@ void frmInit::cmdNew_Click()
         if (r == 1)
             break;
         if (r < 0) {
-            subErrorBox(QStringLiteral("cmdNew_Click"), 0, err);
+            ShowErrBox(QStringLiteral("cmdNew_Click"), 0, err);
             return;
         }
     }
@@ -288,7 +288,7 @@ void frmInit::cmdDel_Click()
     int number = 0;
     QString err;
     if (!meetfiles::funDeleteMeet(path, &number, &err)) {
-        subErrorBox(QStringLiteral("cmdDel_Click"), number, err);
+        ShowErrBox(QStringLiteral("cmdDel_Click"), number, err);
         return;
     }
     subButtons(funListUp());

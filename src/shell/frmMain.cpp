@@ -10,7 +10,6 @@
 #include "shell/frmInit.h"
 #include "shell/mdichild.h"
 #include "shell/shellini.h"
-#include "shell/trap.h"
 #include "shell/editgrid.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -513,7 +512,7 @@ void frmMain::MDIForm_Initialize()
         if (GetMenuSet(false))
             subShowInit();
     } catch (const std::exception& ex) {
-        subTrapBox(QStringLiteral("MDIForm_Initialize"), ex);
+        ShowErrBox(QStringLiteral("MDIForm_Initialize"), ex);
     }
 }
 
@@ -527,7 +526,7 @@ void frmMain::MDIForm_Load()
         buildTree();
         subCommandStates();
     } catch (const std::exception& ex) {
-        subTrapBox(QStringLiteral("MDIForm_Load"), ex);
+        ShowErrBox(QStringLiteral("MDIForm_Load"), ex);
     }
 }
 
@@ -564,7 +563,7 @@ bool frmMain::GetMenuSet(bool bFlag)
         }
         return true;
     } catch (const std::exception& ex) {
-        subTrapBox(QStringLiteral("GetMenuSet"), ex);
+        ShowErrBox(QStringLiteral("GetMenuSet"), ex);
         return false;
     }
 }

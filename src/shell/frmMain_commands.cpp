@@ -6,7 +6,7 @@
 #include "core/app/forms.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
-#include "shell/trap.h"
+#include "core/text/errbox.h"
 #include "core/db/dblock.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ const char* const kEditors[] = {"frmSetPoolCon", "frmMasDantai", "frmMasShozoku"
 
 void frmMain::TView1_DblClick()
 {
-    trapped("TView1_DblClick", [this] {
+    TrapErrors("TView1_DblClick", [this] {
         QTreeWidgetItem* it = m_TView1->currentItem();
         if (!it || it->isDisabled())
             return;
@@ -73,7 +73,7 @@ bool frmMain::funGameProgram()
 
 void frmMain::mnuKSetGame_Click()
 {
-    trapped("mnuKSetGame_Click", [this] {
+    TrapErrors("mnuKSetGame_Click", [this] {
         if (!funGameProgram())
             return;
         // Closed and shown again freshly loaded; a line-up window that keeps
@@ -87,7 +87,7 @@ void frmMain::mnuKSetGame_Click()
 
 void frmMain::mnuKSetEntryList_Click()
 {
-    trapped("mnuKSetEntryList_Click", [this] {
+    TrapErrors("mnuKSetEntryList_Click", [this] {
         if (!funGameProgram())
             return;
         forms::showForm(QStringLiteral("frmKSetEntryList"), forms::Show::New);
@@ -96,7 +96,7 @@ void frmMain::mnuKSetEntryList_Click()
 
 void frmMain::mnuKSetOrder_Click()
 {
-    trapped("mnuKSetOrder_Click", [this] {
+    TrapErrors("mnuKSetOrder_Click", [this] {
         if (!funGameProgram())
             return;
         QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
@@ -110,7 +110,7 @@ void frmMain::mnuKSetOrder_Click()
 
 void frmMain::mnuKSetYHan_Click()
 {
-    trapped("mnuKSetYHan_Click", [this] {
+    TrapErrors("mnuKSetYHan_Click", [this] {
         if (!funGameProgram())
             return;
         QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
@@ -139,7 +139,7 @@ void frmMain::mnuKSetYHan_Click()
 
 void frmMain::mnuKSetHan_Click()
 {
-    trapped("mnuKSetHan_Click", [this] {
+    TrapErrors("mnuKSetHan_Click", [this] {
         if (!funGameProgram())
             return;
         QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
@@ -209,7 +209,7 @@ bool frmMain::funCloseEditors()
 
 void frmMain::mnuMenuInit_Click()
 {
-    trapped("mnuMenuInit_Click", [this] {
+    TrapErrors("mnuMenuInit_Click", [this] {
         if (!funCloseEditors())
             return;
         for (QWidget* w : childForms())
@@ -239,10 +239,10 @@ void frmMain::subLeaveMeet(const QString& form)
 
 void frmMain::mnuMenuBak_Click()
 {
-    trapped("mnuMenuBak_Click", [this] { subLeaveMeet(QStringLiteral("frmDataBP")); });
+    TrapErrors("mnuMenuBak_Click", [this] { subLeaveMeet(QStringLiteral("frmDataBP")); });
 }
 
 void frmMain::mnuMenuConv_Click()
 {
-    trapped("mnuMenuConv_Click", [this] { subLeaveMeet(QStringLiteral("frmDataConv")); });
+    TrapErrors("mnuMenuConv_Click", [this] { subLeaveMeet(QStringLiteral("frmDataConv")); });
 }

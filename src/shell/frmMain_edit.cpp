@@ -1,5 +1,6 @@
 // The Edit menu: item states per active window and the six commands.
 #include "shell/frmMain.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/app/childform.h"
@@ -197,13 +198,13 @@ static void subEditCommand(frmMain* main, Cmd cmd)
         return;
     QWidget* grid = funFindGrid(form, f, t.grid);
     if (!grid || !editgrid::isGrid(grid)) {
-        subErrorBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
+        ShowErrBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
         return;
     }
     auto need = [&](const char* member) {
         if (f && f->offers(QString::fromUtf8(member)))
             return true;
-        subErrorBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
+        ShowErrBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
         return false;
     };
     if (t.ownDelete) {

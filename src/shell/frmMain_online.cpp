@@ -4,7 +4,7 @@
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "shell/proglist.h"
-#include "shell/trap.h"
+#include "core/text/errbox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ void frmMain::Err_getProg_List()
     m_cmbProgLst->setCurrentIndex(-1);
     m_cmbProgLst->blockSignals(false);
     if (err.number != 0)
-        subErrorBox(QStringLiteral("Err_getProg_List"), err.number, err.description, err.source);
+        ShowErrBox(QStringLiteral("Err_getProg_List"), err.number, err.description, err.source);
 }
 
 int16_t frmMain::getProgListindex(const QString& sEvno)
@@ -71,6 +71,6 @@ void frmMain::tbOnlineBar_ButtonClick(const QString& key)
         if (key == QStringLiteral("取込"))
             SubOnlineStart();
     } catch (const std::exception& ex) {
-        subTrapBox(QStringLiteral("tbOnlineBar_ButtonClick"), ex);
+        ShowErrBox(QStringLiteral("tbOnlineBar_ButtonClick"), ex);
     }
 }

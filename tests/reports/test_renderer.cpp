@@ -1,4 +1,5 @@
 #include "test_renderer.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 
@@ -22,7 +23,7 @@ int32_t TestRenderer::operator()(mdlReport::RenderArgs& a)
         firstDrawn = false;
         if (p == throwOnPage) throw std::runtime_error("描画エラー");
         if (p == trapOnPage) {
-            subErrorBox(QStringLiteral("funRptTest"), 3021, QStringLiteral("カレント レコードがありません。"));
+            ShowErrBox(QStringLiteral("funRptTest"), 3021, QStringLiteral("カレント レコードがありません。"));
             return trapResult;
         }
         mdlReport::SubDrawFrame(a.target);

@@ -50,9 +50,3 @@ QString funPathJoin(const QString& folder, const QString& name)
         f.chop(1);
     return QDir::toNativeSeparators(f + QLatin1Char('/') + name);
 }
-
-void subErrorBox(const QString& proc, int number, const QString& description, const QString& source)
-{
-    ui::MsgBox(QStringLiteral("[") + proc + QStringLiteral(":") + QString::number(number) + QStringLiteral("]") + description,
-               ui::vbCritical, source.isEmpty() ? gstrTitle : source);
-}

@@ -30,7 +30,3 @@ int16_t funFileExist(const QString& path);
 
 // Joins a folder and a file name with the platform's separator.
 QString funPathJoin(const QString& folder, const QString& name);
-
-// Shows the program's error box: "[" proc ":" number "]" description.
-void subErrorBox(const QString& proc, int number, const QString& description,
-                 const QString& source = QString());

@@ -1,4 +1,5 @@
 #include "core/db/meetdb.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/db/schema.h"
@@ -79,7 +80,7 @@ bool funMDBOpen(const QString& path, bool exclusive)
         gdbMeet = db;
     } catch (const dao::DaoError& e) {
         subMDBClose();
-        subErrorBox(QStringLiteral("funMDBOpen"), e.number, e.description, e.source);
+        ShowErrBox(QStringLiteral("funMDBOpen"), e.number, e.description, e.source);
         return false;
     }
     for (auto& [id, hook] : hooks())

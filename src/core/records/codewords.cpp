@@ -1,4 +1,5 @@
 #include "core/records/codewords.h"
+#include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
@@ -89,9 +90,9 @@ QVariant funMojiCov(const QString& kind, const QVariant& value)
         }
         return QString();
     } catch (const vb::Error& e) {
-        subErrorBox(QStringLiteral("funMojiCov"), e.number(), e.description(), e.source());
+        ShowErrBox(QStringLiteral("funMojiCov"), e.number(), e.description(), e.source());
     } catch (const dao::DaoError& e) {
-        subErrorBox(QStringLiteral("funMojiCov"), e.number, e.description, e.source);
+        ShowErrBox(QStringLiteral("funMojiCov"), e.number, e.description, e.source);
     }
     return QString();
 }

@@ -173,8 +173,6 @@ void frmSetCourse::Form_Load()
 {
     m_loading = true;
     try {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
         if (!records::funGetGameSetting(m_game)) {
             m_loading = false;
             return;
@@ -231,6 +229,16 @@ void frmSetCourse::Form_Load()
         settings::errBox(QStringLiteral("Form_Load"), e);
     }
     m_loading = false;
+}
+
+void frmSetCourse::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Top left of the main window's client area, once its frame exists.
+    if (!m_placed)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->move(0, 0);
+    m_placed = true;
 }
 
 void frmSetCourse::Form_Activate()

@@ -58,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildControls();
@@ -76,4 +77,5 @@ private:
     int16_t m_tach = 1;
     records::typGameSetting m_game;
     bool m_loading = false;
+    bool m_placed = false;
 };

@@ -215,8 +215,6 @@ void frmSetTaikai::Form_Load()
 {
     m_loading = true;
     try {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
         if (!records::funGetGameSetting(m_game)) {
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
             m_loading = false;
@@ -257,6 +255,23 @@ void frmSetTaikai::Form_Load()
     m_loading = false;
 }
 
+void frmSetTaikai::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_placed)
+        return;
+    // The frame exists only once the main window shows the window: top left
+    // of the client area, the class editor right below.
+    m_placed = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->move(0, 0);
+        // The frame takes its final height (title bar included) only later.
+        frame->installEventFilter(this);
+    }
+    if (m_class)
+        m_class->placeBelow(this);
+}
+
 void frmSetTaikai::Form_Activate()
 {
     try {
@@ -271,6 +286,11 @@ void frmSetTaikai::Form_Activate()
 
 bool frmSetTaikai::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && m_class)
+            m_class->placeBelow(this);
+        return QWidget::eventFilter(watched, event);
+    }
     int nameIndex = -1;
     for (int i : {0, 1, 3})
         if (watched == txtText[i])

@@ -65,6 +65,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildControls();
@@ -82,4 +83,5 @@ private:
     QButtonGroup* m_entryGroup = nullptr;
     bool m_loading = false;
     bool m_closing = false;
+    bool m_placed = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetClass.h"
+#include "reports/mdlreport.h"
 #include "settings/frmSetTaikai.h"
 
 #include <QApplication>
@@ -306,4 +307,27 @@ TEST_F(MeetConditions, ClassEditsAreNotDroppedSilentlyWhenClassesAreSwitchedOff)
     EXPECT_EQ(boxes.prompts().value(0), kAsk);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス WHERE 番号 = 1")).toString(),
               QStringLiteral("低学年"));
+}
+
+TEST_F(MeetConditions, ExecutePreviewsTheStoredSettingsSheet)
+{
+    int drawn = 0;
+    mdlReport::registerRenderer(QStringLiteral("Rpt010100"), [&drawn](mdlReport::RenderArgs&) {
+        ++drawn;
+        return 1;
+    });
+    {
+        auto f = open();
+        f->Option2->setChecked(true);
+        ui::MsgBoxScript boxes;
+        pressKey(f.get(), Qt::Key_F4);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('/').toStdString();
+        EXPECT_EQ(mdlReport::gRpt().gstrRptID, QStringLiteral("Rpt010100"));
+        EXPECT_EQ(mdlReport::gRpt().gblnPrintOut, 0);
+        EXPECT_GT(drawn, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmPreview"))
+                w->deleteLater();
+    }
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt010100"));
 }

@@ -1,0 +1,119 @@
+#include "core/app/forms.h"
+#include "platform/ui/msgbox.h"
+#include "settings/frmSetClass.h"
+#include "settings/frmSetCourse.h"
+#include "settings/frmSetTaikai.h"
+#include "settings/registersettings.h"
+#include "shell/frmMain.h"
+#include "support/meetfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void pressKey(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+class ConditionWindows : public MeetFixture {
+protected:
+    void SetUp() override
+    {
+        MeetFixture::SetUp();
+        ASSERT_TRUE(meet && meet->ok());
+        ASSERT_TRUE(subMakeAccessTable());
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET 大会名１ = '夏季大会', 始期間 = '2026/08/01', "
+                                  "終期間 = '2026/08/02', 基準日 = '2026/04/01', クラス分け = -1"));
+        meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "一般"}, {"始年齢", 19}, {"終年齢", 99}});
+        settings::registerForms();
+        main = std::make_unique<frmMain>();
+        main->MDIForm_Initialize();
+        main->show();   // children get their frames' final sizes only in a shown window
+        main->GetMenuSet(true);
+        forms::closeForm(main->initForm());
+        settle();
+    }
+    void TearDown() override
+    {
+        {
+            ui::MsgBoxScript quiet;
+            main.reset();
+            settle();
+        }
+        for (const char* n : {"frmSetTaikai", "frmSetCourse", "frmSetPrint", "frmSetPoint"})
+            forms::unregisterForm(QString::fromUtf8(n));
+        MeetFixture::TearDown();
+    }
+    QVariant setting(const char* column)
+    {
+        return meet->scalar(QStringLiteral("SELECT %1 FROM 大会設定").arg(QString::fromUtf8(column)));
+    }
+    std::unique_ptr<frmMain> main;
+};
+
+} // namespace
+
+TEST_F(ConditionWindows, OpenFromTheirItemsSaveAndAskWhenTheMainWindowCloses)
+{
+    main->action("mnuSetTaikai")->trigger();
+    settle();
+    QPointer<frmSetTaikai> taikai = qobject_cast<frmSetTaikai*>(forms::findForm(QStringLiteral("frmSetTaikai")));
+    ASSERT_TRUE(taikai);
+    EXPECT_TRUE(main->runTreeKey(QStringLiteral("SetTaikai")));
+    settle();
+    EXPECT_EQ(forms::openForms(QStringLiteral("frmSetTaikai")).size(), 1);
+
+    // A meet with classes: the class editor stands right below the window.
+    QWidget* cls = forms::findForm(QStringLiteral("frmSetClass"));
+    ASSERT_NE(cls, nullptr);
+    ASSERT_EQ(cls, taikai->classEditor());
+    auto* frame = qobject_cast<QMdiSubWindow*>(taikai->parentWidget());
+    auto* clsFrame = qobject_cast<QMdiSubWindow*>(cls->parentWidget());
+    ASSERT_TRUE(frame && clsFrame);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(clsFrame->y(), frame->frameGeometry().bottom() + 1);
+
+    taikai->txtText[0]->setText(QStringLiteral("秋季大会"));
+    {
+        ui::MsgBoxScript boxes;
+        pressKey(taikai, Qt::Key_F5);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("設定内容を保存しました")});
+    }
+    EXPECT_EQ(setting("大会名１").toString(), QStringLiteral("秋季大会"));
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("[秋季大会]"))) << main->windowTitle().toStdString();
+
+    EXPECT_TRUE(main->runTreeKey(QStringLiteral("SetCourse")));
+    settle();
+    QPointer<frmSetCourse> course = qobject_cast<frmSetCourse*>(forms::findForm(QStringLiteral("frmSetCourse")));
+    ASSERT_TRUE(course);
+    course->optPool[3]->click();
+    taikai->txtText[1]->setText(QStringLiteral("第二行"));
+
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);   // save the meet conditions
+    boxes.answer(ui::vbYes);   // save the course conditions
+    boxes.answer(ui::vbYes);   // leave the program
+    main->close();
+    settle();
+    EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), 2)
+        << boxes.prompts().join('/').toStdString();
+    EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("第二行"));
+    EXPECT_EQ(setting("プール").toInt(), 3);
+    EXPECT_EQ(setting("タッチ板").toInt(), 3);
+}

@@ -23,23 +23,6 @@ int16_t gintClassUPD = 0;
 
 namespace {
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
-void rollback()
-{
-    try {
-        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
-            gwsMeet->Rollback();
-    } catch (const std::exception&) {
-    }
-}
-
 QString rtrim(const QString& s)
 {
     qsizetype n = s.size();
@@ -125,7 +108,7 @@ void frmSetClass::Form_Load()
         if (GetListUp(-1))
             gintClassUPD = 0;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
 }
 
@@ -156,7 +139,7 @@ void frmSetClass::subComboSet()
         vasData->SetCellType(ColSchoolFrom, -1, ui::CellType::combo(m_schools));
         vasData->SetCellType(ColSchoolTo, -1, ui::CellType::combo(m_schools));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("subComboSet"), e);
+        ShowErrBox(QStringLiteral("subComboSet"), e);
     }
 }
 
@@ -212,7 +195,7 @@ bool frmSetClass::GetListUp(int32_t& lRow)
         rs.Close();
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetListUp"), e);
+        ShowErrBox(QStringLiteral("GetListUp"), e);
         return false;
     }
 }
@@ -277,7 +260,7 @@ void frmSetClass::vasData_KeyDown(int* key, Qt::KeyboardModifiers)
             *key = 0;
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("vasData_KeyDown"), e);
+        ShowErrBox(QStringLiteral("vasData_KeyDown"), e);
     }
 }
 
@@ -408,7 +391,7 @@ bool frmSetClass::GetCheck(int lRow)
         }
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetCheck"), e);
+        ShowErrBox(QStringLiteral("GetCheck"), e);
         return false;
     }
 }
@@ -474,14 +457,14 @@ bool frmSetClass::GetUpdate()
         }
         rs.Close();
         if (stopped) {
-            rollback();
+            RollbackMeet();
         } else {
             gwsMeet->CommitTrans();
             result = true;
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetUpdate"), e);
-        rollback();
+        ShowErrBox(QStringLiteral("GetUpdate"), e);
+        RollbackMeet();
         result = false;
     }
     DBWrite_Check(LOCK_CLASS, false, 0, 0);
@@ -542,7 +525,7 @@ bool frmSetClass::funGridDiffers()
         std::sort(stored.begin(), stored.end(), key);
         return shown != stored;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetUPD"), e);
+        ShowErrBox(QStringLiteral("GetUPD"), e);
         // When the table cannot be read, the grid's own flag decides.
         return gintClassUPD != 0;
     }

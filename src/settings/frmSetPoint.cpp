@@ -36,23 +36,6 @@ namespace {
 const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
 const QString kZero = QStringLiteral("0.0");
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
-void rollback()
-{
-    try {
-        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
-            gwsMeet->Rollback();
-    } catch (const std::exception&) {
-    }
-}
-
 // The column of place i + 1: FLDB for place 1 ... FLDU for place 20.
 QString placeColumn(int i)
 {
@@ -213,7 +196,7 @@ void frmSetPoint::Form_Load()
         }
         cmbPoint->setCurrentIndex(0);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
 }
 
@@ -244,7 +227,7 @@ void frmSetPoint::cmbPoint_Click(int index)
         showTable(cmbPoint->itemData(index).toInt(), cmbPoint->itemText(index));
         m_shownIndex = index;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("cmbPoint_Click"), e);
+        ShowErrBox(QStringLiteral("cmbPoint_Click"), e);
     }
 }
 
@@ -307,7 +290,7 @@ void frmSetPoint::FLD_LostFocus(QLineEdit* box)
         if (refused)
             QTimer::singleShot(0, box, [box] { box->setFocus(); });
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("FLD_LostFocus"), e);
+        ShowErrBox(QStringLiteral("FLD_LostFocus"), e);
     }
 }
 
@@ -334,7 +317,7 @@ void frmSetPoint::CmdExit_Click()
         else
             mdlReport::funPreview(this);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("CmdExit_Click"), e);
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 
@@ -383,7 +366,7 @@ bool frmSetPoint::SaveData()
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
-            rollback();
+            RollbackMeet();
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
         } else if (m_shownIndex < 0) {
             // The load stopped before the list was built: no table to write.
@@ -406,8 +389,8 @@ bool frmSetPoint::SaveData()
             cmbPoint->setItemText(m_shownIndex, vb::Format(m_shown, QStringLiteral("00")) + QLatin1Char(' ') + FLDV->text());
         }
     } catch (const std::exception& e) {
-        errBox(step, e);
-        rollback();
+        ShowErrBox(step, e);
+        RollbackMeet();
         result = false;
     }
     DBWrite_Check(LOCK_POINT, false, 0, 0);
@@ -451,7 +434,7 @@ bool frmSetPoint::chkSave()
         rs.Close();
         return m_shownIndex >= 0 && shownTable() != storedTable(m_shown);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("chkSave"), e);
+        ShowErrBox(QStringLiteral("chkSave"), e);
         return false;
     }
 }
@@ -487,8 +470,8 @@ void frmSetPoint::cmdClear_Click()
         gdbMeet.Execute(QStringLiteral("UPDate プログラム Set 計算=False"));
         gwsMeet->CommitTrans();
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("cmdClear_Click"), e);
-        rollback();
+        ShowErrBox(QStringLiteral("cmdClear_Click"), e);
+        RollbackMeet();
         return;
     }
     ui::MsgBox(QStringLiteral("ポイントをクリアしました。"), ui::vbInformation);

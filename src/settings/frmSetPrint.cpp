@@ -31,23 +31,6 @@ namespace {
 
 const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
-void rollback()
-{
-    try {
-        if (gwsMeet && gwsMeet->TransactionLevel() > 0)
-            gwsMeet->Rollback();
-    } catch (const std::exception&) {
-    }
-}
-
 // The columns of optPrint1 to optPrint9, by group number.
 const char* const kColumns[] = {nullptr, "大会名印刷", "備考欄", "プールコンディション", "印刷用競技番号",
                                 "団体名", "学校", "ラップ", "iUseDantai", "iStartListPrint"};
@@ -199,7 +182,7 @@ void frmSetPrint::Form_Load()
         funINIRead(QStringLiteral("Paralympics"), QStringLiteral("Use"), use);
         optPrint[10]->setCode(use ? 1 : 2);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
 }
 
@@ -239,7 +222,7 @@ void frmSetPrint::subComboSet()
             }
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("subComboSet"), e);
+        ShowErrBox(QStringLiteral("subComboSet"), e);
     }
 }
 
@@ -268,7 +251,7 @@ QString frmSetPrint::funCombo(QComboBox* list)
             throw vb::Error(vb::errInvalidNull);
         return kana.toString();
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("funCombo"), e);
+        ShowErrBox(QStringLiteral("funCombo"), e);
         return QString();
     }
 }
@@ -278,7 +261,7 @@ void frmSetPrint::optPrint10_Click(int n)
     try {
         funINIWrite(QStringLiteral("Paralympics"), QStringLiteral("Use"), n == 1);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("optPrint10_Click"), e);
+        ShowErrBox(QStringLiteral("optPrint10_Click"), e);
     }
 }
 
@@ -288,7 +271,7 @@ void frmSetPrint::Command1_Click()
         if (Save_Data())
             ui::MsgBox(QStringLiteral("設定内容を保存しました。"), ui::vbInformation);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Command1_Click"), e);
+        ShowErrBox(QStringLiteral("Command1_Click"), e);
     }
 }
 
@@ -300,7 +283,7 @@ void frmSetPrint::CmdExit_Click()
         else
             mdlReport::funPreview(this);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("CmdExit_Click"), e);
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 
@@ -317,7 +300,7 @@ bool frmSetPrint::Save_Data()
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
-            rollback();
+            RollbackMeet();
         } else {
             // A list left without a choice has no code to store.
             int16_t upper = 0, lower = 0;
@@ -351,8 +334,8 @@ bool frmSetPrint::Save_Data()
             result = false;
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Save_Data"), e);
-        rollback();
+        ShowErrBox(QStringLiteral("Save_Data"), e);
+        RollbackMeet();
         result = false;
     }
     DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
@@ -383,7 +366,7 @@ bool frmSetPrint::chkSave()
             return true;
         return false;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("chkSave"), e);
+        ShowErrBox(QStringLiteral("chkSave"), e);
         return false;
     }
 }

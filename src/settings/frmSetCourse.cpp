@@ -10,7 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
-#include "settings/settingserr.h"
+#include "settings/settingsave.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -226,7 +226,7 @@ void frmSetCourse::Form_Load()
         }
         rs.Close();
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
     m_loading = false;
 }
@@ -249,7 +249,7 @@ void frmSetCourse::Form_Activate()
         if (glngMainForm)
             glngMainForm->funMenuAttribute(this);
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("Form_Activate"), e);
+        ShowErrBox(QStringLiteral("Form_Activate"), e);
     }
 }
 
@@ -296,7 +296,7 @@ void frmSetCourse::optLane_Click(int lane, int digit)
         m_digit[lane] = int16_t(digit);
         subOptSet(digit, lane);
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("opt%1_Click").arg(lane), e);
+        ShowErrBox(QStringLiteral("opt%1_Click").arg(lane), e);
     }
 }
 
@@ -379,7 +379,7 @@ bool frmSetCourse::SaveData()
             }
         }
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("SaveData"), e);
+        ShowErrBox(QStringLiteral("SaveData"), e);
         settings::rollback();
         ok = false;
     }
@@ -408,7 +408,7 @@ void frmSetCourse::CmdExit_Click()
         else
             mdlReport::funPreview(this);
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("CmdExit_Click"), e);
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 
@@ -451,7 +451,7 @@ bool frmSetCourse::Form_ChkSave(bool quiet)
         return false;
     } catch (const std::exception& e) {
         if (!quiet)
-            settings::errBox(QStringLiteral("Form_ChkSave"), e);
+            ShowErrBox(QStringLiteral("Form_ChkSave"), e);
         return false;
     }
 }

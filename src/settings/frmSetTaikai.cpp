@@ -15,7 +15,7 @@
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
 #include "settings/frmSetClass.h"
-#include "settings/settingserr.h"
+#include "settings/settingsave.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -250,7 +250,7 @@ void frmSetTaikai::Form_Load()
             throw vb::Error(340, QStringLiteral("コントロール配列の要素は存在しません。"));
         optEntry[entry]->setChecked(true);
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
     m_loading = false;
 }
@@ -280,7 +280,7 @@ void frmSetTaikai::Form_Activate()
         if (glngMainForm)
             glngMainForm->funMenuAttribute(this);
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("Form_Activate"), e);
+        ShowErrBox(QStringLiteral("Form_Activate"), e);
     }
 }
 
@@ -364,7 +364,7 @@ void frmSetTaikai::optClass_Click(int index)
             optClass[0]->setChecked(true);
         }
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("optClass_Click"), e);
+        ShowErrBox(QStringLiteral("optClass_Click"), e);
     }
 }
 
@@ -416,7 +416,7 @@ bool frmSetTaikai::funKikanCheck()
             return fail(txtFrom, "期間を正しく入力して下さい。");
         return true;
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("funKikanCheck"), e);
+        ShowErrBox(QStringLiteral("funKikanCheck"), e);
         return false;
     }
 }
@@ -492,7 +492,7 @@ bool frmSetTaikai::SaveData()
             }
         }
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("SaveData"), e);
+        ShowErrBox(QStringLiteral("SaveData"), e);
         settings::rollback();
         ok = false;
     }
@@ -524,7 +524,7 @@ void frmSetTaikai::CmdExit_Click()
         else if (QWidget* preview = mdlReport::SubPreviewShow())
             preview->raise();
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("CmdExit_Click"), e);
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 
@@ -559,7 +559,7 @@ bool frmSetTaikai::funDiffers()
             return true;
         return m_class && m_class->funGridDiffers();
     } catch (const std::exception& e) {
-        settings::errBox(QStringLiteral("subChkOption"), e);
+        ShowErrBox(QStringLiteral("subChkOption"), e);
         return false;
     }
 }

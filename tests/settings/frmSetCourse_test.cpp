@@ -272,3 +272,20 @@ TEST_F(CourseEditor, LaneCountsOutsideTheListAreKeptAndNullReadsAsOne)
     EXPECT_EQ(setting("使用水路予選").toInt(), 12);
     EXPECT_EQ(setting("使用水路決勝").toInt(), 1);
 }
+
+TEST_F(CourseEditor, WithoutTheSettingsRowEachStepReportsItAndTheWindowStillCloses)
+{
+    const QString noRow = QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+    meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+    ui::MsgBoxScript boxes;
+    auto f = open();
+    EXPECT_FALSE(boxes.shown().empty());   // the loader's own message
+    f->optPool[2]->click();
+    boxes.clear();
+    f->CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{noRow});
+    EXPECT_EQ(storedDigits(), QStringLiteral("1234567890"));
+    boxes.clear();
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(boxes.prompts(), QStringList{noRow});
+}

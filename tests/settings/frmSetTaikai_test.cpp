@@ -106,6 +106,16 @@ TEST_F(MeetConditions, PeriodChecksStopAtTheFirstFaultWithItsBox)
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(c.focus));
     }
 
+    // The Delete key clears a date box to its bare mask, which is no date.
+    f->txtFrom->setFocus();
+    pressKey(f->txtFrom, Qt::Key_Delete);
+    EXPECT_EQ(f->txtFrom->Text(), QStringLiteral("____/__/__"));
+    {
+        ui::MsgBoxScript boxes;
+        EXPECT_FALSE(f->funKikanCheck());
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("開始日を正しく入力して下さい。")});
+    }
+
     // A refused period writes nothing.
     f->txtFrom->SetText(QStringLiteral("2026/07/09"));
     ui::MsgBoxScript boxes;
@@ -330,4 +340,25 @@ TEST_F(MeetConditions, ExecutePreviewsTheStoredSettingsSheet)
                 w->deleteLater();
     }
     mdlReport::unregisterRenderer(QStringLiteral("Rpt010100"));
+}
+
+TEST_F(MeetConditions, WithoutTheSettingsRowTheWindowOpensEmptyAndClosesWithoutAQuestion)
+{
+    meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+    ui::MsgBoxScript boxes;
+    auto f = open();
+    EXPECT_EQ(boxes.prompts().value(1),
+              QStringLiteral("[Form_Load:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。"));
+    EXPECT_EQ(f->txtText[0]->text(), QString());
+    f->txtFrom->SetText(QStringLiteral("2026/07/01"));
+    f->txtTo->SetText(QStringLiteral("2026/07/02"));
+    f->txtKijun->SetText(QStringLiteral("2026/07/01"));
+    boxes.clear();
+    EXPECT_FALSE(f->SaveData());
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{QStringLiteral("[Save_Data2:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。")});
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT フラグ FROM ACCESS_TABLE WHERE 番号 = 1021")).toInt(), 0);
+    boxes.clear();
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('/').toStdString();
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
-#include "settings/settingsave.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -346,7 +345,7 @@ bool frmSetCourse::SaveData()
         if (rs.IsEOF()) {
             rs.Close();
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
-            settings::rollback();
+            RollbackMeet();
         } else {
             rs.Edit();
             for (int i = 1; i <= 4; ++i)
@@ -360,7 +359,7 @@ bool frmSetCourse::SaveData()
                                                          dao::dbOpenDynaset);
             if (lanes.IsEOF()) {
                 lanes.Close();
-                settings::rollback();
+                RollbackMeet();
                 ShowErrText(QStringLiteral("SaveData"), kNoLanes);
             } else {
                 for (; !lanes.IsEOF(); lanes.MoveNext()) {
@@ -380,7 +379,7 @@ bool frmSetCourse::SaveData()
         }
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("SaveData"), e);
-        settings::rollback();
+        RollbackMeet();
         ok = false;
     }
     DBWrite_Check(LOCK_TAIKAI, false, 0, 0);

@@ -15,7 +15,6 @@
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
 #include "settings/frmSetClass.h"
-#include "settings/settingsave.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -461,7 +460,7 @@ bool frmSetTaikai::SaveData()
         if (rs.IsEOF()) {
             rs.Close();
             ShowErrText(QStringLiteral("Save_Data2"), kNoSettings);
-            settings::rollback();
+            RollbackMeet();
         } else {
             const int entry = entryIndex();
             const int shozoku = cmbShozoku->currentIndex();
@@ -482,7 +481,7 @@ bool frmSetTaikai::SaveData()
             rs.Close();
             // The class rows go into the same transaction: both are stored or neither.
             if (classes && m_class && !m_class->GetUpdate()) {
-                settings::rollback();
+                RollbackMeet();
             } else {
                 gwsMeet->CommitTrans();
                 ok = true;
@@ -493,7 +492,7 @@ bool frmSetTaikai::SaveData()
         }
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("SaveData"), e);
-        settings::rollback();
+        RollbackMeet();
         ok = false;
     }
     if (locked)

@@ -103,6 +103,8 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     rl->addWidget(new QLabel(QStringLiteral("下段"), records), 1, 0);
     rl->addWidget(Combo2, 1, 1);
     rl->addWidget(Text2, 1, 2);
+    rl->setColumnStretch(1, 3);
+    rl->setColumnStretch(2, 2);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Text1->setText(funCombo(Combo1)); });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Text2->setText(funCombo(Combo2)); });
 
@@ -122,23 +124,25 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
 
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(4);
     grid->addWidget(optPrint[1], 0, 0);
     grid->addWidget(optPrint[2], 0, 1);
-    grid->addWidget(optPrint[3], 1, 0);
-    grid->addWidget(optPrint[4], 1, 1);
-    grid->addWidget(optPrint[9], 2, 0);
-    grid->addWidget(optPrint[8], 2, 1);
-    grid->addWidget(optPrint[5], 3, 0, 1, 2);
-    grid->addWidget(optPrint[6], 4, 0, 1, 2);
-    grid->addWidget(optPrint[7], 5, 0, 1, 2);
-    grid->addWidget(records, 6, 0, 1, 2);
-    grid->addWidget(optPrint[10], 7, 0);
-    grid->addWidget(printFrame, 8, 0);
+    grid->addWidget(optPrint[3], 0, 2);
+    grid->addWidget(optPrint[4], 1, 0);
+    grid->addWidget(optPrint[9], 1, 1);
+    grid->addWidget(optPrint[8], 1, 2);
+    grid->addWidget(optPrint[5], 2, 0, 1, 2);
+    grid->addWidget(optPrint[10], 2, 2);
+    grid->addWidget(optPrint[6], 3, 0, 1, 2);
+    grid->addWidget(optPrint[7], 4, 0, 1, 2);
+    grid->addWidget(records, 5, 0, 1, 3);
+    grid->addWidget(printFrame, 6, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(CmdEnd);
-    grid->addLayout(buttons, 8, 1);
+    grid->addLayout(buttons, 7, 0, 1, 3);
 
     // The window sees F4, F5 and F10 before its controls.
     ui::installFunctionKeys(this);

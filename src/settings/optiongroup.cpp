@@ -9,7 +9,8 @@ OptionGroup::OptionGroup(const QString& caption, const QStringList& choices, QWi
     : QGroupBox(caption, parent)
 {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setContentsMargins(6, 0, 6, 0);
+    layout->setSpacing(6);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < choices.size(); ++i) {
         auto* b = new QRadioButton(choices[i], this);

@@ -546,7 +546,8 @@ bool frmSetTaikai::funDiffers()
         if (dateText(txtFrom) != g.始期間.trimmed() || dateText(txtTo) != g.終期間.trimmed()
             || dateText(txtKijun) != g.基準日.trimmed())
             return true;
-        if (rtrim(toStored(txtText4->toPlainText())) != rtrim(g.備考))
+        // Trimmed as the box was filled, so an untouched box never differs.
+        if (toStored(txtText4->toPlainText()).trimmed() != g.備考.trimmed())
             return true;
         if (optClass[0]->isChecked() != g.クラス分け)
             return true;

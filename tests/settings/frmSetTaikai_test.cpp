@@ -246,7 +246,7 @@ TEST_F(MeetConditions, BlankReferenceDateAndTheDayOfTheMeet)
 {
     const QDate today = QDate::currentDate();
     auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
-    meet->exec(QStringLiteral("UPDATE 大会設定 SET 始期間 = ?, 終期間 = ?, 基準日 = ''"),
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 始期間 = ?, 終期間 = ?, 基準日 = '', 備考 = '  注記'"),
                {day(today.addDays(-2)), day(today.addDays(1))});
     auto f = open();
     EXPECT_EQ(f->txtDay->text(), QStringLiteral("3"));

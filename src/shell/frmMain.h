@@ -120,6 +120,8 @@ private:
     void openPlain(const QString& form);
     bool funGameProgram();
     bool funCloseEditors();
+    // Closes every other child but the initial menu; false when one refused.
+    bool funCloseOthers();
     void subLeaveMeet(const QString& form);
     void subShowInit();
     void subSubWindowActivated(QMdiSubWindow* sub);

@@ -207,14 +207,23 @@ bool frmMain::funCloseEditors()
     return true;
 }
 
+bool frmMain::funCloseOthers()
+{
+    // The meet stays open behind the initial menu, and another meet may be
+    // opened there: a window kept open with its edits (the operator cancelled
+    // its question) would later save them into that other meet. So a refusal
+    // ends the command here, with everything still open.
+    for (QWidget* w : childForms())
+        if (w != m_frmInit.data() && !closeChild(w))
+            return false;
+    return true;
+}
+
 void frmMain::mnuMenuInit_Click()
 {
     TrapErrors("mnuMenuInit_Click", [this] {
-        if (!funCloseEditors())
+        if (!funCloseEditors() || !funCloseOthers())
             return;
-        for (QWidget* w : childForms())
-            if (w != m_frmInit.data())
-                closeChild(w);
         if (!GetMenuSet(false))
             return;
         subShowInit();
@@ -225,7 +234,7 @@ void frmMain::subLeaveMeet(const QString& form)
 {
     // The editors' changed flags are tested here as 初期ﾒﾆｭｰ does, so that
     // leaving the meet for a backup or a restore loses no unsaved edit.
-    if (!funCloseEditors())
+    if (!funCloseEditors() || !funCloseOthers())
         return;
     if (m_frmInit) {
         m_frmInit->setProperty("marluneKeepLoaded", QVariant());

@@ -294,6 +294,19 @@ TEST_F(MainFixture, InitialMenuStopsAtAnEditorThatKeepsItsChanges)
         settle();
         EXPECT_EQ(open(), (QStringList{"frmSetTaikai", "frmKSetOrder"}));
     }
+    {   // Any other window that keeps its edits also stops the command: the
+        // meet stays open behind the initial menu, and another meet opened
+        // there must not receive those edits.
+        editor("frmSetTaikai")->upd = true;
+        ui::MsgBoxScript box;
+        box.answer(ui::vbNo);       // the line-up window
+        box.answer(ui::vbCancel);   // the meet conditions
+        main->action("mnuMenuInit")->trigger();
+        settle();
+        EXPECT_EQ(box.shown().size(), 2u);
+        EXPECT_EQ(open(), QStringList{"frmSetTaikai"});
+        EXPECT_TRUE(main->menu("mnuKSet")->isEnabled());
+    }
     {   // Everything agrees: back to the initial menu without a meet.
         ui::MsgBoxScript box;
         box.answer(ui::vbNo);

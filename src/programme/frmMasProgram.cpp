@@ -16,7 +16,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formplace.h"
+#include "programme/formparts.h"
 #include "reports/mdlreport.h"
 
 #include <QCloseEvent>
@@ -27,14 +27,6 @@
 #include <QResizeEvent>
 
 namespace {
-
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
 
 QString text(const dao::Recordset& rs, const char* col)
 {
@@ -157,7 +149,7 @@ void frmMasProgram::Form_Load()
         if (GetListUp(-1))
             m_upd = 0;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
 }
 
@@ -188,7 +180,7 @@ void frmMasProgram::Form_Activate()
         }
         vasData->SetColHidden(ColClass, !vb::CBool(classes.isEmpty() ? QStringLiteral("0") : classes));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Activate"), e);
+        ShowErrBox(QStringLiteral("Form_Activate"), e);
     }
 }
 
@@ -238,7 +230,7 @@ void frmMasProgram::subComboSet()
         points << list(QStringLiteral("SELECT FLDA,FLDV FROM SWPNT ORDER BY FLDA"), "FLDA", "FLDV");
         vasData->SetCellType(ColPoint, -1, codeList(points));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("subComboSet"), e);
+        ShowErrBox(QStringLiteral("subComboSet"), e);
     }
 }
 
@@ -320,7 +312,7 @@ bool frmMasProgram::GetListUp(int32_t& lRow)
         rs.Close();
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetListUp"), e);
+        ShowErrBox(QStringLiteral("GetListUp"), e);
         return false;
     }
 }
@@ -348,7 +340,7 @@ void frmMasProgram::vasData_Change(int col, int row)
         if (col == ColStroke || col == ColDistance)
             subDistanceCheck(row);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("vasData_Change"), e);
+        ShowErrBox(QStringLiteral("vasData_Change"), e);
     }
 }
 
@@ -385,30 +377,14 @@ void frmMasProgram::vasData_KeyDown(int* key, Qt::KeyboardModifiers)
             }
             *key = 0;
         } else if (*key == Qt::Key_Delete) {
-            int c1 = vasData->SelBlockCol(), c2 = vasData->SelBlockCol2();
-            int r1 = vasData->SelBlockRow(), r2 = vasData->SelBlockRow2();
-            if (c1 == -1) c1 = 1;
-            if (c2 == -1) c2 = vasData->MaxCols();
-            if (r1 == -1) r1 = 1;
-            if (r2 == -1) r2 = vasData->MaxRows();
-            for (int r = r1; r <= r2; ++r) {
-                if (vasData->RowHidden(r))
-                    continue;
-                bool emptied = false;
-                for (int c = c1; c <= c2; ++c)
-                    if (!vasData->Lock(c, r) && !vasData->Text(c, r).isEmpty()) {
-                        vasData->SetText(c, r, QString());
-                        emptied = true;
-                    }
-                if (emptied) {
-                    markRow(r);
-                    m_upd = -1;
-                }
+            for (int r : programme::clearSelection(vasData)) {
+                markRow(r);
+                m_upd = -1;
             }
             *key = 0;
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("vasData_KeyDown"), e);
+        ShowErrBox(QStringLiteral("vasData_KeyDown"), e);
     }
 }
 
@@ -427,7 +403,7 @@ void frmMasProgram::CmdExit_Click()
         else
             mdlReport::funPreview(this);
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("CmdExit_Click"), e);
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 
@@ -459,8 +435,8 @@ void frmMasProgram::cmdYMD_Click()
         return;
     records::typGameSetting game;
     const bool loaded = records::funGetGameSetting(game);
-    const QDate d1 = QDate::fromString(game.始期間.trimmed(), QStringLiteral("yyyy/MM/dd"));
-    const QDate d2 = QDate::fromString(game.終期間.trimmed(), QStringLiteral("yyyy/MM/dd"));
+    const QDate d1 = programme::meetDate(game.始期間);
+    const QDate d2 = programme::meetDate(game.終期間);
     // Without a meet period there are no meet days to count.
     if (!loaded || !d1.isValid() || !d2.isValid()) {
         ui::MsgBox(QStringLiteral("大会設定を行ってください。"), ui::vbExclamation);

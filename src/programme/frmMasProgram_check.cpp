@@ -17,14 +17,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("[Warning]");
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
 } // namespace
 
 bool frmMasProgram::columnChecked(int col) const
@@ -66,7 +58,7 @@ bool frmMasProgram::GetCheck()
                 return false;
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetCheck"), e);
+        ShowErrBox(QStringLiteral("GetCheck"), e);
         return false;
     }
 }
@@ -115,7 +107,7 @@ bool frmMasProgram::funCheck(int lRow, const QString& first, const QString& last
         }
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("funCheck"), e);
+        ShowErrBox(QStringLiteral("funCheck"), e);
         return false;
     }
 }
@@ -158,6 +150,6 @@ void frmMasProgram::subDistanceCheck(int row)
         if (!dis.IsEOF() && Nz(dis.Value(QStringLiteral("iTable")), 0).toInt() != 2)
             warn(QStringLiteral("この距離はリレー関連の種目には使用できません。確認して下さい。"));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("vasData_Change"), e);
+        ShowErrBox(QStringLiteral("vasData_Change"), e);
     }
 }

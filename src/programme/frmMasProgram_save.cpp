@@ -16,14 +16,6 @@
 
 namespace {
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
 // A number cell as the integer it holds; a blank cell gives `blank`.
 QVariant numberOf(const QString& cell, const QVariant& blank)
 {
@@ -74,13 +66,9 @@ bool frmMasProgram::SaveData()
             }
         }
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("SaveData"), e);
+        ShowErrBox(QStringLiteral("SaveData"), e);
         subTakeBackUIDs();
-        try {
-            if (gwsMeet && gwsMeet->TransactionLevel() > 0)
-                gwsMeet->Rollback();
-        } catch (const std::exception&) {
-        }
+        RollbackMeet();
         result = false;
     }
     for (int i = 0; i < 3; ++i)
@@ -131,7 +119,7 @@ bool frmMasProgram::GetUpdate()
         counterRs.Close();
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("GetUpdate"), e);
+        ShowErrBox(QStringLiteral("GetUpdate"), e);
         takeBack();
         return false;
     }
@@ -205,7 +193,7 @@ bool frmMasProgram::funUpdate(int lRow, int64_t& counter, QList<int>& given)
                         dao::Params{eventNo, uid, eventNo});
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("funUpdate"), e);
+        ShowErrBox(QStringLiteral("funUpdate"), e);
         return false;
     }
 }

@@ -11,7 +11,7 @@
 #include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/twips.h"
-#include "programme/formplace.h"
+#include "programme/formparts.h"
 
 #include <QAbstractButton>
 #include <QResizeEvent>
@@ -44,14 +44,6 @@ int32_t comboSplit(const QString& text)
     if (!ok)
         throw vb::Error(vb::errTypeMismatch);
     return v;
-}
-
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
 }
 
 } // namespace
@@ -159,7 +151,7 @@ bool frmMasSensyuSub::funListUp()
         }
         return true;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("funListUp"), e);
+        ShowErrBox(QStringLiteral("funListUp"), e);
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "programme/frmPrintTaikaiProgram.h"
 
+#include "programme/formparts.h"
+
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
@@ -18,14 +20,6 @@
 
 namespace {
 
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
 // A day number box: its text as a whole number (rounded) when numeric, else the default.
 int32_t dayNumber(const QLineEdit* box, int32_t otherwise)
 {
@@ -35,8 +29,7 @@ int32_t dayNumber(const QLineEdit* box, int32_t otherwise)
 
 QDate meetDate(const dao::Recordset& rs, const char* column)
 {
-    const QString t = Nz(rs.Value(QString::fromUtf8(column)), QString()).toString().trimmed();
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+    const QDate d = programme::meetDate(rs.Value(QString::fromUtf8(column)));
     if (!d.isValid())
         vb::Raise(vb::errTypeMismatch);
     return d;
@@ -156,7 +149,7 @@ void frmPrintTaikaiProgram::cmdOk_Click()
         else
             mdlReport::SubPreviewShow();
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("cmdOk_Click"), e);
+        ShowErrBox(QStringLiteral("cmdOk_Click"), e);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formplace.h"
+#include "programme/formparts.h"
 #include "programme/frmSetProgTimeTable.h"
 
 #include <QCheckBox>
@@ -30,29 +30,6 @@
 #include <QSaveFile>
 
 namespace {
-
-const QString kTitleCheck = QStringLiteral("タイム入力チェック");
-
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
-QDate meetDate(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = Nz(v, QString()).toString().trimmed();
-    for (const char* f : {"yyyy/MM/dd", "yyyy/M/d", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
-    return QDate();
-}
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -238,7 +215,7 @@ void frmSetProgTime::subEventGridSet()
         sprEvent->SetText(0, 0, QStringLiteral("種目／距離"));
         sprEvent->SetCellType(-1, -1, ui::CellType::edit(8));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("subEventGridSet"), e);
+        ShowErrBox(QStringLiteral("subEventGridSet"), e);
     }
 }
 
@@ -251,8 +228,8 @@ void frmSetProgTime::subStartGridSet()
                        QStringLiteral("大会設定のデータ未検出"));
             return;
         }
-        const QDate from = meetDate(rs.Value(QStringLiteral("始期間")));
-        const QDate to = meetDate(rs.Value(QStringLiteral("終期間")));
+        const QDate from = programme::meetDate(rs.Value(QStringLiteral("始期間")));
+        const QDate to = programme::meetDate(rs.Value(QStringLiteral("終期間")));
         if (!from.isValid() || !to.isValid() || to < from) {
             ShowErrText(QStringLiteral("subStartGridSet"), QStringLiteral("大会期間が正しく設定されていません。"));
             return;
@@ -269,18 +246,15 @@ void frmSetProgTime::subStartGridSet()
         sprStart->SetText(0, 0, QStringLiteral("日　　程"));
         sprStart->SetCellType(-1, -1, ui::CellType::edit(8));
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("subStartGridSet"), e);
+        ShowErrBox(QStringLiteral("subStartGridSet"), e);
     }
 }
 
 void frmSetProgTime::gridChange(ui::Grid* grid, int col, int row)
 {
-    QString text = grid->Text(col, row);
-    if (funTimeCheck(text) == 0) {
-        grid->SetText(col, row, LeftByte(text, 5));
+    if (const auto time = programme::typedTime(grid, col, row)) {
+        grid->SetText(col, row, *time);
     } else {
-        grid->SetText(col, row, QString());
-        ui::MsgBox(QStringLiteral("入力範囲外です。"), ui::vbInformation, kTitleCheck);
         if (grid == sprEvent)
             grid->SetActiveCell(std::max(1, col - 1), row);
         grid->setFocus();
@@ -293,17 +267,8 @@ void frmSetProgTime::gridKeyDown(ui::Grid* grid, const QString& proc, int* key)
     if (*key != Qt::Key_Delete || grid->IsEditing())
         return;
     TrapErrors(proc, [&] {
-        int c1 = grid->SelBlockCol(), c2 = grid->SelBlockCol2();
-        int r1 = grid->SelBlockRow(), r2 = grid->SelBlockRow2();
-        if (c1 == -1) c1 = 1;
-        if (c2 == -1) c2 = grid->MaxCols();
-        if (r1 == -1) r1 = 1;
-        if (r2 == -1) r2 = grid->MaxRows();
-        for (int r = std::max(r1, 1); r <= r2; ++r)
-            for (int c = std::max(c1, 1); c <= c2; ++c) {
-                grid->SetText(c, r, QString());
-                m_upd = true;
-            }
+        if (!programme::clearSelection(grid).isEmpty())
+            m_upd = true;
         *key = 0;
     });
 }

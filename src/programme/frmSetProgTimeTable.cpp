@@ -13,7 +13,7 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formplace.h"
+#include "programme/formparts.h"
 #include "programme/frmSetProgTime.h"
 #include "programme/progtimecalc.h"
 
@@ -32,27 +32,6 @@ namespace {
 const QColor kGrey(192, 192, 192);
 const QString kNoRows = QStringLiteral("プログラムが登録されていないため項目が表示できません。");
 const QString kNoRowsTitle = QStringLiteral("プログラム登録データ未検出");
-
-void errBox(const QString& proc, const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ShowErrBox(proc, d->number, d->description, d->source);
-    else
-        ShowErrBox(proc, ErrOf(e));
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = Nz(v, QString()).toString().trimmed();
-    for (const char* f : {"yyyy/MM/dd", "yyyy/M/d", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
-    return QDate();
-}
 
 QString sexName(const QVariant& v)
 {
@@ -142,7 +121,7 @@ void frmSetProgTimeTable::Form_Load()
         LblCalcMode->setText(m_entryMode ? QStringLiteral("エントリー取込") : QStringLiteral("　手 動 設 定　"));
         m_upd = false;
     } catch (const std::exception& e) {
-        errBox(QStringLiteral("Form_Load"), e);
+        ShowErrBox(QStringLiteral("Form_Load"), e);
     }
 }
 
@@ -191,9 +170,9 @@ void frmSetProgTimeTable::subComboSet()
     // Days count from the meet's first day, as the start table's rows do;
     // a meet without a period falls back on the first event's date.
     dao::Recordset meet = gdbMeet.OpenRecordset(QStringLiteral("SELECT 始期間 FROM 大会設定"), dao::dbOpenSnapshot);
-    m_baseDate = meet.IsEOF() ? QDate() : dateOf(meet.Value(0));
+    m_baseDate = meet.IsEOF() ? QDate() : programme::meetDate(meet.Value(0));
     if (!m_baseDate.isValid())
-        m_baseDate = dateOf(rs.Value(0));
+        m_baseDate = programme::meetDate(rs.Value(0));
 
     CbxAmPm->addItems({QStringLiteral("   な　し"), QStringLiteral("   午　前"), QStringLiteral("   午　後")});
     CbxSide->addItems({QStringLiteral("   な　し"), QStringLiteral("   Ａ　面"), QStringLiteral("   Ｂ　面")});
@@ -399,14 +378,10 @@ void frmSetProgTimeTable::sprTable_Change(int col, int row)
     if (col != ColDuration && col != ColStart)
         return;
     TrapErrors(QStringLiteral("sprTable_Change"), [&] {
-        QString text = sprTable->Text(col, row);
-        const bool accepted = funTimeCheck(text) == 0;
-        const QString cut = accepted ? LeftByte(text, 5) : QString();
-        if (!accepted) {
-            sprTable->SetText(col, row, QString());
-            ui::MsgBox(QStringLiteral("入力範囲外です。"), ui::vbInformation, QStringLiteral("タイム入力チェック"));
+        const auto time = programme::typedTime(sprTable, col, row);
+        if (!time)
             sprTable->setFocus();
-        }
+        const QString cut = time.value_or(QString());
         if (col == ColDuration) {
             const int32_t seconds = progtime::typedDurationSeconds(cut);
             sprTable->SetText(ColDurationClock, row, progtime::durationClock(seconds));
@@ -434,16 +409,7 @@ void frmSetProgTimeTable::sprTable_KeyDown(int* key, Qt::KeyboardModifiers)
     if (*key != Qt::Key_Delete || sprTable->IsEditing())
         return;
     TrapErrors(QStringLiteral("sprTable_KeyDown"), [&] {
-        int c1 = sprTable->SelBlockCol(), c2 = sprTable->SelBlockCol2();
-        int r1 = sprTable->SelBlockRow(), r2 = sprTable->SelBlockRow2();
-        if (c1 == -1) c1 = 1;
-        if (c2 == -1) c2 = sprTable->MaxCols();
-        if (r1 == -1) r1 = 1;
-        if (r2 == -1) r2 = sprTable->MaxRows();
-        for (int r = std::max(r1, 1); r <= r2; ++r)
-            for (int c = std::max(c1, 1); c <= c2; ++c)
-                if (!sprTable->Lock(c, r))
-                    sprTable->SetText(c, r, QString());
+        programme::clearSelection(sprTable);
         *key = 0;
     });
 }
@@ -504,13 +470,9 @@ void frmSetProgTimeTable::CmdSave_Click()
             gwsMeet->CommitTrans();
             stored = true;
         } catch (const std::exception& e) {
-            try {
-                if (gwsMeet->TransactionLevel() > 0)
-                    gwsMeet->Rollback();
-            } catch (const std::exception&) {
-            }
+            RollbackMeet();
             wait.restore();
-            errBox(QStringLiteral("CmdSave_Click"), e);
+            ShowErrBox(QStringLiteral("CmdSave_Click"), e);
         }
         DBWrite_Check(LOCK_PROGRAM, false, 0, 0);
         if (!stored)
@@ -526,7 +488,7 @@ void frmSetProgTimeTable::CmdSave_Click()
         m_upd = false;
     } catch (const std::exception& e) {
         wait.restore();
-        errBox(QStringLiteral("CmdSave_Click"), e);
+        ShowErrBox(QStringLiteral("CmdSave_Click"), e);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "programme/registerprogramme.h"
 #include "shell/frmMain.h"
 
-#include "support/meetfixture.h"
+#include "programme_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +18,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <memory>
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-} // namespace
 
 TEST(ProgrammeFromMainWindow, MenuOpensOneEditorWhoseEditMenuDeleteAndF5RemoveTheEvent)
 {
@@ -77,7 +57,7 @@ TEST(ProgrammeFromMainWindow, MenuOpensOneEditorWhoseEditMenuDeleteAndF5RemoveTh
     EXPECT_TRUE(f->vasData->RowHidden(1));
     EXPECT_TRUE(f->GetUPD());
     ui::MsgBoxScript boxes;
-    pressKey(f, Qt::Key_F5);
+    sendKey(f, Qt::Key_F5);
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("入力内容を保存しました")});
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM プログラム")).toInt(), 1);
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター")).toInt(), 0);
@@ -85,7 +65,7 @@ TEST(ProgrammeFromMainWindow, MenuOpensOneEditorWhoseEditMenuDeleteAndF5RemoveTh
 
     // F10 closes without a question once everything is stored
     boxes.clear();
-    pressKey(f, Qt::Key_F10);
+    sendKey(f, Qt::Key_F10);
     settle();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(forms::openForms(QStringLiteral("frmMasProgram")).isEmpty());

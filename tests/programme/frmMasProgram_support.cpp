@@ -23,33 +23,6 @@ int ProgrammeEditorTest::number(const QString& sql, const QVariantList& params)
     return v.isNull() ? -1 : v.toInt();
 }
 
-namespace {
-
-void sendKey(QWidget* w, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-} // namespace
-
-void typeInto(ui::Grid& g, int col, int row, const QString& text)
-{
-    g.SetActiveCell(col, row);
-    QWidget* editor = nullptr;
-    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
-    sendKey(&g, Qt::Key_F2);
-    QObject::disconnect(conn);
-    ASSERT_NE(editor, nullptr) << "no editor on " << col << "," << row;
-    auto* le = qobject_cast<QLineEdit*>(editor);
-    ASSERT_NE(le, nullptr);
-    le->setText(text);
-    sendKey(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 void pick(ui::Grid& g, int col, int row, const QString& item)
 {
     g.SetActiveCell(col, row);

@@ -23,8 +23,6 @@ protected:
     ui::MsgBoxScript boxes;
 };
 
-// Types a text into a cell as the operator does and ends the edit with Enter.
-void typeInto(ui::Grid& g, int col, int row, const QString& text);
 // Opens the cell's list and picks the entry of that text.
 void pick(ui::Grid& g, int col, int row, const QString& item);
 // Types one event into a row: number, sex, stroke, distance, round, heats, date.

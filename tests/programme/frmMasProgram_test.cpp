@@ -22,12 +22,6 @@ QStringList rowOf(Grid& g, int row)
     return out;
 }
 
-void pressKey(Grid& g, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&g, &press);
-}
-
 // A complete row that passes every rule (the meet runs 2026/07/25 to 27).
 void fillValidRow(Grid& g, int row, int no)
 {
@@ -139,21 +133,21 @@ TEST_F(ProgrammeEdit, EscapeRestoresAStoredRowAndDropsANewOne)
     ASSERT_EQ(g.MaxRows(), 4);
 
     g.SetActiveCell(P::ColHeats, 1);
-    pressKey(g, Qt::Key_Escape);
+    sendKey(&g, Qt::Key_Escape);
     EXPECT_EQ(g.Text(P::ColHeats, 1), QStringLiteral("3"));
     EXPECT_EQ(g.Text(0, 1), QStringLiteral("*"));   // the mark and the flag stay
     EXPECT_TRUE(f.GetUPD());
     EXPECT_FALSE(f.rowPending(1));                  // nothing left to write for it
 
     g.SetActiveCell(P::ColNo, 3);
-    pressKey(g, Qt::Key_Escape);
+    sendKey(&g, Qt::Key_Escape);
     EXPECT_EQ(g.MaxRows(), 3);
     EXPECT_EQ(g.Text(P::ColNo, 3), QString());
     EXPECT_EQ(g.RowItemData(2), 6);
 
     // Delete empties the block and marks its rows
     g.SetSelection(P::ColHeats, 2, P::ColDate, 2);
-    pressKey(g, Qt::Key_Delete);
+    sendKey(&g, Qt::Key_Delete);
     EXPECT_EQ(g.Text(P::ColHeats, 2), QString());
     EXPECT_EQ(g.Text(P::ColDate, 2), QString());
     EXPECT_EQ(g.Text(P::ColNo, 2), QStringLiteral("2"));

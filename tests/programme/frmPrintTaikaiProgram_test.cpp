@@ -54,14 +54,6 @@ protected:
     std::vector<Seen> seen;
 };
 
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
 } // namespace
 
 TEST_F(ProgrammePrint, EachChoiceFillsTheRequestAndPreviewsIt)
@@ -146,7 +138,7 @@ TEST_F(ProgrammePrint, EditorButtonOpensTheDialogAndItsKeysPrintAndClose)
     editor.CmdExit_Click();
     EXPECT_EQ(gRpt().gblnPrintOut, -1);
     seen.clear();
-    pressKey(dlg, Qt::Key_F5);
+    sendKey(dlg, Qt::Key_F5);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0].countOnly);
     EXPECT_FALSE(seen[1].countOnly);
@@ -155,9 +147,9 @@ TEST_F(ProgrammePrint, EditorButtonOpensTheDialogAndItsKeysPrintAndClose)
 
     // keys other than F5 and F9 do nothing; F9 closes
     seen.clear();
-    pressKey(dlg, Qt::Key_F4);
+    sendKey(dlg, Qt::Key_F4);
     EXPECT_TRUE(seen.empty());
-    pressKey(dlg, Qt::Key_F9);
+    sendKey(dlg, Qt::Key_F9);
     QApplication::processEvents();
     EXPECT_EQ(forms::findForm(QStringLiteral("frmPrintTaikaiProgram")), nullptr);
 }

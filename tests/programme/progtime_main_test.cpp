@@ -10,33 +10,13 @@
 #include "programme/registerprogramme.h"
 #include "shell/frmMain.h"
 
-#include "support/meetfixture.h"
+#include "programme_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <memory>
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-} // namespace
 
 TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent)
 {
@@ -71,14 +51,14 @@ TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent
     settings->sprEvent->SetText(2, 3, QStringLiteral(" 2:40"));   // 平泳ぎ 50m
     settings->sprStart->SetText(1, 1, QStringLiteral(" 9:00"));
 
-    pressKey(settings->sprEvent, Qt::Key_F3);
-    pressKey(settings, Qt::Key_F3);
+    sendKey(settings->sprEvent, Qt::Key_F3);
+    sendKey(settings, Qt::Key_F3);
     ASSERT_EQ(forms::openForms(QStringLiteral("frmSetProgTimeTable")).size(), 1);
     auto* table = qobject_cast<frmSetProgTimeTable*>(forms::findForm(QStringLiteral("frmSetProgTimeTable")));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->parentWidget()->pos(), QPoint(0, 0));
     ui::MsgBoxScript boxes;
-    pressKey(table, Qt::Key_F5);
+    sendKey(table, Qt::Key_F5);
     ui::Grid& g = *table->sprTable;
     ASSERT_EQ(g.MaxRows(), 10);
     // events 1, 2, 3, ... are 背泳ぎ 1:50, 平泳ぎ 2:40, 自由形 1:00, ... and
@@ -91,7 +71,7 @@ TEST(ProgrammeTimeFromMainWindow, MenuOpensSettingsAndF3TheTimetableOfEveryEvent
     EXPECT_EQ(starts, expected);
 
     boxes.answer(ui::vbOK);
-    pressKey(table, Qt::Key_F10);
+    sendKey(table, Qt::Key_F10);
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT 時間 FROM プログラム WHERE 競技番号 = 10")).toString(),
               QStringLiteral("09:18"));
 

@@ -13,6 +13,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "settings/settingswindow.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -58,10 +59,7 @@ const QString kOrder = QStringLiteral("開始≦終了になるよう入力し�
 
 frmSetClass::frmSetClass(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetClass"));
-    setWindowTitle(QStringLiteral("ｸﾗｽ設定"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(11610), ui::twipsToPixels(3135));
+    settings::setUpWindow(this, QStringLiteral("frmSetClass"), QStringLiteral("ｸﾗｽ設定"), 11610, 3135);
 
     vasData = new ui::Grid(this);
     vasData->setObjectName(QStringLiteral("vasData"));
@@ -114,10 +112,7 @@ void frmSetClass::Form_Load()
 
 void frmSetClass::Form_Activate()
 {
-    if (isMinimized())
-        showNormal();
-    if (glngMainForm)
-        glngMainForm->funMenuAttribute(this);
+    settings::activate(this);
 }
 
 void frmSetClass::resizeEvent(QResizeEvent* e)
@@ -549,14 +544,10 @@ void frmSetClass::closeQuietly()
 
 void frmSetClass::closeEvent(QCloseEvent* e)
 {
-    if (!m_quiet && funGridDiffers()) {
-        // Cancel, or a save that fails, keeps the edits in the window.
-        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
-                                      QStringLiteral("Warning"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !GetUpdate())) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
+    if (!m_quiet && funGridDiffers())
+        settings::askBeforeClose(e, [this] { return GetUpdate(); });
+    else
+        e->accept();
+    if (e->isAccepted())
+        Q_EMIT closed();
 }

@@ -57,6 +57,11 @@ public:
     // Closes without the unsaved-change question (its owner asked already).
     void closeQuietly();
 
+Q_SIGNALS:
+    // The window has closed; its grid, still there until it is deleted,
+    // no longer holds anything to ask about or to store.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -9,6 +9,7 @@
 #include "platform/ui/fkeys.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "settings/settingswindow.h"
 #include "reports/mdlreport.h"
 
 #include <QButtonGroup>
@@ -47,10 +48,7 @@ QString fullWidthNumber(int n)
 
 frmSetCourse::frmSetCourse(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetCourse"));
-    setWindowTitle(QStringLiteral("ｺｰｽ条件"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(8200), ui::twipsToPixels(6465));
+    settings::setUpWindow(this, QStringLiteral("frmSetCourse"), QStringLiteral("ｺｰｽ条件"), 8200, 6465);
     buildControls();
     ui::installFunctionKeys(this);
     Form_Load();
@@ -233,23 +231,12 @@ void frmSetCourse::Form_Load()
 void frmSetCourse::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Top left of the main window's client area, once its frame exists.
-    if (!m_placed)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->move(0, 0);
-    m_placed = true;
+    settings::placeTopLeftOnce(this, m_placed);
 }
 
 void frmSetCourse::Form_Activate()
 {
-    try {
-        if (isMinimized())
-            showNormal();
-        if (glngMainForm)
-            glngMainForm->funMenuAttribute(this);
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("Form_Activate"), e);
-    }
+    settings::activate(this);
 }
 
 void frmSetCourse::subSuiro(int list, int value)
@@ -420,15 +407,10 @@ bool frmSetCourse::Form_ChkSave(bool quiet)
                 ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
             return false;
         }
-        // A Null column counts as equal: the window shows no value for it.
-        auto differs = [&rs](const char* column, int value) {
-            const QVariant v = rs.Value(QString::fromUtf8(column));
-            return !v.isNull() && v.toInt() != value;
-        };
         for (int i = 1; i <= 4; ++i)
-            if (differs(kRoundColumns[i], m_suiro[i]))
+            if (settings::storedDiffers(rs, kRoundColumns[i], m_suiro[i]))
                 return true;
-        if (differs("タッチ板", m_tach) || differs("プール", m_pool))
+        if (settings::storedDiffers(rs, "タッチ板", m_tach) || settings::storedDiffers(rs, "プール", m_pool))
             return true;
         rs.Close();
 
@@ -464,13 +446,8 @@ void frmSetCourse::closeEvent(QCloseEvent* e)
 {
     // Every way of closing compares with what is stored, also after a save
     // that failed, so no edit is dropped without the question.
-    if (Form_ChkSave()) {
-        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
-                                      QStringLiteral("Warning"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveData())) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
+    if (Form_ChkSave())
+        settings::askBeforeClose(e, [this] { return SaveData(); });
+    else
+        e->accept();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/fkeys.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "settings/settingswindow.h"
 #include "reports/mdlreport.h"
 #include "settings/optiongroup.h"
 
@@ -54,10 +55,7 @@ QString pointText(const QString& text)
 
 frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetPoint"));
-    setWindowTitle(QStringLiteral("ﾎﾟｲﾝﾄ条件"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(6800), ui::twipsToPixels(8970));
+    settings::setUpWindow(this, QStringLiteral("frmSetPoint"), QStringLiteral("ﾎﾟｲﾝﾄ条件"), 6800, 8970);
 
     optCode = new OptionGroup(QStringLiteral("計算対象ｺｰﾄﾞ"),
                               {QStringLiteral("加盟団体番号"), QStringLiteral("所属名№"), QStringLiteral("地域団体ｺｰﾄﾞ"),
@@ -145,11 +143,7 @@ frmSetPoint::~frmSetPoint() = default;
 void frmSetPoint::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // At the top left of the main window's client area.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_placed) {
-        m_placed = true;
-        frame->move(0, 0);
-    }
+    settings::placeTopLeftOnce(this, m_placed);
 }
 
 std::array<OptionGroup*, frmSetPoint::oCount> frmSetPoint::groups() const
@@ -202,10 +196,7 @@ void frmSetPoint::Form_Load()
 
 void frmSetPoint::Form_Activate()
 {
-    if (isMinimized())
-        showNormal();
-    if (glngMainForm)
-        glngMainForm->funMenuAttribute(this);
+    settings::activate(this);
 }
 
 void frmSetPoint::cmbPoint_Click(int index)
@@ -423,11 +414,9 @@ bool frmSetPoint::chkSave()
             ShowErrText(QStringLiteral("chkSave"), kNoSettings);
             return false;
         }
-        for (int i = 0; i < oCount; ++i) {
-            const QVariant v = rs.Value(QString::fromLatin1(kOptColumns[i]));
-            if (!v.isNull() && v.toInt() != m_code[i])
+        for (int i = 0; i < oCount; ++i)
+            if (settings::storedDiffers(rs, kOptColumns[i], m_code[i]))
                 return true;
-        }
         const QVariant relay = rs.Value(QStringLiteral("P4Relay"));
         if (!relay.isNull() && (relay.toInt() != 0) != m_relay)
             return true;
@@ -441,15 +430,10 @@ bool frmSetPoint::chkSave()
 
 void frmSetPoint::closeEvent(QCloseEvent* e)
 {
-    if (chkSave()) {
-        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
-                                      QStringLiteral("Warning"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveData())) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
+    if (chkSave())
+        settings::askBeforeClose(e, [this] { return SaveData(); });
+    else
+        e->accept();
 }
 
 void frmSetPoint::cmdClear_Click()

@@ -11,6 +11,7 @@
 #include "platform/ui/fkeys.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "settings/settingswindow.h"
 #include "reports/mdlreport.h"
 #include "settings/kameilist.h"
 #include "settings/optiongroup.h"
@@ -56,10 +57,7 @@ int16_t storedCode(const records::typGameSetting& g, int group)
 
 frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetPrint"));
-    setWindowTitle(QStringLiteral("帳票条件"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(8500), ui::twipsToPixels(6330));
+    settings::setUpWindow(this, QStringLiteral("frmSetPrint"), QStringLiteral("帳票条件"), 8500, 6330);
 
     const QString print = QStringLiteral("印刷する"), noPrint = QStringLiteral("印刷しない");
     const QString use = QStringLiteral("使用する"), noUse = QStringLiteral("使用しない");
@@ -155,11 +153,7 @@ frmSetPrint::~frmSetPrint() = default;
 void frmSetPrint::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // At the top left of the main window's client area.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_placed) {
-        m_placed = true;
-        frame->move(0, 0);
-    }
+    settings::placeTopLeftOnce(this, m_placed);
 }
 
 void frmSetPrint::Form_Load()
@@ -192,10 +186,7 @@ void frmSetPrint::Form_Load()
 
 void frmSetPrint::Form_Activate()
 {
-    if (isMinimized())
-        showNormal();
-    if (glngMainForm)
-        glngMainForm->funMenuAttribute(this);
+    settings::activate(this);
 }
 
 void frmSetPrint::subComboSet()
@@ -354,10 +345,7 @@ bool frmSetPrint::chkSave()
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
             return false;
         }
-        auto differs = [&rs](const char* column, int16_t code) {
-            const QVariant v = rs.Value(QString::fromUtf8(column));
-            return !v.isNull() && v.toInt() != code;
-        };
+        auto differs = [&rs](const char* column, int16_t code) { return settings::storedDiffers(rs, column, code); };
         for (int group : {1, 2, 3, 4, 5, 6, 7, 8, 9})
             if (differs(kColumns[group], m_code[group]))
                 return true;
@@ -377,13 +365,8 @@ bool frmSetPrint::chkSave()
 
 void frmSetPrint::closeEvent(QCloseEvent* e)
 {
-    if (chkSave()) {
-        const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
-                                      QStringLiteral("Warning"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !Save_Data())) {
-            e->ignore();
-            return;
-        }
-    }
-    e->accept();
+    if (chkSave())
+        settings::askBeforeClose(e, [this] { return Save_Data(); });
+    else
+        e->accept();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "settings/settingswindow.h"
 #include "reports/mdlreport.h"
 #include "settings/frmSetClass.h"
 
@@ -71,10 +72,7 @@ void loadDate(ui::MaskedBox* box, const QString& value)
 
 frmSetTaikai::frmSetTaikai(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetTaikai"));
-    setWindowTitle(QStringLiteral("大会条件"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(11610), ui::twipsToPixels(4980));
+    settings::setUpWindow(this, QStringLiteral("frmSetTaikai"), QStringLiteral("大会条件"), 11610, 4980);
     buildControls();
     ui::installFunctionKeys(this);
     Form_Load();
@@ -273,14 +271,7 @@ void frmSetTaikai::showEvent(QShowEvent* e)
 
 void frmSetTaikai::Form_Activate()
 {
-    try {
-        if (isMinimized())
-            showNormal();
-        if (glngMainForm)
-            glngMainForm->funMenuAttribute(this);
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("Form_Activate"), e);
-    }
+    settings::activate(this);
 }
 
 bool frmSetTaikai::eventFilter(QObject* watched, QEvent* event)
@@ -372,6 +363,8 @@ void frmSetTaikai::showClassEditor()
     if (!m_class) {
         m_class = new frmSetClass();
         m_class->setAttribute(Qt::WA_DeleteOnClose, true);
+        // Edits declined in its own close question must not come back in ours.
+        connect(m_class, &frmSetClass::closed, this, [this] { m_class = nullptr; });
     }
     forms::showWidget(m_class, QStringLiteral("frmSetClass"), true);
     m_class->placeBelow(this);

@@ -1,4 +1,5 @@
 #include "core/app/forms.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetClass.h"
 #include "settings/frmSetCourse.h"
@@ -42,6 +43,11 @@ protected:
                                   "終期間 = '2026/08/02', 基準日 = '2026/04/01', クラス分け = -1"));
         meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "一般"}, {"始年齢", 19}, {"終年齢", 99}});
         settings::registerForms();
+        openMain();
+    }
+    // The main window with the meet open and its initial menu closed.
+    void openMain()
+    {
         main = std::make_unique<frmMain>();
         main->MDIForm_Initialize();
         main->show();   // children get their frames' final sizes only in a shown window
@@ -116,4 +122,40 @@ TEST_F(ConditionWindows, OpenFromTheirItemsSaveAndAskWhenTheMainWindowCloses)
     EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("第二行"));
     EXPECT_EQ(setting("プール").toInt(), 3);
     EXPECT_EQ(setting("タッチ板").toInt(), 3);
+}
+
+// The class editor is the older window of the two: the main window reaches it
+// first. Its edits, once declined there, are neither asked about again by the
+// meet conditions window nor stored by that window's save.
+TEST_F(ConditionWindows, ClassEditsDeclinedWhileTheMainWindowClosesStayDeclined)
+{
+    for (bool ownEdit : {false, true}) {
+        SCOPED_TRACE(ownEdit ? "with an edit of the meet conditions, saved" : "with class edits only");
+        if (!main)
+            openMain();
+        main->action("mnuSetTaikai")->trigger();
+        settle();
+        auto* taikai = qobject_cast<frmSetTaikai*>(forms::findForm(QStringLiteral("frmSetTaikai")));
+        ASSERT_TRUE(taikai && taikai->classEditor());
+        taikai->classEditor()->vasData->SetText(frmSetClass::ColName, 1, QStringLiteral("成年"));
+        if (ownEdit)
+            taikai->txtText[1]->setText(QStringLiteral("第二行"));
+
+        const QString name2 = setting("大会名２").toString();
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbNo);                      // drop the class edit
+        if (ownEdit)
+            boxes.answer(ui::vbYes);                 // save the meet conditions
+        boxes.answer(ui::vbYes);                     // leave the program
+        main->close();
+        settle();
+        EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), ownEdit ? 2 : 1)
+            << boxes.prompts().join('/').toStdString();
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス WHERE 番号 = 1")).toString(),
+                  QStringLiteral("一般"));
+        EXPECT_EQ(setting("大会名２").toString(), ownEdit ? QStringLiteral("第二行") : name2);
+        main.reset();
+        settle();
+    }
 }

@@ -1,0 +1,63 @@
+#include "settings/settingswindow.h"
+
+#include "core/app/appstate.h"
+#include "core/app/mainform.h"
+#include "core/text/errbox.h"
+#include "platform/db/dao.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace settings {
+
+void setUpWindow(QWidget* w, const QString& name, const QString& title, int twipsWidth, int twipsHeight)
+{
+    w->setObjectName(name);
+    w->setWindowTitle(title);
+    w->setWindowFlags(w->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    w->setFixedSize(ui::twipsToPixels(twipsWidth), ui::twipsToPixels(twipsHeight));
+}
+
+void placeTopLeftOnce(QWidget* w, bool& placed)
+{
+    if (placed)
+        return;
+    // The frame exists only once the main window shows the window.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        placed = true;
+        frame->move(0, 0);
+    }
+}
+
+void activate(QWidget* w)
+{
+    try {
+        if (w->isMinimized())
+            w->showNormal();
+        if (glngMainForm)
+            glngMainForm->funMenuAttribute(w);
+    } catch (const std::exception& e) {
+        ShowErrBox(QStringLiteral("Form_Activate"), e);
+    }
+}
+
+void askBeforeClose(QCloseEvent* e, const std::function<bool()>& save)
+{
+    const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
+                                  QStringLiteral("Warning"));
+    if (answer == ui::vbCancel || (answer == ui::vbYes && !save()))
+        e->ignore();
+    else
+        e->accept();
+}
+
+bool storedDiffers(const dao::Recordset& rs, const char* column, int shown)
+{
+    const QVariant v = rs.Value(QString::fromUtf8(column));
+    return !v.isNull() && v.toInt() != shown;
+}
+
+} // namespace settings

@@ -215,10 +215,6 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
     }
     try {
         out.pages = fn(args);
-    } catch (const dao::DaoError& ex) {
-        ShowErrBox(proc, ex.number, ex.description, ex.source);
-        out.pages = 0;
-        out.failed = true;
     } catch (const std::exception& ex) {
         ShowErrBox(proc, ex);
         out.pages = 0;
@@ -261,9 +257,6 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
     try {
         prn::NullSurface counter;
         n = draw(counter, 1, 1, true);
-    } catch (const dao::DaoError& e) {
-        ShowErrBox(proc, e.number, e.description, e.source);
-        return 0;
     } catch (const std::exception& e) {
         ShowErrBox(proc, e);
         return 0;
@@ -276,10 +269,6 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
     int32_t r = 0;
     try {
         r = draw(*printer, 1, n, false);
-    } catch (const dao::DaoError& e) {
-        printer->KillDoc();
-        ShowErrBox(proc, e.number, e.description, e.source);
-        return -1;
     } catch (const std::exception& e) {
         printer->KillDoc();
         ShowErrBox(proc, e);

@@ -47,6 +47,21 @@ const QString kResultsFrom = QStringLiteral(
     " LEFT JOIN 団体 AS 団体_1 ON 選手マスター.団体番号 = 団体_1.団体番号)"
     " INNER JOIN プログラム ON 記録マスター.UID = プログラム.UID");
 
+// The school, class, federation, organisation and event columns both results
+// queries read after the affiliation.
+const QString kResultsNames = QStringLiteral(
+        " 選手マスター.学校 as 学校1,"
+        " 選手マスター.学年 As 学年,"
+        " 選手マスター.加盟団体番号,"
+        " クラス.クラス名称,"
+        " 加盟団体.加盟団体名称 As 加盟2,"
+        " 加盟団体_1.加盟団体名称 As 加盟1,"
+        " 団体.団体名 As 団体2,"
+        " 団体_1.団体名 As 団体1,"
+        " プログラム.予決,"
+        " プログラム.種目,"
+        " プログラム.距離");
+
 const QString kLegOrder = QStringLiteral(
     "IIf(選手マスター.選手番号=[wNo1],1,IIf(選手マスター.選手番号=[wNo2],2,IIf(選手マスター.選手番号=[wNo3],3,"
     "IIf(選手マスター.選手番号=[wNo4],4,0))))");
@@ -112,19 +127,9 @@ RptQuery eventResults(const ReportRequest& req)
         " 選手マスター.氏名 As 名称1,"
         " 選手マスター.カナ as カナ1,")
         + affiliationColumns(QStringLiteral(" "))
+        + kResultsNames
         + QStringLiteral(
-        " 選手マスター.学校 as 学校1,"
-        " 選手マスター.学年 As 学年,"
-        " 選手マスター.加盟団体番号,"
-        " クラス.クラス名称,"
-        " 加盟団体.加盟団体名称 As 加盟2,"
-        " 加盟団体_1.加盟団体名称 As 加盟1,"
-        " 団体.団体名 As 団体2,"
-        " 団体_1.団体名 As 団体1,"
-        " プログラム.予決,"
-        " プログラム.種目,"
-        " プログラム.距離,"
-        " 選手マスター.生年月日"
+        ", 選手マスター.生年月日"
         " ,mt1300.sGakuR ")
         + kResultsFrom
         + QStringLiteral(" WHERE 記録マスター.UID = [wUID]"
@@ -160,19 +165,8 @@ RptQuery heatResults(const ReportRequest& req, int16_t laneBound)
         " 選手マスター.カナ as カナ1,"
         " 選手マスター.生年月日,")
         + affiliationColumns(QStringLiteral("   "))
-        + QStringLiteral(
-        " 選手マスター.学校 as 学校1,"
-        " 選手マスター.学年 As 学年,"
-        " 選手マスター.加盟団体番号,"
-        " クラス.クラス名称,"
-        " 加盟団体.加盟団体名称 As 加盟2,"
-        " 加盟団体_1.加盟団体名称 As 加盟1,"
-        " 団体.団体名 As 団体2,"
-        " 団体_1.団体名 As 団体1,"
-        " プログラム.予決,"
-        " プログラム.種目,"
-        " プログラム.距離"
-        " ,mt1300.sGakuR ")
+        + kResultsNames
+        + QStringLiteral(" ,mt1300.sGakuR ")
         + kResultsFrom
         + QStringLiteral(" WHERE 記録マスター.UID = [WUID] "
                          " AND 記録マスター.水路 <= [pLane]"

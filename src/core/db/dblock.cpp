@@ -64,6 +64,31 @@ void rollbackQuietly()
     }
 }
 
+// One write to the lock table, tried again while another terminal holds it
+// (the operator decides after five tries) and after a concurrent change (a
+// bounded number of times). Any other failure is shown with the caller's text.
+template <class Attempt, class FailureText>
+bool retryOnLockTable(Attempt attempt, FailureText failureText)
+{
+    int n = 0;
+    int changed = 0;
+    for (;;) {
+        try {
+            return attempt();
+        } catch (const dao::DaoError& e) {
+            if (isBusy(e.number)) {
+                if (!backOff(n))
+                    return false;
+                continue;
+            }
+            if (e.number == dao::errDataChanged && ++changed <= kChangedRetries)
+                continue;
+            ui::MsgBox(failureText(e), ui::vbCritical);
+            return false;
+        }
+    }
+}
+
 struct LockText {
     int id;
     const char* name;
@@ -84,84 +109,66 @@ void setLockWait(LockWait wait)
 
 bool DBWrite_Check(int TB, bool Flg, int32_t lUID, int kumi)
 {
-    int n = 0;
-    int changed = 0;
-    for (;;) {
-        try {
+    return retryOnLockTable(
+        [&] {
             if (!gwsMeet || !gdbMeet.IsOpen())
                 throw dao::DaoError(91, QStringLiteral("オブジェクト変数が設定されていません。"), QStringLiteral("Marlune"));
-            // The outer transaction holds the lock table against every other terminal until commit.
-            gwsMeet->BeginTrans();
-            dao::Recordset rs = gdbMeet.OpenRecordset(
-                QStringLiteral("SELECT * FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ?"), dao::dbOpenDynaset,
-                dao::Params{TB, lUID, kumi});
-            bool result = true;
-            if (rs.IsEOF()) {
-                rs.AddNew();
-                rs.SetValue(QStringLiteral("番号"), TB);
-                rs.SetValue(QStringLiteral("lUID"), lUID);
-                rs.SetValue(QStringLiteral("組"), kumi);
-                rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
-                rs.Update();
-            } else {
-                const QVariant held = rs.Value(QStringLiteral("フラグ"));
-                const bool isHeld = !held.isNull() && held.toInt() != 0;
-                if (isHeld && Flg) {
-                    result = false;
-                } else if (isHeld != Flg) {
-                    rs.Edit();
+            try {
+                // The outer transaction holds the lock table against every other terminal until commit.
+                gwsMeet->BeginTrans();
+                dao::Recordset rs = gdbMeet.OpenRecordset(
+                    QStringLiteral("SELECT * FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ?"),
+                    dao::dbOpenDynaset, dao::Params{TB, lUID, kumi});
+                bool result = true;
+                if (rs.IsEOF()) {
+                    rs.AddNew();
+                    rs.SetValue(QStringLiteral("番号"), TB);
+                    rs.SetValue(QStringLiteral("lUID"), lUID);
+                    rs.SetValue(QStringLiteral("組"), kumi);
                     rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
                     rs.Update();
+                } else {
+                    const QVariant held = rs.Value(QStringLiteral("フラグ"));
+                    const bool isHeld = !held.isNull() && held.toInt() != 0;
+                    if (isHeld && Flg) {
+                        result = false;
+                    } else if (isHeld != Flg) {
+                        rs.Edit();
+                        rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
+                        rs.Update();
+                    }
                 }
+                rs.Close();
+                if (result)
+                    gwsMeet->CommitTrans();
+                else
+                    gwsMeet->Rollback();
+                return result;
+            } catch (const dao::DaoError&) {
+                rollbackQuietly();
+                throw;
             }
-            rs.Close();
-            if (result)
-                gwsMeet->CommitTrans();
-            else
-                gwsMeet->Rollback();
-            return result;
-        } catch (const dao::DaoError& e) {
-            rollbackQuietly();
-            if (isBusy(e.number)) {
-                if (!backOff(n))
-                    return false;
-                continue;
-            }
-            if (e.number == dao::errDataChanged && ++changed <= kChangedRetries)
-                continue;
-            ui::MsgBox(QStringLiteral("DBWrite_Check: TB=") + QString::number(TB) + QStringLiteral(" Flg=") +
-                           (Flg ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
-                           QString::number(e.number) + QStringLiteral(") ") + e.description,
-                       ui::vbCritical);
-            return false;
-        }
-    }
+        },
+        [&](const dao::DaoError& e) {
+            return QStringLiteral("DBWrite_Check: TB=") + QString::number(TB) + QStringLiteral(" Flg=") +
+                   (Flg ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
+                   QString::number(e.number) + QStringLiteral(") ") + e.description;
+        });
 }
 
 bool Access_Table_DELETE()
 {
-    int n = 0;
-    int changed = 0;
-    for (;;) {
-        try {
+    return retryOnLockTable(
+        [] {
             if (!gdbMeet.IsOpen())
                 return false;
             gdbMeet.Execute(QStringLiteral("DELETE FROM ACCESS_TABLE"), dao::dbFailOnError);
             return true;
-        } catch (const dao::DaoError& e) {
-            if (isBusy(e.number)) {
-                if (!backOff(n))
-                    return false;
-                continue;
-            }
-            if (e.number == dao::errDataChanged && ++changed <= kChangedRetries)
-                continue;
-            ui::MsgBox(QStringLiteral("Access_Table_DELETE: (") + QString::number(e.number) + QStringLiteral(")") +
-                           e.description,
-                       ui::vbCritical);
-            return false;
-        }
-    }
+        },
+        [](const dao::DaoError& e) {
+            return QStringLiteral("Access_Table_DELETE: (") + QString::number(e.number) + QStringLiteral(")") +
+                   e.description;
+        });
 }
 
 QString funLockRefusal(int TB, bool programmeEditor)

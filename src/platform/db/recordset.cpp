@@ -141,6 +141,8 @@ struct RsCore {
                 return int(i);
         return -1;
     }
+    // Moves to the first row from `from` on, in steps of `step`, that meets the
+    // criteria; without one NoMatch is set and the position stays.
     void find(const QString& criteria, int from, int step);
 };
 
@@ -382,6 +384,8 @@ void RsCore::find(const QString& criteria, int from, int step)
         throw;
     }
     c.release(st);
+    if (!noMatch)
+        settle();
 }
 
 struct RsAccess {
@@ -912,49 +916,29 @@ void Recordset::SetBookmark(qint64 bm)
 void Recordset::FindFirst(const QString& criteria)
 {
     RsCore& r = rs();
-    const int keep = r.pos;
     r.find(criteria, 0, 1);
-    if (r.noMatch)
-        r.pos = keep;
-    else
-        r.settle();
 }
 
 void Recordset::FindLast(const QString& criteria)
 {
     RsCore& r = rs();
-    const int keep = r.pos;
     r.find(criteria, int(r.rows.size()) - 1, -1);
-    if (r.noMatch)
-        r.pos = keep;
-    else
-        r.settle();
 }
 
 void Recordset::FindNext(const QString& criteria)
 {
     RsCore& r = rs();
-    const int keep = r.pos;
     r.find(criteria, std::max(0, r.pos + 1), 1);
-    if (r.noMatch)
-        r.pos = keep;
-    else
-        r.settle();
 }
 
 void Recordset::FindPrevious(const QString& criteria)
 {
     RsCore& r = rs();
-    const int keep = r.pos;
     if (r.pos - 1 < 0) {
         r.noMatch = true;
         return;
     }
     r.find(criteria, std::min(r.pos - 1, int(r.rows.size()) - 1), -1);
-    if (r.noMatch)
-        r.pos = keep;
-    else
-        r.settle();
 }
 
 bool Recordset::NoMatch() const { return rs().noMatch; }

@@ -155,6 +155,31 @@ static QString renamed(const Token& tok, const QString& stored)
     return quoteName(stored);
 }
 
+// The engine's words SQLite reads otherwise: True and False are -1 and 0, and a
+// LIKE pattern uses the engine's wildcards. True when the word at k (an
+// unqualified identifier followed by the solid token nx) was written to out.
+static bool rewriteJetWord(const std::vector<Token>& t, size_t& k, int nx, QString& out)
+{
+    const Token& tok = t[k];
+    if (tok.isWord("TRUE")) {
+        out += QStringLiteral("-1");
+        return true;
+    }
+    if (tok.isWord("FALSE")) {
+        out += QStringLiteral("0");
+        return true;
+    }
+    if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
+        out += tok.text;
+        for (size_t m = k + 1; m < size_t(nx); ++m)
+            out += t[m].text;
+        out += jetLikePattern(t[nx].text);
+        k = size_t(nx);
+        return true;
+    }
+    return false;
+}
+
 Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& columns, bool queryMode)
 {
     Resolved r;
@@ -240,22 +265,14 @@ Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& co
                 continue;
             }
             if (tok.kind == Token::Ident && !qualified) {
-                if (tok.isWord("TRUE")) { out += QStringLiteral("-1"); continue; }
-                if (tok.isWord("FALSE")) { out += QStringLiteral("0"); continue; }
+                if (rewriteJetWord(t, k, nx, out))
+                    continue;
                 if (tok.isWord("DELETE") && nx >= 0 && t[nx].text == u"*") {
                     out += tok.text;
                     // drop the "*" (and keep the spacing before FROM)
                     for (size_t m = k + 1; m <= size_t(nx); ++m)
                         if (t[m].kind == Token::Space)
                             out += t[m].text;
-                    k = size_t(nx);
-                    continue;
-                }
-                if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
-                    out += tok.text;
-                    for (size_t m = k + 1; m < size_t(nx); ++m)
-                        out += t[m].text;
-                    out += jetLikePattern(t[nx].text);
                     k = size_t(nx);
                     continue;
                 }
@@ -307,18 +324,8 @@ QString resolveCriteria(const QString& criteria, const NameMap& fields)
             out += *fi;
             continue;
         }
-        if (tok.kind == Token::Ident) {
-            if (tok.isWord("TRUE")) { out += QStringLiteral("-1"); continue; }
-            if (tok.isWord("FALSE")) { out += QStringLiteral("0"); continue; }
-            if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
-                out += tok.text;
-                for (size_t m = k + 1; m < size_t(nx); ++m)
-                    out += t[m].text;
-                out += jetLikePattern(t[nx].text);
-                k = size_t(nx);
-                continue;
-            }
-        }
+        if (tok.kind == Token::Ident && rewriteJetWord(t, k, nx, out))
+            continue;
         out += tok.text;
     }
     return out;

@@ -387,15 +387,7 @@ void frmSetCourse::CmdEnd_Click()
 
 void frmSetCourse::CmdExit_Click()
 {
-    try {
-        // The sheet reads the stored settings; unsaved edits do not appear on it.
-        if (Option1->isChecked())
-            mdlReport::funPrint(this);
-        else
-            mdlReport::funPreview(this);
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
-    }
+    settings::printSheet(this, Option1->isChecked());
 }
 
 bool frmSetCourse::Form_ChkSave(bool quiet)

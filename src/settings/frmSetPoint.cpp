@@ -302,14 +302,7 @@ void frmSetPoint::CmdSave_Click()
 
 void frmSetPoint::CmdExit_Click()
 {
-    try {
-        if (Option1->isChecked())
-            mdlReport::funPrint(this);
-        else
-            mdlReport::funPreview(this);
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
-    }
+    settings::printSheet(this, Option1->isChecked());
 }
 
 bool frmSetPoint::SaveData()

@@ -272,14 +272,7 @@ void frmSetPrint::Command1_Click()
 
 void frmSetPrint::CmdExit_Click()
 {
-    try {
-        if (Option1->isChecked())
-            mdlReport::funPrint(this);
-        else
-            mdlReport::funPreview(this);
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
-    }
+    settings::printSheet(this, Option1->isChecked());
 }
 
 bool frmSetPrint::Save_Data()

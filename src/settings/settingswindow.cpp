@@ -6,6 +6,7 @@
 #include "platform/db/dao.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "reports/mdlreport.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -41,6 +42,18 @@ void activate(QWidget* w)
             glngMainForm->funMenuAttribute(w);
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("Form_Activate"), e);
+    }
+}
+
+void printSheet(QWidget* w, bool print)
+{
+    try {
+        if (print)
+            mdlReport::funPrint(w);
+        else
+            mdlReport::funPreview(w);
+    } catch (const std::exception& e) {
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
     }
 }
 

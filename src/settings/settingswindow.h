@@ -21,6 +21,10 @@ void placeTopLeftOnce(QWidget* w, bool& placed);
 // menus follow it.
 void activate(QWidget* w);
 
+// The 実行 key: prints or previews the settings sheet of the window, which
+// reads the stored settings (unsaved edits do not appear on it).
+void printSheet(QWidget* w, bool print);
+
 // Asks "内容が変更されています。保存しますか？" (Yes, No, Cancel): Cancel, or a
 // save that fails, refuses the close and keeps the edits in the window.
 void askBeforeClose(QCloseEvent* e, const std::function<bool()>& save);

@@ -666,58 +666,54 @@ bool Grid::Lock(int col, int row) const
     return false;
 }
 
-void Grid::SetBackColor(int col, int row, const QColor& color)
+// A colour of its own on a cell, or on whole columns (row -1): a column's
+// colour clears the cells' own so that it shows.
+void Grid::setColour(int col, int row, const QColor& color, int role, std::vector<QColor>& columns)
 {
     if (row == -1) {
         const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? columnCount() : col;
-        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) m_colBack[c - 1] = color;
+        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) columns[c - 1] = color;
         forCells(col, -1, [&](int c, int r) {
-            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(Qt::BackgroundRole).isValid())
-                it->setData(Qt::BackgroundRole, QVariant());
+            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(role).isValid())
+                it->setData(role, QVariant());
         });
         return;
     }
     forCells(col, row, [&](int c, int r) {
-        ensureItem(c, r)->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+        ensureItem(c, r)->setData(role, color.isValid() ? QVariant(QBrush(color)) : QVariant());
     });
+}
+
+// The cell's own colour, else its column's, else the palette's.
+QColor Grid::colour(int col, int row, int role, const std::vector<QColor>& columns, const QColor& fallback) const
+{
+    if (inside(col, row))
+        if (const QTableWidgetItem* it = itemAt1(col, row)) {
+            const QVariant v = it->data(role);
+            if (v.isValid()) return v.value<QBrush>().color();
+        }
+    if (col >= 1 && col <= int(columns.size()) && columns[col - 1].isValid()) return columns[col - 1];
+    return fallback;
+}
+
+void Grid::SetBackColor(int col, int row, const QColor& color)
+{
+    setColour(col, row, color, Qt::BackgroundRole, m_colBack);
 }
 
 QColor Grid::BackColor(int col, int row) const
 {
-    if (inside(col, row))
-        if (const QTableWidgetItem* it = itemAt1(col, row)) {
-            const QVariant v = it->data(Qt::BackgroundRole);
-            if (v.isValid()) return v.value<QBrush>().color();
-        }
-    if (col >= 1 && col <= int(m_colBack.size()) && m_colBack[col - 1].isValid()) return m_colBack[col - 1];
-    return palette().color(QPalette::Base);
+    return colour(col, row, Qt::BackgroundRole, m_colBack, palette().color(QPalette::Base));
 }
 
 void Grid::SetForeColor(int col, int row, const QColor& color)
 {
-    if (row == -1) {
-        const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? columnCount() : col;
-        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) m_colFore[c - 1] = color;
-        forCells(col, -1, [&](int c, int r) {
-            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(Qt::ForegroundRole).isValid())
-                it->setData(Qt::ForegroundRole, QVariant());
-        });
-        return;
-    }
-    forCells(col, row, [&](int c, int r) {
-        ensureItem(c, r)->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
-    });
+    setColour(col, row, color, Qt::ForegroundRole, m_colFore);
 }
 
 QColor Grid::ForeColor(int col, int row) const
 {
-    if (inside(col, row))
-        if (const QTableWidgetItem* it = itemAt1(col, row)) {
-            const QVariant v = it->data(Qt::ForegroundRole);
-            if (v.isValid()) return v.value<QBrush>().color();
-        }
-    if (col >= 1 && col <= int(m_colFore.size()) && m_colFore[col - 1].isValid()) return m_colFore[col - 1];
-    return palette().color(QPalette::Text);
+    return colour(col, row, Qt::ForegroundRole, m_colFore, palette().color(QPalette::Text));
 }
 
 // ---- rows and columns ---------------------------------------------------------

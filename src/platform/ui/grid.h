@@ -277,6 +277,8 @@ private:
     void onColsInserted(const QModelIndex&, int first, int last);
     void onColsRemoved(const QModelIndex&, int first, int last);
     template <typename F> void forCells(int col, int row, F f);
+    void setColour(int col, int row, const QColor& color, int role, std::vector<QColor>& columns);
+    QColor colour(int col, int row, int role, const std::vector<QColor>& columns, const QColor& fallback) const;
 
     GridDelegate* m_delegate = nullptr;
     QWidget* m_editor = nullptr;        // the open cell editor

@@ -615,6 +615,40 @@ TEST(GridSize, HeadingsItemDataAndTheDataRowCount)
     EXPECT_EQ(g.ColItemData(2), 77);
 }
 
+// Back and fore colours are kept apart; a cell's own colour wins over its
+// column's, a column's colour clears the cells' own, and an invalid colour
+// gives the default back.
+TEST(GridCells, ColoursOfCellsAndColumns)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(3);
+    const QColor base = g.palette().color(QPalette::Base);
+    const QColor text = g.palette().color(QPalette::Text);
+
+    g.SetBackColor(2, 2, Qt::yellow);
+    EXPECT_EQ(g.BackColor(2, 2), QColor(Qt::yellow));
+    EXPECT_EQ(g.ForeColor(2, 2), text);
+    EXPECT_EQ(g.BackColor(2, 1), base);
+
+    g.SetForeColor(2, -1, Qt::red);
+    g.SetForeColor(2, 3, Qt::blue);
+    EXPECT_EQ(g.ForeColor(2, 1), QColor(Qt::red));
+    EXPECT_EQ(g.ForeColor(2, 3), QColor(Qt::blue));
+    EXPECT_EQ(g.ForeColor(1, 1), text);
+    EXPECT_EQ(g.BackColor(2, 2), QColor(Qt::yellow));
+
+    g.SetBackColor(-1, -1, Qt::green);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(g.BackColor(c, 2), QColor(Qt::green)) << c;
+    EXPECT_EQ(g.ForeColor(2, 3), QColor(Qt::blue));
+
+    g.SetForeColor(2, 3, QColor());
+    EXPECT_EQ(g.ForeColor(2, 3), QColor(Qt::red));
+    g.SetBackColor(-1, -1, QColor());
+    EXPECT_EQ(g.BackColor(2, 2), base);
+}
+
 TEST(GridSize, TenThousandRowsFillQuicklyWithoutEvents)
 {
     Grid g;

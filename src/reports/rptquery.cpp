@@ -2,12 +2,11 @@
 
 #include "core/app/forms.h"
 #include "core/db/meetdb.h"
+#include "platform/text/vbfunc.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QWidget>
-#include <cmath>
-#include <stdexcept>
 
 namespace mdlReport {
 
@@ -178,17 +177,6 @@ RptQuery heatResults(const ReportRequest& req, int16_t laneBound)
     return q;
 }
 
-// CLng of an item text: a number rounded half to even, else a type error.
-int32_t toLong(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok) throw std::runtime_error("型が一致しません。");
-    const double r = std::nearbyint(v);
-    if (r > 2147483647.0 || r < -2147483648.0) throw std::runtime_error("オーバーフローしました。");
-    return int32_t(r);
-}
-
 } // namespace
 
 RptQuery funRptQuerySql(const QString& key, int16_t laneBound, const ReportRequest& req)
@@ -212,7 +200,7 @@ int32_t funSelProgSql(RptQuery& q, const QStringList& selectedItemTexts)
                                  " WHERE プログラム.UID In (Null");
     int32_t n = 0;
     for (const QString& t : selectedItemTexts) {
-        const int32_t uid = toLong(t);
+        const int32_t uid = vb::CLng(t);   // a text that is no number is a conversion error
         ++n;
         const QString name = QStringLiteral("u%1").arg(n);
         sql += QStringLiteral(",[") + name + QLatin1Char(']');

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include "core/db/meetdb.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/msgbox.h"
 #include "support/meetfixture.h"
 
@@ -176,9 +177,17 @@ TEST(ReportQueries, SelectedEventsAreBoundAndCounted)
     EXPECT_EQ(rows[0], (QStringList{"70001", "1", "中学"}));
     EXPECT_EQ(rows[1], (QStringList{"70002", "2", ""}));   // a relay stroke; no class
 
-    // An item that is not a number is an error for the caller, never SQL.
-    EXPECT_THROW(funSelProgSql(q, {QStringLiteral("1) OR (1=1")}), std::runtime_error);
-    EXPECT_THROW(funSelProgSql(q, {QStringLiteral("99999999999")}), std::runtime_error);
+    // An item that is not a number is a conversion error for the caller, never SQL;
+    // one beyond 32 bits an overflow.
+    const struct { const char* item; int number; } bad[] = {{"1) OR (1=1", 13}, {"99999999999", 6}};
+    for (const auto& c : bad) {
+        try {
+            funSelProgSql(q, {QString::fromUtf8(c.item)});
+            ADD_FAILURE() << c.item;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.item;
+        }
+    }
 }
 
 TEST(ReportLookups, MeetSettingByNumber)

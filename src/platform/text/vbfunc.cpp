@@ -340,21 +340,18 @@ double Val(const QString& text)
     return ok ? v : 0;
 }
 
-int16_t CInt(const QVariant& v)
+// The value rounded half to even; an overflow when it does not fit T.
+template <class T>
+T roundedTo(const QVariant& v)
 {
     const double r = std::nearbyint(numberOf(v, true));
-    if (!(r >= -32768.0 && r <= 32767.0))
+    if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
         Raise(errOverflow);
-    return int16_t(r);
+    return T(r);
 }
 
-int32_t CLng(const QVariant& v)
-{
-    const double r = std::nearbyint(numberOf(v, true));
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        Raise(errOverflow);
-    return int32_t(r);
-}
+int16_t CInt(const QVariant& v) { return roundedTo<int16_t>(v); }
+int32_t CLng(const QVariant& v) { return roundedTo<int32_t>(v); }
 
 float CSng(const QVariant& v)
 {

@@ -74,10 +74,13 @@ struct RsCore {
             throw DaoError(errObjectInvalid, ErrorText(errObjectInvalid), kRs);
     }
     bool isTable() const { return type == dbOpenTable; }
-    bool writable() const
+    // Rows can be added, edited and deleted only through a table or dynaset
+    // of one base table, opened for writing on a database open for writing.
+    void requireWritable() const
     {
-        return (type == dbOpenTable || type == dbOpenDynaset) && !baseTable.isEmpty() && !(options & dbReadOnly)
-               && !db->readOnly;
+        if (!((type == dbOpenTable || type == dbOpenDynaset) && !baseTable.isEmpty() && !(options & dbReadOnly)
+              && !db->readOnly))
+            throw DaoError(errReadOnly, ErrorText(errReadOnly), kRs);
     }
     bool bof() const { return live == 0 || pos < 0; }
     bool eof() const { return live == 0 || (streaming() ? streamEnd : pos >= int(rows.size())); }
@@ -722,8 +725,7 @@ void Recordset::SetValue(int index, const QVariant& value)
 void Recordset::AddNew()
 {
     RsCore& r = rs();
-    if (!r.writable())
-        throw DaoError(errReadOnly, ErrorText(errReadOnly), kRs);
+    r.requireWritable();
     r.editMode = 2;
     r.buf.assign(r.cols.size(), QVariant());
     r.dirty.assign(r.cols.size(), 0);
@@ -732,8 +734,7 @@ void Recordset::AddNew()
 void Recordset::Edit()
 {
     RsCore& r = rs();
-    if (!r.writable())
-        throw DaoError(errReadOnly, ErrorText(errReadOnly), kRs);
+    r.requireWritable();
     r.editMode = 0;
     Row& row = r.current();
     // Edit starts from the row as it is stored now.
@@ -868,8 +869,7 @@ void Recordset::CancelUpdate()
 void Recordset::Delete()
 {
     RsCore& r = rs();
-    if (!r.writable())
-        throw DaoError(errReadOnly, ErrorText(errReadOnly), kRs);
+    r.requireWritable();
     r.editMode = 0;
     Row& row = r.current();
     DbCore& c = *r.db;

@@ -280,6 +280,7 @@ TEST_F(DbTest, DynasetWritesBackToBaseTable)
     Recordset snap = db.OpenRecordset(QStringLiteral("選手マスター"), dbOpenSnapshot);
     expectError(errReadOnly, [&] { snap.Edit(); });
     expectError(errReadOnly, [&] { snap.AddNew(); });
+    expectError(errReadOnly, [&] { snap.Delete(); });
     Recordset grouped = db.OpenRecordset(QStringLiteral("SELECT 性別, count(*) AS n FROM 選手マスター GROUP BY 性別"),
                                          dbOpenDynaset);
     expectError(errReadOnly, [&] { grouped.Edit(); });

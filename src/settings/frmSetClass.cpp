@@ -428,7 +428,9 @@ bool frmSetClass::GetUpdate()
                 continue;
             const QStringList t = rowTexts(r);
             if (t[0].isEmpty()) {
-                if (r == last)
+                // The last row, and a row left empty (a new row taken back
+                // with Escape), hold no class.
+                if (r == last || std::all_of(t.begin(), t.end(), [](const QString& s) { return s.isEmpty(); }))
                     continue;
                 ui::MsgBox(QString::number(r) + QStringLiteral("行目のクラスNoを設定してください"), ui::vbCritical,
                            QStringLiteral("クラス設定"));

@@ -261,6 +261,31 @@ TEST_F(ClassEditor, RewriteRefusesAGapOrARowThatFailsItsCheckAndWritesNothing)
     EXPECT_EQ(classCount(), 2);
 }
 
+// A new row taken back with Escape is emptied, not removed: standing above
+// the last row it holds nothing to store and must not stop the save.
+TEST_F(ClassEditor, RewritePassesOverARowEmptiedAboveTheLastRow)
+{
+    frmSetClass f;
+    Grid& g = *f.vasData;
+    ui::MsgBoxScript boxes;
+    typeInto(g, 1, 3, QStringLiteral("5"));
+    typeInto(g, 2, 3, QStringLiteral("取り消す"));
+    typeInto(g, 1, 4, QStringLiteral("6"));
+    typeInto(g, 2, 4, QStringLiteral("マスターズ"));
+    typeInto(g, 10, 4, QStringLiteral("25"));
+    typeInto(g, 11, 4, QStringLiteral("99"));
+    ASSERT_EQ(g.MaxRows(), 5);
+    g.SetActiveCell(2, 3);
+    sendKey(&g, Qt::Key_Escape);
+    ASSERT_EQ(rowOf(g, 3), QStringList(11, QString()));
+
+    EXPECT_TRUE(f.GetUpdate()) << boxes.prompts().join('/').toStdString();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('/').toStdString();
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT GROUP_CONCAT(番号) FROM (SELECT 番号 FROM クラス ORDER BY 番号)"))
+                  .toString(),
+              QStringLiteral("1,2,6"));
+}
+
 TEST_F(ClassEditor, ALockHeldByAnotherTerminalLeavesTheTableAlone)
 {
     frmSetClass f;

@@ -41,7 +41,8 @@ bool zeroOrNull(const QVariant& v)
 
 const char* const kHeaders[] = {"№", "印刷№", "性別", "種目", "距離", "予決", "ｸﾗｽ", "組", "使用ﾎﾟｲﾝﾄ",
                                 "開催年月日", "開始時刻", "競技面", "午前午後", ""};
-const double kWidths[] = {4, 5, 6, 12, 7, 9, 12, 4, 12, 10, 7, 7, 8, 0};
+// Wide enough for the longest stroke and round names ("7:メドレーリレー", "2:タイム決勝").
+const double kWidths[] = {4, 5, 6, 16, 7, 12, 12, 4, 12, 10, 7, 7, 8, 0};
 
 const QString kCaption = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ登録");
 
@@ -122,13 +123,14 @@ frmMasProgram::frmMasProgram(QWidget* parent) : QWidget(parent)
 
     fraPrint = new QGroupBox(QStringLiteral("印刷設定"), this);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
-    fraPrint->resize(ui::twipsToPixels(3000), ui::twipsToPixels(700));
+    // Narrow enough to end before 実行 (F4), which starts 9085 twips from the right.
+    fraPrint->resize(ui::twipsToPixels(2700), ui::twipsToPixels(700));
     optPrint[0] = new QRadioButton(QStringLiteral("印刷"), fraPrint);
     optPrint[1] = new QRadioButton(QStringLiteral("プレビュー"), fraPrint);
     optPrint[0]->setObjectName(QStringLiteral("optPrint0"));
     optPrint[1]->setObjectName(QStringLiteral("optPrint1"));
-    ui::placeTwips(optPrint[0], 200, 280, 1200, 300);
-    ui::placeTwips(optPrint[1], 1500, 280, 1400, 300);
+    ui::placeTwips(optPrint[0], 120, 280, 1000, 300);
+    ui::placeTwips(optPrint[1], 1150, 280, 1450, 300);
     optPrint[0]->setChecked(true);
 
     // F4, F5 and F10 reach the buttons carrying them; F3 starts the date

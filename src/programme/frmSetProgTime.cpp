@@ -88,10 +88,11 @@ void frmSetProgTime::buildControls()
     LblSSName->setObjectName(QStringLiteral("LblSSName"));
     sprEvent = new ui::Grid(this);
     sprEvent->setObjectName(QStringLiteral("sprEvent"));
-    ui::placeTwips(sprEvent, 120, 330, 7900, 2600);
+    ui::placeTwips(sprEvent, 120, 330, 7900, 2500);
     CmdDelEvent = button("CmdDelEvent", "クリア", 8150, 330, 1100, 375);
 
-    label(QStringLiteral("競技開始時間入力　　　（24時間形式で設定）"), 120, 3050, 2850, 255);
+    // Two lines, broken after the blanks: on one line the caption runs under its クリア button.
+    label(QStringLiteral("競技開始時間入力　　　（24時間形式で設定）"), 120, 2850, 2100, 500)->setWordWrap(true);
     CmdDelStart = button("CmdDelStart", "クリア", 3000, 3000, 950, 330);
     sprStart = new ui::Grid(this);
     sprStart->setObjectName(QStringLiteral("sprStart"));
@@ -106,8 +107,8 @@ void frmSetProgTime::buildControls()
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     ui::placeTwips(txtFileName, 4100, 4030, 2400, 330);
-    cmdLoad = button("cmdLoad", "読み込み(F1)", 4100, 4500, 1150, 450);
-    cmdSave = button("cmdSave", "保存 (F5)", 5350, 4500, 1150, 450);
+    cmdLoad = button("cmdLoad", "読み込み(F1)", 4100, 4500, 1250, 450);
+    cmdSave = button("cmdSave", "保存 (F5)", 5400, 4500, 1100, 450);
 
     chkCalcType = new QCheckBox(QStringLiteral("エントリータイムから計算"), this);
     chkCalcType->setObjectName(QStringLiteral("chkCalcType"));

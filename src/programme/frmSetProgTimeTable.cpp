@@ -21,6 +21,8 @@
 #include <QShowEvent>
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -83,7 +85,7 @@ frmSetProgTimeTable::frmSetProgTimeTable(frmSetProgTime* settings, QWidget* pare
     sprTable->setEditMenuEnabled(false);
     ui::placeTwips(sprTable, 120, 1150, 9300, 5700);
 
-    LblHeader = label(QStringLiteral("　計算方式　［　　　　　　　　　 ］"), 120, 7050, 4000, 360);
+    LblHeader = label(QStringLiteral("　計算方式　［　　　　　　　　　 ］"), 120, 7050, 4400, 360);
     LblCalcMode = label(QString(), 1700, 7050, 2000, 360);
     LblHeader->setObjectName(QStringLiteral("LblHeader"));
     LblCalcMode->setObjectName(QStringLiteral("LblCalcMode"));
@@ -251,8 +253,30 @@ void frmSetProgTimeTable::subTableGridInit(int rows)
     sprTable->SetColHidden(ColClass, !classes);
     sprTable->SetColHidden(ColDurationClock, true);
     sprTable->SetColHidden(ColStartClock, true);
+    fitColumns();
     m_uids = QVector<int32_t>(rows, 0);
     m_typedStart = QVector<bool>(rows, false);
+}
+
+void frmSetProgTimeTable::fitColumns()
+{
+    // The widths count characters of a narrower font than ours: the columns
+    // shrink together until every one shows beside the scroll bar.
+    QList<int> shown;
+    int total = 0;
+    for (int c = 1; c <= ColCount; ++c)
+        if (!sprTable->ColHidden(c)) {
+            shown << c;
+            total += sprTable->columnWidth(c - 1);
+        }
+    QHeaderView* rowTitles = sprTable->verticalHeader();
+    const int room = sprTable->width() - 2 * sprTable->frameWidth()
+        - std::max(rowTitles->width(), rowTitles->sizeHint().width())
+        - sprTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sprTable);
+    if (total <= room || total <= 0)
+        return;
+    for (int c : shown)
+        sprTable->setColumnWidth(c - 1, sprTable->columnWidth(c - 1) * room / total);
 }
 
 bool frmSetProgTimeTable::funTableLoad()

@@ -81,6 +81,7 @@ private:
     bool funTableLoad();
     ListQuery funTableSql();
     void subTableGridInit(int rows);
+    void fitColumns();
     static QString funTableHeader(int col);
     void subCalc(bool entry);
     // Starts of the rows after `row` follow the row above (typed starts stay).

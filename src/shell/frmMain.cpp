@@ -101,7 +101,8 @@ frmMain::frmMain(QWidget* parent)
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     m_mdi->setBackground(kNavy);
-    m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    // Closing the front window brings back the one that was in front before it.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::subSubWindowActivated);
 
     lay->addWidget(m_picMenuBar);

@@ -398,6 +398,28 @@ TEST_F(MainFixture, ActivationRunsTheWindowsOwnStep)
     EXPECT_EQ(main->activeChild(), forms::findForm("frmMasDantai"));
 }
 
+TEST_F(MainFixture, ClosingTheActiveWindowBringsBackTheOneActiveBeforeIt)
+{
+    // A window opened from another (the timetable from the time settings)
+    // gives the front back to its opener, not to the oldest window, so the
+    // next 終了 key does not close a window the operator is not looking at.
+    reg.editor("frmMasDantai");
+    reg.editor("frmMasShozoku");
+    reg.editor("frmMasTeam");
+    openMeet();
+    main->show();
+    forms::showForm("frmMasDantai");
+    forms::showForm("frmMasShozoku");
+    forms::showForm("frmMasTeam");
+    settle();
+    ASSERT_EQ(main->activeChild(), forms::findForm("frmMasTeam"));
+    forms::closeForm(forms::findForm("frmMasTeam"));
+    settle();
+    EXPECT_EQ(main->activeChild(), forms::findForm("frmMasShozoku"));
+    // The order of the Window menu's list stays the order of opening.
+    EXPECT_EQ(open(), (QStringList{"frmMasDantai", "frmMasShozoku"}));
+}
+
 TEST_F(MainFixture, EveryOpeningCommandOpensItsWindowOrIsDisabledUntilItIsRegistered)
 {
     struct Row { const char* item; const char* key; const char* form; bool modal; };

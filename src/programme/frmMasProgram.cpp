@@ -319,6 +319,15 @@ bool frmMasProgram::GetListUp(int32_t& lRow)
     }
 }
 
+void frmMasProgram::showStoredTimes(const QHash<int32_t, QString>& times)
+{
+    for (int r = 1; r <= vasData->MaxRows(); ++r) {
+        const int32_t uid = vasData->RowItemData(r);
+        if (uid != 0 && times.contains(uid))
+            vasData->SetText(ColTime, r, times.value(uid));
+    }
+}
+
 void frmMasProgram::markRow(int row)
 {
     vasData->SetText(0, row, QStringLiteral("*"));

@@ -5,6 +5,7 @@
 // their UIDs from the programme UID counter mt1000.D0150.
 #include "core/app/childform.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,10 @@ public:
     void CmdSave_Click();
     void CmdEnd_Click();
     void cmdYMD_Click();
+
+    // Start times stored meanwhile by the timetable (UID to time): the rows of
+    // those events show them, so that a later save of a row keeps them.
+    void showStoredTimes(const QHash<int32_t, QString>& times);
 
     // Whether the row will be written by the next save: a new row holding
     // data, or a stored row changed since the last successful save.

@@ -14,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "programme/formparts.h"
+#include "programme/frmMasProgram.h"
 #include "programme/frmSetProgTime.h"
 #include "programme/progtimecalc.h"
 
@@ -501,12 +502,17 @@ void frmSetProgTimeTable::CmdSave_Click()
         DBWrite_Check(LOCK_PROGRAM, false, 0, 0);
         if (!stored)
             return;
+        QHash<int32_t, QString> times;
         for (int r = 1; r <= sprTable->MaxRows(); ++r) {
             const QVariant v = gdbMeet.OpenRecordset(QStringLiteral("SELECT 時間 FROM プログラム WHERE UID = ?"),
                                                      dao::dbOpenSnapshot, dao::Params{writes[r - 1].first})
                                    .Value(0);
             sprTable->SetText(ColStored, r, Nz(v, QString()).toString());
+            times.insert(writes[r - 1].first, Nz(v, QString()).toString());
         }
+        // An open programme editor would otherwise store its older times back.
+        if (auto* editor = dynamic_cast<frmMasProgram*>(forms::findForm(QStringLiteral("frmMasProgram"))))
+            editor->showStoredTimes(times);
         wait.restore();
         ui::MsgBox(QStringLiteral("設定内容を保存しました。"), ui::vbInformation, QStringLiteral("時間更新完了"));
         m_upd = false;

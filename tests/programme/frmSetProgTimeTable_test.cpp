@@ -1,5 +1,6 @@
 // The timetable window on a small two-day programme whose durations and
 // start times are worked out by hand in each test.
+#include "programme/frmMasProgram.h"
 #include "programme/frmSetProgTime.h"
 #include "programme/frmSetProgTimeTable.h"
 #include "programme_support.h"
@@ -112,6 +113,32 @@ TEST_F(Timetable, ManualModeChainsTheDayFromItsMorningStart)
     EXPECT_EQ(stored(104), QStringLiteral("09:11"));
     EXPECT_EQ(stored(105), QString());   // another day: not listed, not written
     EXPECT_EQ(column(g, T::ColStored), QStringList({"09:00", "09:10", "09:11", "09:11"}));
+}
+
+TEST_F(Timetable, AnOpenProgrammeEditorTakesTheSavedTimesSoItsNextSaveKeepsThem)
+{
+    ui::MsgBoxScript boxes;
+    auto* editor = new frmMasProgram;
+    main.showChild(editor, true);
+    T* t = open();
+    t->CmdLoad_Click();
+    t->CmdSave_Click();
+    ASSERT_EQ(stored(103), QStringLiteral("09:11"));
+
+    // Afterwards the operator gives event 3 a print number in the editor
+    // that was loaded before the timetable was saved, and saves it.
+    Grid& g = *editor->vasData;
+    int row = 0;
+    for (int r = 1; r <= g.MaxRows() && !row; ++r)
+        if (g.RowItemData(r) == 103)
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(g.Text(frmMasProgram::ColTime, row), QStringLiteral("09:11"));
+    EXPECT_FALSE(editor->rowPending(row));   // shown as stored, not as an edit
+    typeInto(g, frmMasProgram::ColPrintNo, row, QStringLiteral("7"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 印刷用番号 FROM プログラム WHERE UID = 103")).toInt(), 7);
+    EXPECT_EQ(stored(103), QStringLiteral("09:11"));
 }
 
 TEST_F(Timetable, AfternoonOfTheSecondDayStartsFromItsOwnRow)

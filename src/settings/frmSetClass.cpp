@@ -546,10 +546,7 @@ void frmSetClass::closeQuietly()
 
 void frmSetClass::closeEvent(QCloseEvent* e)
 {
-    if (!m_quiet && funGridDiffers())
-        settings::askBeforeClose(e, [this] { return GetUpdate(); });
-    else
-        e->accept();
+    settings::askBeforeClose(e, !m_quiet && funGridDiffers(), [this] { return GetUpdate(); });
     if (e->isAccepted())
         Q_EMIT closed();
 }

@@ -438,8 +438,5 @@ void frmSetCourse::closeEvent(QCloseEvent* e)
 {
     // Every way of closing compares with what is stored, also after a save
     // that failed, so no edit is dropped without the question.
-    if (Form_ChkSave())
-        settings::askBeforeClose(e, [this] { return SaveData(); });
-    else
-        e->accept();
+    settings::askBeforeClose(e, Form_ChkSave(), [this] { return SaveData(); });
 }

@@ -423,10 +423,7 @@ bool frmSetPoint::chkSave()
 
 void frmSetPoint::closeEvent(QCloseEvent* e)
 {
-    if (chkSave())
-        settings::askBeforeClose(e, [this] { return SaveData(); });
-    else
-        e->accept();
+    settings::askBeforeClose(e, chkSave(), [this] { return SaveData(); });
 }
 
 void frmSetPoint::cmdClear_Click()

@@ -358,8 +358,5 @@ bool frmSetPrint::chkSave()
 
 void frmSetPrint::closeEvent(QCloseEvent* e)
 {
-    if (chkSave())
-        settings::askBeforeClose(e, [this] { return Save_Data(); });
-    else
-        e->accept();
+    settings::askBeforeClose(e, chkSave(), [this] { return Save_Data(); });
 }

@@ -57,8 +57,12 @@ void printSheet(QWidget* w, bool print)
     }
 }
 
-void askBeforeClose(QCloseEvent* e, const std::function<bool()>& save)
+void askBeforeClose(QCloseEvent* e, bool changed, const std::function<bool()>& save)
 {
+    if (!changed) {
+        e->accept();
+        return;
+    }
     const int answer = ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNoCancel,
                                   QStringLiteral("Warning"));
     if (answer == ui::vbCancel || (answer == ui::vbYes && !save()))

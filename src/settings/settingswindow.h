@@ -25,9 +25,10 @@ void activate(QWidget* w);
 // reads the stored settings (unsaved edits do not appear on it).
 void printSheet(QWidget* w, bool print);
 
-// Asks "内容が変更されています。保存しますか？" (Yes, No, Cancel): Cancel, or a
-// save that fails, refuses the close and keeps the edits in the window.
-void askBeforeClose(QCloseEvent* e, const std::function<bool()>& save);
+// A window holding edits not stored (`changed`) asks "内容が変更されています。
+// 保存しますか？" (Yes, No, Cancel) before it closes: Cancel, or a save that
+// fails, refuses the close and keeps the edits in the window.
+void askBeforeClose(QCloseEvent* e, bool changed, const std::function<bool()>& save);
 
 // Whether the column of the current row holds another number than `shown`;
 // a Null column matches anything, as the window then shows no choice for it.

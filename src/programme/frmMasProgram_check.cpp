@@ -39,9 +39,17 @@ bool frmMasProgram::GetCheck()
                 shown << r;
 
         // Event numbers are unique among the events that stay.
-        QList<int16_t> numbers;
-        for (int r : shown)
-            numbers << int16_t(funNullCnv(vasData->Text(ColNo, r), ncInteger, 0).toInt());
+        // Read as 32-bit: stored numbers above 32767 must not all read as 0.
+        QList<int32_t> numbers;
+        for (int r : shown) {
+            const QString t = vasData->Text(ColNo, r).trimmed();
+            int32_t n = 0;
+            try {
+                n = t.isEmpty() ? 0 : vb::CLng(t);
+            } catch (const vb::Error&) {   // not a number: the row check reports it
+            }
+            numbers << n;
+        }
         for (int b = 0; b < shown.size(); ++b)
             for (int i = b + 1; i < shown.size(); ++i)
                 if (numbers[b] == numbers[i]) {

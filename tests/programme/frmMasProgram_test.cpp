@@ -242,6 +242,14 @@ TEST_F(ProgrammeRules, DuplicateNumbersAmongShownRowsRefuseOnTheLaterRow)
     g.SetText(P::ColNo, 3, QString());
     f.GetCheck();
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("競技No0 同じ競技Noが設定されています。競技Noの重複は設定できません。")});
+
+    // numbers past 16 bits stay apart (stored or imported events)
+    boxes.clear();
+    g.SetText(P::ColNo, 2, QStringLiteral("40000"));
+    g.SetText(P::ColNo, 3, QStringLiteral("40001"));
+    f.GetCheck();
+    for (const QString& p : boxes.prompts())
+        EXPECT_FALSE(p.contains(QStringLiteral("同じ競技No"))) << p.toStdString();
 }
 
 TEST_F(ProgrammeRules, DistanceAdviceFollowsThePoolAndTheTouchPads)

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 bool funSplashCheck(startup::InstanceLock& lock, const QString& folder)
@@ -26,6 +29,12 @@ int Main(int argc, char** argv)
     gstrAppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     ui::setAppTitle(gstrTitle);
     QApplication::setApplicationName(gstrTitle);
+    // The platform's own dialogs (input box, file and printer choosers) speak
+    // the operator's language too.
+    static QTranslator qtJapanese;
+    if (qtJapanese.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
 
     // Lives as long as the process: the lock goes with it.
     static startup::InstanceLock lock;

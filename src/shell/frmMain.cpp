@@ -231,33 +231,25 @@ void frmMain::buildMenus()
     m = top(QStringLiteral("mnuWindow"), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     connect(addItem(m, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)")), &QAction::triggered,
             m_mdi, &QMdiArea::cascadeSubWindows);
+    // Tiled windows share the client area in equal strips: one above the other, or side by side.
+    auto tile = [this](Qt::Orientation strips) {
+        const auto subs = m_mdi->subWindowList();
+        if (subs.isEmpty())
+            return;
+        const QSize area = m_mdi->viewport()->size();
+        const bool rows = strips == Qt::Vertical;
+        const int step = (rows ? area.height() : area.width()) / subs.size();
+        int at = 0;
+        for (auto* s : subs) {
+            s->showNormal();
+            s->setGeometry(rows ? QRect(0, at, area.width(), step) : QRect(at, 0, step, area.height()));
+            at += step;
+        }
+    };
     connect(addItem(m, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("上下に並べて表示(&H)")),
-            &QAction::triggered, this, [this] {
-                // One above the other, each as wide as the client area.
-                const auto subs = m_mdi->subWindowList();
-                if (subs.isEmpty())
-                    return;
-                const int h = m_mdi->viewport()->height() / subs.size();
-                int y = 0;
-                for (auto* s : subs) {
-                    s->showNormal();
-                    s->setGeometry(0, y, m_mdi->viewport()->width(), h);
-                    y += h;
-                }
-            });
+            &QAction::triggered, this, [tile] { tile(Qt::Vertical); });
     connect(addItem(m, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("左右に並べて表示(&V)")),
-            &QAction::triggered, this, [this] {
-                const auto subs = m_mdi->subWindowList();
-                if (subs.isEmpty())
-                    return;
-                const int w = m_mdi->viewport()->width() / subs.size();
-                int x = 0;
-                for (auto* s : subs) {
-                    s->showNormal();
-                    s->setGeometry(x, 0, w, m_mdi->viewport()->height());
-                    x += w;
-                }
-            });
+            &QAction::triggered, this, [tile] { tile(Qt::Horizontal); });
     connect(addItem(m, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("ｱｲｺﾝの整列(&A)")),
             &QAction::triggered, this, [this] {
                 // Minimised windows in a row along the bottom edge.

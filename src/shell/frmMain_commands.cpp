@@ -114,17 +114,14 @@ void frmMain::mnuKSetYHan_Click()
         if (!funGameProgram())
             return;
         QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
-        int selected = 0, foreign = 0;
-        for (int i = 0; lst && i < lst->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* it = lst->topLevelItem(i);
-            if (!it->isSelected())
-                continue;
-            ++selected;
+        const QList<QTreeWidgetItem*> picked = lst ? lst->selectedItems() : QList<QTreeWidgetItem*>();
+        int foreign = 0;
+        for (QTreeWidgetItem* it : picked) {
             const QString round = trimRight(it->text(5));
             if (round != QStringLiteral("予選") && round != QStringLiteral("タイム決勝"))
                 ++foreign;
         }
-        if (selected == 0) {
+        if (picked.isEmpty()) {
             ui::MsgBox(QStringLiteral("班組するﾌﾟﾛｸﾞﾗﾑを選択してください。"), ui::vbOKOnly, QStringLiteral("Warning"));
             return;
         }
@@ -143,11 +140,7 @@ void frmMain::mnuKSetHan_Click()
         if (!funGameProgram())
             return;
         QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
-        int selected = 0;
-        for (int i = 0; lst && i < lst->topLevelItemCount(); ++i)
-            if (lst->topLevelItem(i)->isSelected())
-                ++selected;
-        if (selected != 1) {
+        if (!lst || lst->selectedItems().size() != 1) {
             ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
                        QStringLiteral("Warning"));
             return;
@@ -184,26 +177,19 @@ bool frmMain::funCloseEditors()
 {
     // Each editor closes with its own question; a flag still set afterwards
     // (cancelled, or a save that failed) ends the command there.
-    for (const char* name : kEditors) {
-        QPointer<QWidget> w = forms::findForm(QString::fromUtf8(name));
-        if (!w)
-            continue;
+    auto stillEdited = [](QWidget* form, auto flagged) {
+        QPointer<QWidget> w = form;
         forms::closeForm(w);
-        if (!w)
-            continue;
-        auto* f = dynamic_cast<IChildForm*>(w.data());
-        if (f && (f->GetUPD() || f->GetEntryUPD()))
+        auto* f = w ? dynamic_cast<IChildForm*>(w.data()) : nullptr;
+        return f && flagged(f);
+    };
+    for (const char* name : kEditors)
+        if (QWidget* w = forms::findForm(QString::fromUtf8(name));
+            w && stillEdited(w, [](IChildForm* f) { return f->GetUPD() || f->GetEntryUPD(); }))
             return false;
-    }
-    for (QWidget* order : forms::openForms(QStringLiteral("frmKSetOrder"))) {
-        QPointer<QWidget> w = order;
-        forms::closeForm(w);
-        if (!w)
-            continue;
-        auto* f = dynamic_cast<IChildForm*>(w.data());
-        if (f && (f->GetUPD() || f->GetHoketuUPD()))
+    for (QWidget* order : forms::openForms(QStringLiteral("frmKSetOrder")))
+        if (stillEdited(order, [](IChildForm* f) { return f->GetUPD() || f->GetHoketuUPD(); }))
             return false;
-    }
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
@@ -418,6 +420,31 @@ TEST_F(MainFixture, ClosingTheActiveWindowBringsBackTheOneActiveBeforeIt)
     EXPECT_EQ(main->activeChild(), forms::findForm("frmMasShozoku"));
     // The order of the Window menu's list stays the order of opening.
     EXPECT_EQ(open(), (QStringList{"frmMasDantai", "frmMasShozoku"}));
+}
+
+TEST_F(MainFixture, TilingSharesTheClientAreaInEqualStrips)
+{
+    reg.editor("frmMasDantai");
+    reg.editor("frmMasShozoku");
+    openMeet();
+    main->resize(1000, 800);
+    main->show();
+    forms::showForm("frmMasDantai");
+    forms::showForm("frmMasShozoku");
+    settle();
+    const QSize area = main->mdiArea()->viewport()->size();
+    const auto subs = main->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    subs[0]->showMaximized();
+
+    main->action("mnuWindowTileHorizontal")->trigger();
+    EXPECT_FALSE(subs[0]->isMaximized());
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(subs[1]->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
+
+    main->action("mnuWindowTileVertical")->trigger();
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(subs[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
 }
 
 TEST_F(MainFixture, EveryOpeningCommandOpensItsWindowOrIsDisabledUntilItIsRegistered)

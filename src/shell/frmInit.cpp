@@ -4,6 +4,7 @@
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
+#include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "shell/meetfiles.h"
 #include "shell/shellini.h"
@@ -28,17 +29,16 @@ QString dbKey()
     return shellini::readText(QStringLiteral("Path"), QStringLiteral("Database"));
 }
 
-void warnNoFolder()
+// The database folder of the configuration; when none is set the operator is
+// told to set it and the result is empty.
+QString meetFolder()
 {
-    ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly,
-               QStringLiteral("[Warning]"));
+    const QString folder = dbKey().trimmed();
+    if (folder.isEmpty())
+        ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly,
+                   QStringLiteral("[Warning]"));
+    return folder;
 }
-
-// Keeps the hourglass up for the life of an operation, on every way out.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 
 } // namespace
@@ -187,17 +187,15 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
 
 void frmInit::cmdSel_Click()
 {
-    Hourglass hg;
+    ui::Hourglass hg;
     QListWidgetItem* it = lstList->currentItem();
     if (!it || !it->isSelected()) {
         ui::MsgBox(QStringLiteral("大会を選択してください。"), ui::vbOKOnly, QStringLiteral("大会選択"));
         return;
     }
-    const QString folder = dbKey().trimmed();
-    if (folder.isEmpty()) {
-        warnNoFolder();
+    const QString folder = meetFolder();
+    if (folder.isEmpty())
         return;
-    }
     const QString line = it->text();
     const QString nn = line.left(2);
     const QString path = meetfiles::funMeetPath(folder, nn.toInt());
@@ -225,11 +223,9 @@ void frmInit::cmdNew_Click()
         ui::MsgBox(QStringLiteral("これ以上大会は登録できません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
         return;
     }
-    const QString folder = dbKey().trimmed();
-    if (folder.isEmpty()) {
-        warnNoFolder();
+    const QString folder = meetFolder();
+    if (folder.isEmpty())
         return;
-    }
     const QString source = funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx"));
     if (funFileExist(source) != 1) {
         ui::MsgBox(QStringLiteral("オリジナルのMDBが見つかりません。コピーに失敗しました。"), ui::vbOKOnly,
@@ -273,11 +269,9 @@ void frmInit::cmdDel_Click()
         + QStringLiteral("バックアップを取ってから実行してください。\n\nよろしいですか？\n");
     if (ui::MsgBox(prompt, ui::vbOKCancel, QStringLiteral("Information")) != ui::vbOK)
         return;
-    const QString folder = dbKey().trimmed();
-    if (folder.isEmpty()) {
-        warnNoFolder();
+    const QString folder = meetFolder();
+    if (folder.isEmpty())
         return;
-    }
     const QString path = meetfiles::funMeetPath(folder, nn.toInt());
     if (meetfiles::funIsOpen(path)) {
         // The open meet would vanish under every window that uses it.

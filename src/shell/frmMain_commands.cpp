@@ -17,8 +17,10 @@
 namespace {
 
 
-QTreeWidget* lstView(QWidget* frmKSetGame)
+// The list of the open programme list window, whose rows the competition commands act on.
+QTreeWidget* programmeList()
 {
+    QWidget* frmKSetGame = forms::findForm(QStringLiteral("frmKSetGame"));
     return frmKSetGame ? frmKSetGame->findChild<QTreeWidget*>(QStringLiteral("lstView")) : nullptr;
 }
 
@@ -99,7 +101,7 @@ void frmMain::mnuKSetOrder_Click()
     TrapErrors("mnuKSetOrder_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        QTreeWidget* lst = programmeList();
         if (!lst || lst->topLevelItemCount() == 0) {
             ui::MsgBox(QStringLiteral("プログラム登録を行ってください。"), ui::vbInformation);
             return;
@@ -113,7 +115,7 @@ void frmMain::mnuKSetYHan_Click()
     TrapErrors("mnuKSetYHan_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        QTreeWidget* lst = programmeList();
         const QList<QTreeWidgetItem*> picked = lst ? lst->selectedItems() : QList<QTreeWidgetItem*>();
         int foreign = 0;
         for (QTreeWidgetItem* it : picked) {
@@ -139,7 +141,7 @@ void frmMain::mnuKSetHan_Click()
     TrapErrors("mnuKSetHan_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = lstView(forms::findForm(QStringLiteral("frmKSetGame")));
+        QTreeWidget* lst = programmeList();
         if (!lst || lst->selectedItems().size() != 1) {
             ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
                        QStringLiteral("Warning"));

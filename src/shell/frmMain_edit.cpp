@@ -196,15 +196,20 @@ static void subEditCommand(frmMain* main, Cmd cmd)
     const Target t = funEditTarget(form, f, cmd);
     if (t.grid.isEmpty())
         return;
+    // A window without the grid or the member the command needs fails as the
+    // runtime's late binding did.
+    auto unsupported = [&] {
+        ShowErrBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
+    };
     QWidget* grid = funFindGrid(form, f, t.grid);
     if (!grid || !editgrid::isGrid(grid)) {
-        ShowErrBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
+        unsupported();
         return;
     }
     auto need = [&](const char* member) {
         if (f && f->offers(QString::fromUtf8(member)))
             return true;
-        ShowErrBox(proc, 438, QStringLiteral("オブジェクトは、このプロパティまたはメソッドをサポートしていません。"));
+        unsupported();
         return false;
     };
     if (t.ownDelete) {

@@ -28,6 +28,12 @@ bool opens(QChar c)
     return marks.contains(c);
 }
 
+// Latin words, numbers, file names, dates and times are not broken.
+bool inWord(QChar c)
+{
+    return c.unicode() < 128 && (c.isLetterOrNumber() || QStringLiteral("._-/:+#").contains(c));
+}
+
 class Writer {
 public:
     explicit Writer(prn::Surface& s) : m_s(s) {}
@@ -85,10 +91,19 @@ private:
         QString line;
         for (QChar c : text) {
             if (!line.isEmpty() && m_s.textWidth(line + c) > width && !hangs(c)) {
-                // an opening bracket goes down with what it opens
+                // a word in progress and an opening bracket go down with what follows
                 QString carry;
+                if (inWord(c)) {
+                    qsizetype k = line.size();
+                    while (k > 0 && inWord(line.at(k - 1)))
+                        --k;
+                    if (k > 0) {
+                        carry = line.mid(k);
+                        line.truncate(k);
+                    }
+                }
                 if (line.size() > 1 && opens(line.back())) {
-                    carry = line.back();
+                    carry.prepend(line.back());
                     line.chop(1);
                 }
                 lines << line;

@@ -23,6 +23,10 @@ TEST(HelpFile, GuideIsInTheProgramFolder)
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(t.readAll());
     for (const char* part : {"Marlune 操作ガイド", "大会の選択", "新規大会", "プリンタの設定",
-                             "PDFを表示できるソフトウェア", "記録入力画面", "切り取った行の挿入"})
+                             "PDFを表示できるソフトウェア", "記録入力画面", "切り取った行の挿入",
+                             // the chapters of the windows that are there
+                             "5. 大会条件", "ｸﾗｽ設定", "6. ｺｰｽ条件", "レーンボックス設定値", "7. 帳票条件",
+                             "8. ﾌﾟﾛｸﾞﾗﾑ登録", "日付変更(F3)", "9. ﾌﾟﾛｸﾞﾗﾑﾀｲﾑ設定", "10. 開始時刻の計算と保存",
+                             "計算開始 (F5)"})
         EXPECT_TRUE(content.contains(QString::fromUtf8(part))) << part;
 }

@@ -103,6 +103,10 @@ frmMain::frmMain(QWidget* parent)
     m_mdi->setBackground(kNavy);
     // Closing the front window brings back the one that was in front before it.
     m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A window reaching past the client area (a small screen, a main window
+    // made smaller) can still be scrolled into view, its buttons included.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::subSubWindowActivated);
 
     lay->addWidget(m_picMenuBar);

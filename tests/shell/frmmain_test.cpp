@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QPointer>
 #include <QToolBar>
 #include <QStatusBar>
@@ -445,6 +446,28 @@ TEST_F(MainFixture, TilingSharesTheClientAreaInEqualStrips)
     main->action("mnuWindowTileVertical")->trigger();
     EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
     EXPECT_EQ(subs[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+}
+
+TEST_F(MainFixture, AWindowPastTheClientAreaCanBeScrolledIntoView)
+{
+    reg.editor("frmMasDantai");
+    openMeet();
+    main->resize(700, 500);
+    main->show();
+    forms::showForm("frmMasDantai");
+    settle();
+    QMdiArea* area = main->mdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().first();
+    sub->setGeometry(0, 0, area->viewport()->width() + 300, area->viewport()->height() + 200);
+    settle();
+    EXPECT_GE(area->horizontalScrollBar()->maximum(), 300);
+    EXPECT_GE(area->verticalScrollBar()->maximum(), 200);
+    // Back inside the area, the bars go.
+    sub->setGeometry(0, 0, 100, 100);
+    settle();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainFixture, EveryOpeningCommandOpensItsWindowOrIsDisabledUntilItIsRegistered)

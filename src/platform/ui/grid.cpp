@@ -642,56 +642,48 @@ void Grid::SetCellType(int col, int row, const CellType& type)
 
 CellType Grid::GetCellType(int col, int row) const { return typeAt(col, row); }
 
-void Grid::SetLock(int col, int row, bool locked)
+template <typename T>
+void Grid::setCellOrColumns(int col, int row, int role, std::vector<T>& columns, const T& value, const QVariant& cellValue)
 {
     if (row == -1) {
         const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? columnCount() : col;
-        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) m_colLock[c - 1] = locked;
+        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) columns[c - 1] = value;
         forCells(col, -1, [&](int c, int r) {
-            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(RoleLock).isValid()) it->setData(RoleLock, QVariant());
+            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(role).isValid()) it->setData(role, QVariant());
         });
         return;
     }
-    forCells(col, row, [&](int c, int r) { ensureItem(c, r)->setData(RoleLock, locked ? 1 : 0); });
+    forCells(col, row, [&](int c, int r) { ensureItem(c, r)->setData(role, cellValue); });
+}
+
+QVariant Grid::ownValue(int col, int row, int role) const
+{
+    if (inside(col, row))
+        if (const QTableWidgetItem* it = itemAt1(col, row)) return it->data(role);
+    return {};
+}
+
+void Grid::SetLock(int col, int row, bool locked)
+{
+    setCellOrColumns(col, row, RoleLock, m_colLock, char(locked), QVariant(locked ? 1 : 0));
 }
 
 bool Grid::Lock(int col, int row) const
 {
-    if (inside(col, row))
-        if (const QTableWidgetItem* it = itemAt1(col, row)) {
-            const QVariant v = it->data(RoleLock);
-            if (v.isValid()) return v.toInt() != 0;
-        }
+    if (const QVariant v = ownValue(col, row, RoleLock); v.isValid()) return v.toInt() != 0;
     if (col >= 1 && col <= int(m_colLock.size())) return m_colLock[col - 1];
     return false;
 }
 
-// A colour of its own on a cell, or on whole columns (row -1): a column's
-// colour clears the cells' own so that it shows.
 void Grid::setColour(int col, int row, const QColor& color, int role, std::vector<QColor>& columns)
 {
-    if (row == -1) {
-        const int c1 = col == -1 ? 1 : col, c2 = col == -1 ? columnCount() : col;
-        for (int c = std::max(1, c1); c <= std::min(c2, columnCount()); ++c) columns[c - 1] = color;
-        forCells(col, -1, [&](int c, int r) {
-            if (QTableWidgetItem* it = itemAt1(c, r); it && it->data(role).isValid())
-                it->setData(role, QVariant());
-        });
-        return;
-    }
-    forCells(col, row, [&](int c, int r) {
-        ensureItem(c, r)->setData(role, color.isValid() ? QVariant(QBrush(color)) : QVariant());
-    });
+    setCellOrColumns(col, row, role, columns, color, color.isValid() ? QVariant(QBrush(color)) : QVariant());
 }
 
 // The cell's own colour, else its column's, else the palette's.
 QColor Grid::colour(int col, int row, int role, const std::vector<QColor>& columns, const QColor& fallback) const
 {
-    if (inside(col, row))
-        if (const QTableWidgetItem* it = itemAt1(col, row)) {
-            const QVariant v = it->data(role);
-            if (v.isValid()) return v.value<QBrush>().color();
-        }
+    if (const QVariant v = ownValue(col, row, role); v.isValid()) return v.value<QBrush>().color();
     if (col >= 1 && col <= int(columns.size()) && columns[col - 1].isValid()) return columns[col - 1];
     return fallback;
 }

@@ -277,6 +277,11 @@ private:
     void onColsInserted(const QModelIndex&, int first, int last);
     void onColsRemoved(const QModelIndex&, int first, int last);
     template <typename F> void forCells(int col, int row, F f);
+    // A value of its own on cells, or on whole columns (row -1): a column's value
+    // clears the cells' own so that it shows. Serves the lock and the colours.
+    template <typename T>
+    void setCellOrColumns(int col, int row, int role, std::vector<T>& columns, const T& value, const QVariant& cellValue);
+    QVariant ownValue(int col, int row, int role) const;  // invalid when the cell has none
     void setColour(int col, int row, const QColor& color, int role, std::vector<QColor>& columns);
     QColor colour(int col, int row, int role, const std::vector<QColor>& columns, const QColor& fallback) const;
 

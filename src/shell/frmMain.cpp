@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <exception>
@@ -413,6 +414,10 @@ void frmMain::buildToolBar()
     auto* torikomi = new QToolButton(m_tbOnlineBar);
     torikomi->setObjectName(QStringLiteral("取込"));
     torikomi->setText(QStringLiteral("記録入力"));
+    // The capture button shows a start mark beside its caption (the bar is too low for one above it).
+    torikomi->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    torikomi->setIconSize(QSize(16, 16));
+    torikomi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_tbOnlineBar->addWidget(torikomi);
     connect(torikomi, &QToolButton::clicked, this, [this] { tbOnlineBar_ButtonClick(QStringLiteral("取込")); });
 

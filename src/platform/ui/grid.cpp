@@ -1092,6 +1092,8 @@ QVector<QPoint> Grid::SetClipText(int col, int row, const QString& text)
 
 void Grid::ClipboardCopy()
 {
+    // What is being typed counts: the menu bar leaves the cell editor open.
+    if (IsEditing()) commitOpenEditor();
     const Block b = blockOf(this, m_selKind == SelKind::Rows, m_selKind == SelKind::Cols, m_selKind == SelKind::All);
     if (rowCount() == 0 || columnCount() == 0) return;
     QApplication::clipboard()->setText(ClipText(b.c1, b.r1, b.c2, b.r2));
@@ -1200,6 +1202,7 @@ bool Grid::EditDelete()
 {
     const QVector<int> rows = EditRows();
     if (!IsWholeRows()) return false;
+    if (IsEditing()) commitOpenEditor();
     for (int r : rows) SetRowHidden(r, true);
     return true;
 }
@@ -1207,6 +1210,7 @@ bool Grid::EditDelete()
 bool Grid::EditCut(int markerCol)
 {
     if (!IsWholeRows() || markerCol < 1 || markerCol > columnCount()) return false;
+    if (IsEditing()) commitOpenEditor();
     const QVector<int> rows = EditRows();
     QApplication::clipboard()->clear();
     if (!rows.isEmpty()) QApplication::clipboard()->setText(ClipText(1, rows.front(), columnCount(), rows.back()));

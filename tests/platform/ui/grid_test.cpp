@@ -262,6 +262,46 @@ TEST(GridClipboard, CopySkipsHiddenRowsAndPasteSkipsHiddenLockedAndEdges)
     EXPECT_EQ(log.cells, expected);
 }
 
+TEST(GridClipboard, CopyAndCutTakeWhatIsBeingTypedInTheOpenCell)
+{
+    // The menu bar leaves the cell editor open: what the operator has typed
+    // counts as entered before the rows are copied, cut or deleted.
+    Fixture f(3, 2);
+    f.g.show();
+    ChangeLog log(f.g);
+    QWidget* editor = nullptr;
+    QObject::connect(&f.g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    auto typeWithoutEnter = [&](int col, int row, const QString& text) {
+        f.g.SetActiveCell(col, row);
+        editor = nullptr;
+        sendKey(&f.g, Qt::Key_A, text.left(1));
+        ASSERT_NE(editor, nullptr);
+        for (int i = 1; i < text.size(); ++i) sendKey(editor, Qt::Key_A, text.mid(i, 1));
+        ASSERT_TRUE(f.g.IsEditing());
+    };
+
+    typeWithoutEnter(1, 1, "new");
+    ASSERT_TRUE(f.g.EditCopy());
+    EXPECT_EQ(QApplication::clipboard()->text(), "new\r\n");
+    EXPECT_FALSE(f.g.IsEditing());
+    EXPECT_EQ(f.g.Text(1, 1), "new");
+
+    typeWithoutEnter(2, 2, "typed");
+    f.g.SelectRows(2, 2);
+    ASSERT_TRUE(f.g.EditCut(2));
+    EXPECT_EQ(QApplication::clipboard()->text(), "r2c1\ttyped\r\n");
+    EXPECT_TRUE(f.g.RowHidden(2));
+    EXPECT_EQ(f.g.Text(2, 2), "Cut");
+
+    typeWithoutEnter(1, 3, "last");
+    f.g.SelectRows(3, 3);
+    ASSERT_TRUE(f.g.EditDelete());
+    EXPECT_FALSE(f.g.IsEditing());
+    EXPECT_EQ(f.g.Text(1, 3), "last");
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 2}, {1, 3}};
+    EXPECT_EQ(log.cells, expected);
+}
+
 TEST(GridClipboard, PasteKeepsEachCellWithinItsKind)
 {
     Grid g;

@@ -102,19 +102,14 @@ void frmSetCourse::buildControls()
             optTach_Click();
     });
 
-    auto* print = new QGroupBox(QStringLiteral("印刷設定"), this);
-    print->setGeometry(8, 328, 200, 90);
-    Option1 = new QRadioButton(QStringLiteral("印刷"), print);
-    Option1->setObjectName(QStringLiteral("Option1"));
+    const auto choice = settings::makePrintChoice(this, [this] { CmdExit_Click(); });
+    choice.frame->setGeometry(8, 328, 200, 90);
+    Option1 = choice.print;
     Option1->setGeometry(12, 20, 80, 22);
-    Option2 = new QRadioButton(QStringLiteral("プレビュー"), print);
-    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2 = choice.preview;
     Option2->setGeometry(96, 20, 100, 22);
-    Option1->setChecked(true);
-    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), print);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    CmdExit = choice.run;
     CmdExit->setGeometry(12, 50, 176, 30);
-    connect(CmdExit, &QPushButton::clicked, this, &frmSetCourse::CmdExit_Click);
 
     // The lane grid: label, check box and ten options per lane.
     const int x0 = 222, y0 = 6, rowH = 27, colW = 26;

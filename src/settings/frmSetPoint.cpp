@@ -86,11 +86,11 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
     connect(cmbPoint, &QComboBox::currentIndexChanged, this, &frmSetPoint::cmbPoint_Click);
     FLDV->installEventFilter(this);
 
-    auto* printFrame = new QGroupBox(QStringLiteral("印刷設定"), this);
-    Option1 = new QRadioButton(QStringLiteral("印刷"), printFrame);
-    Option2 = new QRadioButton(QStringLiteral("プレビュー"), printFrame);
-    Option1->setChecked(true);
-    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), printFrame);
+    const auto choice = settings::makePrintChoice(this, [this] { CmdExit_Click(); });
+    auto* printFrame = choice.frame;
+    Option1 = choice.print;
+    Option2 = choice.preview;
+    CmdExit = choice.run;
     auto* pl = new QHBoxLayout(printFrame);
     pl->addWidget(Option1);
     pl->addWidget(Option2);
@@ -98,7 +98,6 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
     cmdClear = new QPushButton(QStringLiteral("集計ポイントクリア (F7)"), this);
     CmdSave = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
-    connect(CmdExit, &QPushButton::clicked, this, &frmSetPoint::CmdExit_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSetPoint::cmdClear_Click);
     connect(CmdSave, &QPushButton::clicked, this, &frmSetPoint::CmdSave_Click);
     connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });

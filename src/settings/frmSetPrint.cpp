@@ -106,18 +106,17 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Text1->setText(funCombo(Combo1)); });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Text2->setText(funCombo(Combo2)); });
 
-    auto* printFrame = new QGroupBox(QStringLiteral("印刷設定"), this);
-    Option1 = new QRadioButton(QStringLiteral("印刷"), printFrame);
-    Option2 = new QRadioButton(QStringLiteral("プレビュー"), printFrame);
-    Option1->setChecked(true);
-    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), printFrame);
+    const auto choice = settings::makePrintChoice(this, [this] { CmdExit_Click(); });
+    auto* printFrame = choice.frame;
+    Option1 = choice.print;
+    Option2 = choice.preview;
+    CmdExit = choice.run;
     auto* pl = new QHBoxLayout(printFrame);
     pl->addWidget(Option1);
     pl->addWidget(Option2);
     pl->addWidget(CmdExit);
     Command1 = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
-    connect(CmdExit, &QPushButton::clicked, this, &frmSetPrint::CmdExit_Click);
     connect(Command1, &QPushButton::clicked, this, &frmSetPrint::Command1_Click);
     connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
 

@@ -178,19 +178,14 @@ void frmSetTaikai::buildControls()
     optNew[1] = new QRadioButton(QStringLiteral("しない"), fraNew);
     fraNew->hide();
 
-    auto* fraPrint = new QGroupBox(QStringLiteral("印刷設定"), this);
-    fraPrint->setGeometry(468, 144, 298, 56);
-    Option1 = new QRadioButton(QStringLiteral("印刷"), fraPrint);
-    Option1->setObjectName(QStringLiteral("Option1"));
+    const auto choice = settings::makePrintChoice(this, [this] { CmdExit_Click(); });
+    choice.frame->setGeometry(468, 144, 298, 56);
+    Option1 = choice.print;
     Option1->setGeometry(10, 22, 60, 22);
-    Option2 = new QRadioButton(QStringLiteral("プレビュー"), fraPrint);
-    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2 = choice.preview;
     Option2->setGeometry(76, 22, 96, 22);
-    Option1->setChecked(true);
-    CmdExit = new QPushButton(QStringLiteral("実行 (F4)"), fraPrint);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    CmdExit = choice.run;
     CmdExit->setGeometry(178, 18, 110, 30);
-    connect(CmdExit, &QPushButton::clicked, this, &frmSetTaikai::CmdExit_Click);
 
     CmdSave = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));

@@ -9,6 +9,9 @@
 #include "reports/mdlreport.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -20,6 +23,21 @@ void setUpWindow(QWidget* w, const QString& name, const QString& title, int twip
     w->setWindowTitle(title);
     w->setWindowFlags(w->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     w->setFixedSize(ui::twipsToPixels(twipsWidth), ui::twipsToPixels(twipsHeight));
+}
+
+PrintChoice makePrintChoice(QWidget* parent, const std::function<void()>& run)
+{
+    PrintChoice c;
+    c.frame = new QGroupBox(QStringLiteral("印刷設定"), parent);
+    c.print = new QRadioButton(QStringLiteral("印刷"), c.frame);
+    c.print->setObjectName(QStringLiteral("Option1"));
+    c.preview = new QRadioButton(QStringLiteral("プレビュー"), c.frame);
+    c.preview->setObjectName(QStringLiteral("Option2"));
+    c.print->setChecked(true);
+    c.run = new QPushButton(QStringLiteral("実行 (F4)"), c.frame);
+    c.run->setObjectName(QStringLiteral("CmdExit"));
+    QObject::connect(c.run, &QPushButton::clicked, parent, run);
+    return c;
 }
 
 void placeTopLeftOnce(QWidget* w, bool& placed)

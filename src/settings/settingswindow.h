@@ -5,6 +5,9 @@
 #include <functional>
 
 class QCloseEvent;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
 class QWidget;
 namespace dao { class Recordset; }
 
@@ -20,6 +23,16 @@ void placeTopLeftOnce(QWidget* w, bool& placed);
 // Brought to the front: a minimised window comes back and the main window's
 // menus follow it.
 void activate(QWidget* w);
+
+// The "印刷設定" frame of a settings window: 印刷 (chosen) or プレビュー, and
+// 実行 (F4) running `run`. The window places the three in the frame.
+struct PrintChoice {
+    QGroupBox* frame;
+    QRadioButton* print;     // Option1
+    QRadioButton* preview;   // Option2
+    QPushButton* run;        // CmdExit
+};
+PrintChoice makePrintChoice(QWidget* parent, const std::function<void()>& run);
 
 // The 実行 key: prints or previews the settings sheet of the window, which
 // reads the stored settings (unsaved edits do not appear on it).

@@ -42,33 +42,6 @@ void typeInto(ui::Grid& g, int col, int row, const QString& text)
     QApplication::processEvents();
 }
 
-void ListMain::showChild(QWidget* w, bool bringToFront)
-{
-    if (!children.contains(w))
-        children.append(w);
-    w->show();
-    if (bringToFront)
-        active = w;
-}
-
-QList<QWidget*> ListMain::childForms() const
-{
-    QList<QWidget*> out;
-    for (const auto& p : children)
-        if (p && p->isVisible())
-            out.append(p.data());
-    return out;
-}
-
-bool ListMain::closeChild(QWidget* w)
-{
-    if (!w->close())
-        return false;
-    if (active == w)
-        active = nullptr;
-    return true;
-}
-
 void ProgrammeTest::SetUp()
 {
     MeetFixture::SetUp();

@@ -29,8 +29,3 @@ void SettingsTest::writeCp932(const QString& path, const QString& text)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(cp932::encode(text));
 }
-
-void CaptionOnlyMain::showChild(QWidget* w, bool)
-{
-    w->show();
-}

@@ -5,7 +5,7 @@
 // otherTerminal("take:1021", path) takes a lock from another process.
 #include "../support/terminal.h"
 
-#include "core/app/mainform.h"
+#include "../support/stubmain.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -26,32 +26,3 @@ private:
 };
 
 
-// A main window that only keeps its caption.
-class CaptionOnlyMain : public IMainForm {
-public:
-    QWidget* form() override { return nullptr; }
-    QString caption() const override { return m_caption; }
-    void setCaption(const QString& c) override { m_caption = c; }
-    bool GetMenuSet(bool) override { return true; }
-    bool funMenuAttribute(QWidget* f) override { lastMenuForm = f; return f != nullptr; }
-    void setEditMenu(bool, bool, bool, bool, bool, bool, bool) override {}
-    void popupEditMenu(const QPoint&) override {}
-    QMenu* mnuEdit() override { return nullptr; }
-    QMenu* mnuKSet() override { return nullptr; }
-    QLineEdit* txtEvNo() override { return nullptr; }
-    QLineEdit* txtKumi() override { return nullptr; }
-    QComboBox* cmbProgLst() override { return nullptr; }
-    int16_t getProgListindex(const QString&) override { return -1; }
-    QStatusBar* sbStatusBar() override { return nullptr; }
-    int innerWidth() const override { return 1200; }
-    int innerHeight() const override { return 800; }
-    void showChild(QWidget* w, bool) override;
-    QWidget* activeChild() const override { return nullptr; }
-    QList<QWidget*> childForms() const override { return {}; }
-    bool closeChild(QWidget*) override { return true; }
-
-    QWidget* lastMenuForm = nullptr;
-
-private:
-    QString m_caption;
-};

@@ -67,7 +67,7 @@ protected:
     int classCount() { return meet->scalar(QStringLiteral("SELECT COUNT(*) FROM クラス")).toInt(); }
 
     ui::MsgBoxScript unexpected;   // a box no test step answers must not hang the run
-    CaptionOnlyMain mainForm;
+    StubMainForm mainForm;
 
 private:
     IMainForm* m_savedMain = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+// A main window for tests of windows without the real one: it keeps the
+// caption, the windows shown in it and the front one, and the last window
+// that set the Edit menu.
+#include "core/app/mainform.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class StubMainForm : public IMainForm {
+public:
+    QWidget* form() override { return nullptr; }
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString& c) override { m_caption = c; }
+    bool GetMenuSet(bool) override { return true; }
+    bool funMenuAttribute(QWidget* f) override
+    {
+        lastMenuForm = f;
+        return f != nullptr;
+    }
+    void setEditMenu(bool, bool, bool, bool, bool, bool, bool) override {}
+    void popupEditMenu(const QPoint&) override {}
+    QMenu* mnuEdit() override { return nullptr; }
+    QMenu* mnuKSet() override { return nullptr; }
+    QLineEdit* txtEvNo() override { return nullptr; }
+    QLineEdit* txtKumi() override { return nullptr; }
+    QComboBox* cmbProgLst() override { return nullptr; }
+    int16_t getProgListindex(const QString&) override { return -1; }
+    QStatusBar* sbStatusBar() override { return nullptr; }
+    int innerWidth() const override { return 1200; }
+    int innerHeight() const override { return 800; }
+    void showChild(QWidget* w, bool bringToFront) override;
+    QWidget* activeChild() const override { return active; }
+    // The windows shown here that are still visible, in the order shown.
+    QList<QWidget*> childForms() const override;
+    bool closeChild(QWidget* w) override;
+
+    QWidget* active = nullptr;
+    QWidget* lastMenuForm = nullptr;
+    QList<QPointer<QWidget>> children;
+
+private:
+    QString m_caption;
+};

@@ -247,7 +247,14 @@ void frmMain::buildMenus()
         int at = 0;
         for (auto* s : subs) {
             s->showNormal();
-            s->setGeometry(rows ? QRect(0, at, area.width(), step) : QRect(at, 0, step, area.height()));
+            const QRect strip = rows ? QRect(0, at, area.width(), step) : QRect(at, 0, step, area.height());
+            // A window of fixed size keeps it and moves to its strip; stretched,
+            // its controls would float in an empty frame.
+            const QWidget* w = s->widget();
+            if (w && w->minimumSize() == w->maximumSize())
+                s->move(strip.topLeft());
+            else
+                s->setGeometry(strip);
             at += step;
         }
     };

@@ -446,6 +446,14 @@ TEST_F(MainFixture, TilingSharesTheClientAreaInEqualStrips)
     main->action("mnuWindowTileVertical")->trigger();
     EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
     EXPECT_EQ(subs[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+
+    // A window of fixed size only moves to its strip.
+    subs[1]->widget()->setFixedSize(300, 200);
+    settle();
+    const QSize fixedFrame = subs[1]->size();
+    main->action("mnuWindowTileHorizontal")->trigger();
+    EXPECT_EQ(subs[1]->geometry(), QRect(QPoint(0, area.height() / 2), fixedFrame));
+    EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
 }
 
 TEST_F(MainFixture, AWindowPastTheClientAreaCanBeScrolledIntoView)

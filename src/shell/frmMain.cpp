@@ -104,6 +104,9 @@ frmMain::frmMain(QWidget* parent)
     m_mdi->setBackground(kNavy);
     // Closing the front window brings back the one that was in front before it.
     m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // Closing the maximised preview must not maximise the window behind it:
+    // most windows have a fixed size and would float in an empty frame.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     // A window reaching past the client area (a small screen, a main window
     // made smaller) can still be scrolled into view, its buttons included.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -607,3 +607,28 @@ TEST_F(MainFixture, ProgrammeListCommandReloadsAnOpenListUnlessItsCloseIsRefused
     ASSERT_EQ(forms::openForms("frmKSetGame").size(), 1);
     EXPECT_EQ(main->activeChild(), forms::findForm("frmKSetGame"));
 }
+
+// A maximised window (the preview) that closes leaves the one behind it in
+// its own size.
+TEST_F(MainFixture, ClosingAMaximisedWindowDoesNotMaximiseTheNext)
+{
+    reg.editor("frmMasDantai");
+    reg.editor("frmMasShozoku");
+    openMeet();
+    main->resize(1000, 800);
+    main->show();
+    forms::showForm("frmMasDantai");
+    forms::showForm("frmMasShozoku");
+    settle();
+    const auto subs = main->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    const QRect before = subs[0]->geometry();
+    subs[1]->showMaximized();
+    settle();
+    ASSERT_TRUE(subs[1]->isMaximized());
+    main->closeChild(subs[1]->widget());
+    settle();
+    EXPECT_EQ(main->activeChild(), forms::findForm("frmMasDantai"));
+    EXPECT_FALSE(subs[0]->isMaximized());
+    EXPECT_EQ(subs[0]->geometry(), before);
+}

@@ -254,30 +254,9 @@ void frmSetProgTimeTable::subTableGridInit(int rows)
     sprTable->SetColHidden(ColClass, !classes);
     sprTable->SetColHidden(ColDurationClock, true);
     sprTable->SetColHidden(ColStartClock, true);
-    fitColumns();
+    sprTable->FitColumns();
     m_uids = QVector<int32_t>(rows, 0);
     m_typedStart = QVector<bool>(rows, false);
-}
-
-void frmSetProgTimeTable::fitColumns()
-{
-    // The widths count characters of a narrower font than ours: the columns
-    // shrink together until every one shows beside the scroll bar.
-    QList<int> shown;
-    int total = 0;
-    for (int c = 1; c <= ColCount; ++c)
-        if (!sprTable->ColHidden(c)) {
-            shown << c;
-            total += sprTable->columnWidth(c - 1);
-        }
-    QHeaderView* rowTitles = sprTable->verticalHeader();
-    const int room = sprTable->width() - 2 * sprTable->frameWidth()
-        - std::max(rowTitles->width(), rowTitles->sizeHint().width())
-        - sprTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sprTable);
-    if (total <= room || total <= 0)
-        return;
-    for (int c : shown)
-        sprTable->setColumnWidth(c - 1, sprTable->columnWidth(c - 1) * room / total);
 }
 
 bool frmSetProgTimeTable::funTableLoad()

@@ -81,7 +81,6 @@ private:
     bool funTableLoad();
     ListQuery funTableSql();
     void subTableGridInit(int rows);
-    void fitColumns();
     static QString funTableHeader(int col);
     void subCalc(bool entry);
     // Starts of the rows after `row` follow the row above (typed starts stay).

@@ -119,6 +119,7 @@ void frmSetClass::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     vasData->setGeometry(0, 0, width(), height());
+    vasData->FitColumns();
 }
 
 void frmSetClass::subComboSet()

@@ -73,6 +73,11 @@ TEST_F(ClassEditor, LoadShowsEveryClassAndOneEmptyRowForEntry)
     // grades and ages of 0 or Null load empty, an unknown school loads empty
     EXPECT_EQ(rowOf(g, 2), QStringList({"2", "一般", "ｲｯﾊﾟﾝ", "", "", "", "", "", "", "19", "99"}));
     EXPECT_EQ(rowOf(g, 3), QStringList(11, QString()));
+    // every column shows in the window's fixed width, the last one included
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LE(g.columnViewportPosition(frmSetClass::ColCount - 1) + g.columnWidth(frmSetClass::ColCount - 1),
+              g.viewport()->width());
     EXPECT_EQ(g.RowItemData(1), 1);
     EXPECT_EQ(g.RowItemData(2), 2);
     EXPECT_EQ(g.RowItemData(3), 0);

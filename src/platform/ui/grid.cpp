@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -745,6 +746,25 @@ void Grid::SetColWidth(int col, double chars)
     if (col == 0) { verticalHeader()->setFixedWidth(px); return; }
     if (col == -1) { for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, px); return; }
     if (col >= 1 && col <= columnCount()) setColumnWidth(col - 1, px);
+}
+
+void Grid::FitColumns()
+{
+    QList<int> shown;
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            shown << c;
+            total += columnWidth(c);
+        }
+    QHeaderView* rowTitles = verticalHeader();
+    const int room = width() - 2 * frameWidth()
+        - (rowTitles->isHidden() ? 0 : std::max(rowTitles->width(), rowTitles->sizeHint().width()))
+        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (total <= room || total <= 0 || room <= 0)
+        return;
+    for (int c : shown)
+        setColumnWidth(c, columnWidth(c) * room / total);
 }
 
 double Grid::ColWidth(int col) const

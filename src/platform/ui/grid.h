@@ -110,6 +110,10 @@ public:
     bool ColHidden(int col) const;
     void SetColWidth(int col, double chars);               // in characters of the grid's font; 0: zero width
     double ColWidth(int col) const;
+    // Widths in characters were measured in a narrower font than ours: the
+    // shown columns shrink together until all of them fit beside the row
+    // headings and the vertical scroll bar. Nothing changes when they fit.
+    void FitColumns();
     void SetRowHeight(int row, int pixels);
     qint32 RowItemData(int row) const;                     // 0 outside the grid
     void SetRowItemData(int row, qint32 value);

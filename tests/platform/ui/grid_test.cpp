@@ -893,3 +893,30 @@ TEST(GridRows, InsertCutEndsAsTheStepByStepMovesDo)
             << "round " << round << " target " << target << " delete " << del;
     }
 }
+
+// Columns too wide for the grid shrink together to fit; columns that fit, and
+// hidden ones, keep their widths.
+TEST(GridSize, FitColumnsShrinksShownColumnsTogetherOnlyWhenTooWide)
+{
+    Grid g;
+    g.SetMaxCols(4);
+    g.SetMaxRows(3);
+    g.resize(400, 200);
+    for (int c = 1; c <= 4; ++c)
+        g.SetColWidth(c, 5);
+    const int narrow = g.columnWidth(0);
+    g.FitColumns();
+    EXPECT_EQ(g.columnWidth(0), narrow);
+
+    g.SetColWidth(1, 40);
+    g.SetColWidth(2, 20);
+    g.SetColHidden(3, true);
+    const int wide1 = g.columnWidth(0), wide2 = g.columnWidth(1);
+    ASSERT_GT(wide1 + wide2 + g.columnWidth(3), 400);
+    g.FitColumns();
+    const int sum = g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(3);
+    EXPECT_LE(sum, 400 - g.verticalHeader()->width());
+    EXPECT_GT(sum, 300);
+    EXPECT_NEAR(double(g.columnWidth(0)) / g.columnWidth(1), double(wide1) / wide2, 0.1);
+    EXPECT_TRUE(g.ColHidden(3));
+}

@@ -451,7 +451,6 @@ bool frmSetTaikai::SaveData()
             RollbackMeet();
         } else {
             const int entry = entryIndex();
-            const int shozoku = cmbShozoku->currentIndex();
             rs.Edit();
             rs.SetValue(QStringLiteral("大会名１"), txtText[0]->text());
             rs.SetValue(QStringLiteral("大会名２"), txtText[1]->text());
@@ -462,7 +461,9 @@ bool frmSetTaikai::SaveData()
             rs.SetValue(QStringLiteral("備考"), toStored(txtText4->toPlainText()));
             rs.SetValue(QStringLiteral("クラス分け"), classes ? -1 : 0);
             rs.SetValue(QStringLiteral("選手エントリーチェック"), entry == 0 ? QVariant() : QVariant(entry));
-            rs.SetValue(QStringLiteral("選手使用所属"), shozoku < 0 ? QVariant() : QVariant(shozoku + 1));
+            // Without a choice (a load that stopped early) the empty text cannot be stored and the
+            // save fails as a whole, instead of storing a class mode nobody chose.
+            rs.SetValue(QStringLiteral("選手使用所属"), cmbShozoku->currentText());
             rs.SetValue(QStringLiteral("基準日"), txtKijun->Text());
             rs.SetValue(QStringLiteral("bNew"), optNew[0]->isChecked() ? -1 : 0);
             rs.Update();
@@ -566,7 +567,7 @@ void frmSetTaikai::closeEvent(QCloseEvent* e)
     // Every way of closing compares with what is stored, so no edit of this
     // window or of the class rows below it is dropped without the question.
     if (funDiffers()) {
-        if (ui::MsgBox(QStringLiteral("内容が変更されています。保存しますか？"), ui::vbYesNo | ui::vbInformation)
+        if (ui::MsgBox(QStringLiteral("変更内容を保存しますか？"), ui::vbYesNo | ui::vbInformation)
             == ui::vbYes) {
             if (!SaveData()) {
                 e->ignore();

@@ -21,7 +21,9 @@
 
 namespace {
 
-const QString kAsk = QStringLiteral("内容が変更されています。保存しますか？");
+const QString kAsk = QStringLiteral("変更内容を保存しますか？");
+// The class divisions editor asks its own question when it closes.
+const QString kAskClasses = QStringLiteral("内容が変更されています。保存しますか？");
 const QString kSaved = QStringLiteral("設定内容を保存しました");
 const QString kHeld = QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。");
 
@@ -188,6 +190,8 @@ TEST_F(MeetConditions, EveryEditAsksOnCloseEvenAfterASave)
     boxes.answer(ui::vbYes);
     EXPECT_TRUE(f->close());
     EXPECT_EQ(boxes.prompts().value(0), kAsk);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown()[0].buttons, ui::vbYesNo | ui::vbInformation);   // no Cancel
     EXPECT_EQ(setting("選手エントリーチェック").toInt(), 3);
     EXPECT_EQ(setting("クラス分け").toInt(), -1);
 
@@ -314,7 +318,7 @@ TEST_F(MeetConditions, ClassEditsAreNotDroppedSilentlyWhenClassesAreSwitchedOff)
     ui::MsgBoxScript boxes;
     boxes.answer(ui::vbYes);
     f->optClass[1]->click();
-    EXPECT_EQ(boxes.prompts().value(0), kAsk);
+    EXPECT_EQ(boxes.prompts().value(0), kAskClasses);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス WHERE 番号 = 1")).toString(),
               QStringLiteral("低学年"));
 }
@@ -361,4 +365,31 @@ TEST_F(MeetConditions, WithoutTheSettingsRowTheWindowOpensEmptyAndClosesWithoutA
     boxes.clear();
     EXPECT_TRUE(f->close());
     EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('/').toStdString();
+}
+
+TEST_F(MeetConditions, AnAffiliationSlotOutOfRangeStopsTheLoadAndASaveWritesNothing)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1, 選手使用所属 = 5"));
+    ui::MsgBoxScript boxes;
+    auto f = open();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("[Form_Load:380]")));
+    EXPECT_EQ(f->cmbShozoku->currentIndex(), -1);
+    EXPECT_FALSE(f->optClass[0]->isChecked());   // the load stopped before the class mode
+
+    boxes.clear();
+    f->txtText[0]->setText(QStringLiteral("別名"));
+    EXPECT_FALSE(f->SaveData());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("[SaveData:3421]")));
+    EXPECT_EQ(setting("大会名１").toString(), QStringLiteral("第１回大会"));
+    EXPECT_EQ(setting("クラス分け").toInt(), -1);
+    EXPECT_EQ(setting("選手使用所属").toInt(), 5);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT フラグ FROM ACCESS_TABLE WHERE 番号 = 1021")).toInt(), 0);
+
+    // The window still closes: No drops the edit.
+    boxes.clear();
+    boxes.answer(ui::vbNo);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(boxes.prompts(), QStringList{kAsk});
 }

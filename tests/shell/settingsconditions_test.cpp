@@ -117,7 +117,10 @@ TEST_F(ConditionWindows, OpenFromTheirItemsSaveAndAskWhenTheMainWindowCloses)
     boxes.answer(ui::vbYes);   // leave the program
     main->close();
     settle();
-    EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), 2)
+    // Each window asks its own question once.
+    EXPECT_EQ(boxes.prompts().count(QStringLiteral("変更内容を保存しますか？")), 1)
+        << boxes.prompts().join('/').toStdString();
+    EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), 1)
         << boxes.prompts().join('/').toStdString();
     EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("第二行"));
     EXPECT_EQ(setting("プール").toInt(), 3);
@@ -149,7 +152,9 @@ TEST_F(ConditionWindows, ClassEditsDeclinedWhileTheMainWindowClosesStayDeclined)
         boxes.answer(ui::vbYes);                     // leave the program
         main->close();
         settle();
-        EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), ownEdit ? 2 : 1)
+        EXPECT_EQ(boxes.prompts().count(QStringLiteral("内容が変更されています。保存しますか？")), 1)
+            << boxes.prompts().join('/').toStdString();
+        EXPECT_EQ(boxes.prompts().count(QStringLiteral("変更内容を保存しますか？")), ownEdit ? 1 : 0)
             << boxes.prompts().join('/').toStdString();
         EXPECT_FALSE(main->isVisible());
         EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス WHERE 番号 = 1")).toString(),

@@ -342,13 +342,15 @@ bool frmSetPrint::chkSave()
             if (differs(kColumns[group], m_code[group]))
                 return true;
         // A list left without a choice (its stored code matched no entry)
-        // holds no edit of the operator's.
+        // has no code to compare: the check ends in its error box.
         int16_t code = 0;
-        if (comboCode(Combo1, code) && differs("新記録上段", code))
+        if (!comboCode(Combo1, code))
+            throw vb::Error(vb::errInvalidNull);
+        if (differs("新記録上段", code))
             return true;
-        if (comboCode(Combo2, code) && differs("新記録下段", code))
-            return true;
-        return false;
+        if (!comboCode(Combo2, code))
+            throw vb::Error(vb::errInvalidNull);
+        return differs("新記録下段", code);
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("chkSave"), e);
         return false;

@@ -72,7 +72,7 @@ TEST_F(PrintOptions, LoadShowsTheStoredCodesAndListsGeneralAndClassRecordLines)
     // a stored class line no entry carries leaves the list without a choice
     EXPECT_EQ(g.Combo2->currentIndex(), -1);
     EXPECT_EQ(g.Text2->text(), QString());
-    // such a list stops the save until an entry is chosen, but is no edit to ask about
+    // such a list stops the save until an entry is chosen
     g.optPrint[7]->button(3)->click();
     boxes.clear();
     EXPECT_FALSE(g.Save_Data());
@@ -80,10 +80,19 @@ TEST_F(PrintOptions, LoadShowsTheStoredCodesAndListsGeneralAndClassRecordLines)
     EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("[Save_Data:")));
     EXPECT_EQ(column("ラップ").toInt(), 2);
     boxes.clear();
-    EXPECT_TRUE(g.chkSave());   // the option edit is still asked about
+    EXPECT_TRUE(g.chkSave());   // the option edit is found before the lists
+    EXPECT_TRUE(boxes.shown().empty());
+    // with no option edit the check reaches the list and ends in its error
+    // box; closing then asks nothing
     g.optPrint[7]->button(2)->click();
     EXPECT_FALSE(g.chkSave());
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("[chkSave:")));
+    EXPECT_EQ(boxes.shown()[0].buttons & 0x70, ui::vbCritical);
+    g.show();
+    boxes.clear();
+    EXPECT_TRUE(g.close());
+    EXPECT_FALSE(boxes.prompts().contains(kChanged));
 
     // a general record name without a reading
     meet->exec(QStringLiteral("UPDATE 新記録名称 SET カナ = NULL WHERE 記録区分番号 = 0 AND 記録名称番号 = 1"));

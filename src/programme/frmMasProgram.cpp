@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include <limits>
+
 namespace {
 
 QString text(const dao::Recordset& rs, const char* col)
@@ -441,7 +443,15 @@ void frmMasProgram::cmdYMD_Click()
     const QString answer = ui::InputBox(QStringLiteral("大会何日目を入力します。"), windowTitle(), QString());
     if (answer.isEmpty())
         return;
-    const int day = vb::IsNumeric(answer) ? int(vb::CLng(answer)) : 0;
+    int64_t day = 0;
+    if (vb::IsNumeric(answer)) {
+        try {
+            day = vb::CLng(answer);
+        } catch (const vb::Error&) {
+            // Too large for a day number either way: beyond any meet, said so below.
+            day = std::numeric_limits<int64_t>::max();
+        }
+    }
     if (day == 0)
         return;
     records::typGameSetting game;

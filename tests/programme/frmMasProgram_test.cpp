@@ -296,16 +296,20 @@ TEST_F(ProgrammeEdit, DateChangeSetsTheChosenMeetDayOnTheSelectedRows)
     Grid& g = *f.vasData;
     ui::InputBoxScript input;
 
-    // day beyond the three-day meet
+    // a day beyond the three-day meet, also one past any whole number
     g.SelectRows(1, 2);
-    input.answer(QStringLiteral("4"));
-    f.cmdYMD_Click();
-    ASSERT_EQ(boxes.prompts().size(), 2);
-    EXPECT_EQ(boxes.prompts()[0], QStringLiteral("選択されたプログラムの日付を大会日付に変更します。\r\nよろしいですか？"));
-    EXPECT_EQ(boxes.prompts()[1], QStringLiteral("設定日が違います。　3日以内で指定してください。"));
-    ASSERT_EQ(input.shown().size(), 1u);
-    EXPECT_EQ(input.shown()[0].prompt, QStringLiteral("大会何日目を入力します。"));
-    EXPECT_EQ(g.Text(P::ColDate, 1), QStringLiteral("2026/07/25"));
+    for (const char* answer : {"4", "99999999999", "-99999999999"}) {
+        SCOPED_TRACE(answer);
+        boxes.clear();
+        input.answer(QString::fromUtf8(answer));
+        f.cmdYMD_Click();
+        ASSERT_EQ(boxes.prompts().size(), 2);
+        EXPECT_EQ(boxes.prompts()[0], QStringLiteral("選択されたプログラムの日付を大会日付に変更します。\r\nよろしいですか？"));
+        EXPECT_EQ(boxes.prompts()[1], QStringLiteral("設定日が違います。　3日以内で指定してください。"));
+        EXPECT_EQ(input.shown().back().prompt, QStringLiteral("大会何日目を入力します。"));
+        EXPECT_EQ(g.Text(P::ColDate, 1), QStringLiteral("2026/07/25"));
+        EXPECT_FALSE(f.GetUPD());
+    }
 
     // 0, a non-number and No end silently
     for (const char* answer : {"0", "abc", ""}) {

@@ -82,7 +82,8 @@ bool frmMasProgram::funCheck(int lRow, const QString& first, const QString& last
         for (int col = 1; col <= ColCount; ++col) {
             if (!columnChecked(col))
                 continue;
-            const QString cell = vasData->Text(col, lRow).trimmed();
+            const QString typed = vasData->Text(col, lRow);
+            const QString cell = typed.trimmed();
             if ((col == ColPrintNo || col == ColHeats) && !cell.isEmpty()) {
                 if (!vb::IsNumeric(cell))
                     return refuse(col, QStringLiteral("は数値を入力してください。"));
@@ -97,6 +98,9 @@ bool frmMasProgram::funCheck(int lRow, const QString& first, const QString& last
                          || round == QStringLiteral("Ｂ決勝") || round == QStringLiteral("スイムオフ"))
                     vasData->SetText(col, lRow, QStringLiteral("1"));
             }
+            // A stored row the rules have just put right is written like an edited one.
+            if ((col == ColPrintNo || col == ColHeats) && vasData->Text(col, lRow) != typed)
+                markRow(lRow);
             switch (col) {
             case ColNo: case ColSex: case ColStroke: case ColDistance: case ColRound: case ColClass:
             case ColHeats: case ColDate:

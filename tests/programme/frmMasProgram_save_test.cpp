@@ -123,7 +123,9 @@ TEST_F(ProgrammeSave, OnlyChangedRowsAreWrittenSoLaterChangesElsewhereStay)
     meet->addEvent(1, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 2);
     meet->addEvent(2, 2, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 2);
     meet->addEvent(3, 3, 2, QStringLiteral("背泳ぎ"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 2);
-    meet->exec(QStringLiteral("UPDATE mt1000 SET D0150 = 3"));
+    // a stored semi-final whose heat count the rules put right
+    meet->addEvent(4, 4, 2, QStringLiteral("背泳ぎ"), QStringLiteral("50m"), QStringLiteral("準決勝"), 0, 5);
+    meet->exec(QStringLiteral("UPDATE mt1000 SET D0150 = 4"));
     P f;
     Grid& g = *f.vasData;
 
@@ -136,6 +138,8 @@ TEST_F(ProgrammeSave, OnlyChangedRowsAreWrittenSoLaterChangesElsewhereStay)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 時間 FROM プログラム WHERE UID = 3")).toString(), QStringLiteral("10:40"));
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 日付 FROM プログラム WHERE UID = 2")).toString(),
               QStringLiteral("2026/07/26"));
+    EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 4")), 2);
+    EXPECT_EQ(g.Text(P::ColHeats, 4), QStringLiteral("2"));
 
     // a row written by the last save is not written again by the next one
     meet->exec(QStringLiteral("UPDATE プログラム SET 組 = 4 WHERE UID = 2"));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -229,10 +230,61 @@ TEST_F(TimeSettings, MissingSlotFiles)
     EXPECT_FALSE(f.GetUPD());
 }
 
+TEST_F(TimeSettings, GridFileThatCannotBeWrittenOrRead)
+{
+    // a folder where the slot's event file belongs: it can be neither
+    // replaced nor read, while the start file can
+    ASSERT_TRUE(QDir(programDir()).mkdir(QStringLiteral("02_Event.txt")));
+    auto* f = new frmSetProgTime;
+    main.showChild(f, true);
+    f->cbxFileList->setCurrentIndex(1);
+    f->txtFileName->setText(QStringLiteral("予選"));
+    typeInto(*f->sprEvent, 1, 1, QStringLiteral("45"));
+    f->sprStart->SetText(1, 1, QStringLiteral(" 9:00"));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbOK);
+        f->CmdSave_Click();
+        // no completion message after a failed file, but the other file,
+        // the slot list and the flag are done all the same
+        ASSERT_EQ(boxes.prompts(), QStringList({"ファイルＮｏ．02に現在の設定を保存してよろしいですか？",
+                                                "ファイルが正しく保存されませんでした。処理を中断します。"}));
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("デフォルト設定保存(02_Event.txt)"));
+        EXPECT_EQ(boxes.shown()[1].buttons & 0x70, int(ui::vbCritical));
+    }
+    EXPECT_EQ(fileText(programDir() + QStringLiteral("/02_Start.txt")).left(7), QStringLiteral(" 9:00\r\n"));
+    EXPECT_EQ(f->cbxFileList->itemText(1), QStringLiteral("02：予選"));
+    EXPECT_FALSE(f->GetUPD());
+
+    f->sprStart->SetText(1, 1, QStringLiteral("10:00"));
+    {
+        ui::MsgBoxScript boxes;
+        f->CmdLoad_Click();
+        ASSERT_EQ(boxes.prompts(), QStringList({"ファイルの読み込みに失敗しました。処理を中断します。"}));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("設定ファイル読込エラー(02_Event.txt)"));
+        EXPECT_EQ(boxes.shown()[0].buttons & 0x70, int(ui::vbCritical));
+    }
+    EXPECT_EQ(f->sprStart->Text(1, 1), QStringLiteral(" 9:00"));   // the other grid is read
+    EXPECT_FALSE(f->GetUPD());
+}
+
 TEST_F(TimeSettings, ChangedFlagGuardsLoadAndClose)
 {
     auto* f = new frmSetProgTime;
     main.showChild(f, true);
+    // the two クリア buttons leave the flag as it was, clear or set
+    auto clearBoth = [f] {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbOK);
+        boxes.answer(ui::vbOK);
+        f->CmdDelEvent_Click();
+        f->CmdDelStart_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList({"競技別時間をクリアしますか？", "競技開始時間をクリアしますか？"}));
+    };
+    f->sprStart->SetText(1, 1, QStringLiteral(" 9:00"));
+    clearBoth();
+    EXPECT_EQ(f->sprStart->Text(1, 1), QString());
+    EXPECT_FALSE(f->GetUPD());
     typeInto(*f->sprEvent, 1, 1, QStringLiteral("45"));
     ASSERT_TRUE(f->GetUPD());
     {
@@ -249,6 +301,10 @@ TEST_F(TimeSettings, ChangedFlagGuardsLoadAndClose)
         EXPECT_EQ(boxes.prompts(), QStringList({"表示中の設定は消去されますがよろしいですか？"}));
         EXPECT_EQ(f->sprEvent->Text(1, 1), QStringLiteral("   45"));
     }
+    clearBoth();
+    EXPECT_EQ(f->sprEvent->Text(1, 1), QString());
+    EXPECT_TRUE(f->GetUPD());
+    typeInto(*f->sprEvent, 1, 1, QStringLiteral("45"));
     {
         ui::MsgBoxScript boxes;
         boxes.answer(ui::vbOK);

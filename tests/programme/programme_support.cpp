@@ -44,12 +44,7 @@ void typeInto(ui::Grid& g, int col, int row, const QString& text)
 
 void ProgrammeTest::SetUp()
 {
-    MeetFixture::SetUp();
-    ASSERT_TRUE(meet && meet->ok());
-    ASSERT_TRUE(subMakeAccessTable());
-    ASSERT_TRUE(m_program.isValid());
-    m_savedAppPath = gstrAppPath;
-    gstrAppPath = m_program.path();
+    WindowFixture::SetUp();
     m_savedMain = glngMainForm;
     glngMainForm = &main;
 }
@@ -60,8 +55,7 @@ void ProgrammeTest::TearDown()
         if (p)
             delete p.data();
     glngMainForm = m_savedMain;
-    gstrAppPath = m_savedAppPath;
-    MeetFixture::TearDown();
+    WindowFixture::TearDown();
 }
 
 void ProgrammeTest::setPeriod(const QString& from, const QString& to)

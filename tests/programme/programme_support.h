@@ -25,17 +25,14 @@ void settle();
 void typeInto(ui::Grid& g, int col, int row, const QString& text);
 
 
-class ProgrammeTest : public MeetFixture {
+class ProgrammeTest : public WindowFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-    QString programDir() const { return m_program.path(); }
     // The meet's period (yyyy/mm/dd).
     void setPeriod(const QString& from, const QString& to);
     StubMainForm main;
 
 private:
-    QTemporaryDir m_program;
-    QString m_savedAppPath;
     IMainForm* m_savedMain = nullptr;
 };

@@ -7,22 +7,6 @@
 #include <QFile>
 #include <QWidget>
 
-void SettingsTest::SetUp()
-{
-    MeetFixture::SetUp();
-    ASSERT_TRUE(meet && meet->ok());
-    ASSERT_TRUE(subMakeAccessTable());
-    ASSERT_TRUE(m_program.isValid());
-    m_savedAppPath = gstrAppPath;
-    gstrAppPath = m_program.path();
-}
-
-void SettingsTest::TearDown()
-{
-    gstrAppPath = m_savedAppPath;
-    MeetFixture::TearDown();
-}
-
 void SettingsTest::writeCp932(const QString& path, const QString& text)
 {
     QFile f(path);

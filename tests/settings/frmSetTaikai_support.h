@@ -12,17 +12,10 @@
 
 // A fresh open meet; the program folder (DiziRer5.ini, the federation lists)
 // is an empty temporary folder for the length of the test.
-class SettingsTest : public MeetFixture {
+class SettingsTest : public WindowFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-    QString programDir() const { return m_program.path(); }
     // Writes a text file in CP932 with the given content.
     static void writeCp932(const QString& path, const QString& text);
-
-private:
-    QTemporaryDir m_program;
-    QString m_savedAppPath;
 };
 
 

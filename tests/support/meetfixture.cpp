@@ -96,3 +96,19 @@ void MeetFixture::TearDown()
 {
     meet.reset();
 }
+
+void WindowFixture::SetUp()
+{
+    MeetFixture::SetUp();
+    ASSERT_TRUE(meet && meet->ok());
+    ASSERT_TRUE(subMakeAccessTable());
+    ASSERT_TRUE(m_program.isValid());
+    m_savedAppPath = gstrAppPath;
+    gstrAppPath = m_program.path();
+}
+
+void WindowFixture::TearDown()
+{
+    gstrAppPath = m_savedAppPath;
+    MeetFixture::TearDown();
+}

@@ -50,3 +50,17 @@ protected:
     void TearDown() override;
     std::unique_ptr<TempMeet> meet;
 };
+
+// A fresh open meet with its lock table, for tests of windows; the program
+// folder (DiziRer5.ini and the files beside the program) is an empty
+// temporary folder for the length of the test.
+class WindowFixture : public MeetFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString programDir() const { return m_program.path(); }
+
+private:
+    QTemporaryDir m_program;
+    QString m_savedAppPath;
+};

@@ -1,4 +1,5 @@
 #include "programme_support.h"
+#include "support/events.h"
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
@@ -17,14 +18,6 @@ void sendKey(QWidget* w, int key, const QString& text)
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &release);
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
 }
 
 void typeInto(ui::Grid& g, int col, int row, const QString& text)

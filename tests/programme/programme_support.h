@@ -4,6 +4,7 @@
 // a main window that keeps its child windows in opening order, and keys
 // and typing as the operator gives them.
 #include "../support/meetfixture.h"
+#include "support/events.h"
 
 #include "../support/stubmain.h"
 
@@ -19,8 +20,6 @@ class QWidget;
 
 // Presses and releases a key on the widget.
 void sendKey(QWidget* w, int key, const QString& text = QString());
-// Lets windows closed or deleted later go, and queued events run.
-void settle();
 // Types a text into a cell as the operator does (F2, the text, Enter).
 void typeInto(ui::Grid& g, int col, int row, const QString& text);
 

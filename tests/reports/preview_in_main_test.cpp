@@ -1,5 +1,6 @@
 // The preview as a child window of the real main window.
 #include "core/app/appstate.h"
+#include "support/events.h"
 #include "core/app/forms.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
@@ -20,14 +21,6 @@
 using namespace mdlReport;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 QList<frmPreview*> previews()
 {

@@ -1,4 +1,5 @@
 #include "core/app/appstate.h"
+#include "support/events.h"
 #include "core/app/forms.h"
 #include "fakeforms.h"
 #include "platform/ui/grid.h"
@@ -15,14 +16,6 @@
 #include <memory>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // An editor with named grids; the test says which control is active.
 class GridEditor : public FakeEditor {

@@ -1,4 +1,5 @@
 #include "core/app/appstate.h"
+#include "support/events.h"
 #include "core/config/inifile.h"
 #include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
@@ -23,14 +24,6 @@
 #include <memory>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 // A program folder of its own (template, DBCheck.ini, DiziRer5.ini) and a
 // database folder holding the meets a test makes.

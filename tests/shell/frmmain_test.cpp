@@ -1,4 +1,5 @@
 #include "core/app/appstate.h"
+#include "support/events.h"
 #include "core/app/forms.h"
 #include "fakeforms.h"
 #include "platform/db/dao.h"
@@ -26,14 +27,6 @@
 #include <memory>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 struct MainFixture : ::testing::Test {
     void SetUp() override

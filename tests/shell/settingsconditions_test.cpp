@@ -1,4 +1,5 @@
 #include "core/app/forms.h"
+#include "support/events.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetClass.h"
@@ -17,14 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 void pressKey(QWidget* w, int key)
 {

@@ -1,4 +1,5 @@
 #include "core/app/forms.h"
+#include "support/events.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetPrint.h"
 #include "settings/optiongroup.h"
@@ -12,14 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
 
 class SettingsWindows : public MeetFixture {
 protected:

@@ -1,4 +1,5 @@
 #include "core/app/appstate.h"
+#include "support/events.h"
 #include "core/app/forms.h"
 #include "core/text/bytetext.h"
 #include "fakeforms.h"
@@ -21,14 +22,6 @@ void key(QWidget* w, int k)
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
 }
 
 struct ToolBarFixture : ::testing::Test {

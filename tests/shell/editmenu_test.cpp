@@ -1,12 +1,11 @@
 #include "core/app/appstate.h"
-#include "support/events.h"
 #include "core/app/forms.h"
 #include "fakeforms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmMain.h"
 
-#include "support/meetfixture.h"
+#include "mainwindow_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,21 +57,12 @@ QList<int> order(ui::Grid* g)
     return out;
 }
 
-struct EditFixture : ::testing::Test {
+struct EditFixture : MainWindowTest {
     void SetUp() override
     {
-        meet = std::make_unique<TempMeet>();
-        main = std::make_unique<frmMain>();
-        main->MDIForm_Initialize();
-        main->GetMenuSet(true);
-        forms::closeForm(main->initForm());
-        settle();
-    }
-    void TearDown() override
-    {
-        ui::MsgBoxScript quiet;
-        main.reset();
-        settle();
+        MainWindowTest::SetUp();
+        startMain();
+        openMeet();
     }
     GridEditor* open(const QString& name, QStringList grids)
     {
@@ -87,8 +77,6 @@ struct EditFixture : ::testing::Test {
             s += main->action(n)->isEnabled() ? "1" : "0";
         return s;
     }
-    std::unique_ptr<TempMeet> meet;
-    std::unique_ptr<frmMain> main;
     FormRegistration reg;
 };
 

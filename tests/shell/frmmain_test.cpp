@@ -1,5 +1,4 @@
 #include "core/app/appstate.h"
-#include "support/events.h"
 #include "core/app/forms.h"
 #include "fakeforms.h"
 #include "platform/db/dao.h"
@@ -8,7 +7,7 @@
 #include "shell/frmInit.h"
 #include "shell/frmMain.h"
 
-#include "support/meetfixture.h"
+#include "mainwindow_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +27,11 @@
 
 namespace {
 
-struct MainFixture : ::testing::Test {
+struct MainFixture : MainWindowTest {
     void SetUp() override
     {
-        meet = std::make_unique<TempMeet>();
-        main = std::make_unique<frmMain>();
-        main->MDIForm_Initialize();
-    }
-    void TearDown() override
-    {
-        ui::MsgBoxScript quiet; // closing children may ask
-        main.reset();
-        settle();
+        MainWindowTest::SetUp();
+        startMain();
     }
     QStringList open() const
     {
@@ -48,17 +40,8 @@ struct MainFixture : ::testing::Test {
             names << w->objectName();
         return names;
     }
-    // A meet opened: the initial menu has gone, the menus are on.
-    void openMeet()
-    {
-        main->GetMenuSet(true);
-        forms::closeForm(main->initForm());
-        settle();
-    }
     FakeEditor* editor(const QString& name) const { return dynamic_cast<FakeEditor*>(forms::findForm(name)); }
 
-    std::unique_ptr<TempMeet> meet; // opening a meet fills the tool bar's list from it
-    std::unique_ptr<frmMain> main;
     FormRegistration reg;
 };
 

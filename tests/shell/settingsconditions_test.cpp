@@ -1,5 +1,4 @@
 #include "core/app/forms.h"
-#include "support/events.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetClass.h"
@@ -7,7 +6,7 @@
 #include "settings/frmSetTaikai.h"
 #include "settings/registersettings.h"
 #include "shell/frmMain.h"
-#include "support/meetfixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,12 +24,11 @@ void pressKey(QWidget* w, int key)
     QApplication::sendEvent(w, &press);
 }
 
-class ConditionWindows : public MeetFixture {
+class ConditionWindows : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        MeetFixture::SetUp();
-        ASSERT_TRUE(meet && meet->ok());
+        MainWindowTest::SetUp();
         ASSERT_TRUE(subMakeAccessTable());
         meet->exec(QStringLiteral("UPDATE 大会設定 SET 大会名１ = '夏季大会', 始期間 = '2026/08/01', "
                                   "終期間 = '2026/08/02', 基準日 = '2026/04/01', クラス分け = -1"));
@@ -38,32 +36,23 @@ protected:
         settings::registerForms();
         openMain();
     }
-    // The main window with the meet open and its initial menu closed.
+    // The main window shown, with the meet open and its initial menu closed.
     void openMain()
     {
-        main = std::make_unique<frmMain>();
-        main->MDIForm_Initialize();
-        main->show();   // children get their frames' final sizes only in a shown window
-        main->GetMenuSet(true);
-        forms::closeForm(main->initForm());
-        settle();
+        startMain(true);
+        openMeet();
     }
     void TearDown() override
     {
-        {
-            ui::MsgBoxScript quiet;
-            main.reset();
-            settle();
-        }
+        closeMain();
         for (const char* n : {"frmSetTaikai", "frmSetCourse", "frmSetPrint", "frmSetPoint"})
             forms::unregisterForm(QString::fromUtf8(n));
-        MeetFixture::TearDown();
+        MainWindowTest::TearDown();
     }
     QVariant setting(const char* column)
     {
         return meet->scalar(QStringLiteral("SELECT %1 FROM 大会設定").arg(QString::fromUtf8(column)));
     }
-    std::unique_ptr<frmMain> main;
 };
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "core/app/forms.h"
-#include "support/events.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetPrint.h"
 #include "settings/optiongroup.h"
 #include "settings/registersettings.h"
 #include "shell/frmMain.h"
-#include "support/meetfixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,32 +13,23 @@
 
 namespace {
 
-class SettingsWindows : public MeetFixture {
+class SettingsWindows : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        MeetFixture::SetUp();
-        ASSERT_TRUE(meet && meet->ok());
+        MainWindowTest::SetUp();
         ASSERT_TRUE(subMakeAccessTable());
         settings::registerForms();
-        main = std::make_unique<frmMain>();
-        main->MDIForm_Initialize();
-        main->GetMenuSet(true);
-        forms::closeForm(main->initForm());
-        settle();
+        startMain();
+        openMeet();
     }
     void TearDown() override
     {
-        {
-            ui::MsgBoxScript quiet;
-            main.reset();
-            settle();
-        }
+        closeMain();
         forms::unregisterForm(QStringLiteral("frmSetPrint"));
         forms::unregisterForm(QStringLiteral("frmSetPoint"));
-        MeetFixture::TearDown();
+        MainWindowTest::TearDown();
     }
-    std::unique_ptr<frmMain> main;
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "core/app/appstate.h"
-#include "support/events.h"
 #include "core/app/forms.h"
 #include "core/text/bytetext.h"
 #include "fakeforms.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmMain.h"
 
-#include "support/meetfixture.h"
+#include "mainwindow_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +23,17 @@ void key(QWidget* w, int k)
     QApplication::sendEvent(w, &press);
 }
 
-struct ToolBarFixture : ::testing::Test {
+struct ToolBarFixture : MainWindowTest {
     void SetUp() override
     {
-        meet = std::make_unique<TempMeet>();
-        main = std::make_unique<frmMain>();
-        main->MDIForm_Initialize();
-        main->GetMenuSet(true);
-        forms::closeForm(main->initForm());
-        settle();
+        MainWindowTest::SetUp();
+        startMain();
+        openMeet();
         // Items as the event list makes them: event number in the first three characters.
         main->cmbProgLst()->addItems({"1   男 自由形 50m  ﾀｲﾑ決 2 ", "5   女 背泳ぎ 100m ﾀｲﾑ決 1 ",
                                       "5   女 背泳ぎ 100m 決勝  1 ", "12  混 ﾒﾄﾞﾚｰ 200m 予選  3 "});
         main->cmbProgLst()->setCurrentIndex(-1);
     }
-    void TearDown() override
-    {
-        ui::MsgBoxScript quiet;
-        main.reset();
-        settle();
-    }
-    std::unique_ptr<TempMeet> meet;
-    std::unique_ptr<frmMain> main;
     FormRegistration reg;
 };
 

@@ -6,18 +6,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 
-#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace programme {
-
-void placeTopLeft(QWidget* window)
-{
-    if (!window)
-        return;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        frame->move(0, 0);
-}
 
 QDate meetDate(const QVariant& v)
 {

@@ -16,9 +16,6 @@ class Grid;
 
 namespace programme {
 
-// Moves the window's frame (its MDI frame when it has one) to (0, 0).
-void placeTopLeft(QWidget* window);
-
 // A stored meet date (a date value or a "yyyy/mm/dd" text); invalid when
 // it reads as none.
 QDate meetDate(const QVariant& v);

@@ -164,7 +164,7 @@ void frmMasProgram::showEvent(QShowEvent* e)
         return;
     m_placed = true;
     // At the main window's top left, over its whole inner area.
-    programme::placeTopLeft(this);
+    forms::placeTopLeft(this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->resize(glngMainForm->innerWidth(), glngMainForm->innerHeight());
 }

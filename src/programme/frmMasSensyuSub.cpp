@@ -188,6 +188,6 @@ void frmMasSensyuSub::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!m_placed) {
         m_placed = true;
-        programme::placeTopLeft(this);
+        forms::placeTopLeft(this);
     }
 }

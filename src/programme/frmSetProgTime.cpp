@@ -490,6 +490,6 @@ void frmSetProgTime::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!m_placed) {
         m_placed = true;
-        programme::placeTopLeft(this);
+        forms::placeTopLeft(this);
     }
 }

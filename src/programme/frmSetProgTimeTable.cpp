@@ -516,6 +516,6 @@ void frmSetProgTimeTable::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!m_placed) {
         m_placed = true;
-        programme::placeTopLeft(this);
+        forms::placeTopLeft(this);
     }
 }

@@ -1,6 +1,7 @@
 #include "settings/settingswindow.h"
 
 #include "core/app/appstate.h"
+#include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/text/errbox.h"
 #include "platform/db/dao.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace settings {
@@ -42,13 +42,8 @@ PrintChoice makePrintChoice(QWidget* parent, const std::function<void()>& run)
 
 void placeTopLeftOnce(QWidget* w, bool& placed)
 {
-    if (placed)
-        return;
-    // The frame exists only once the main window shows the window.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        placed = true;
-        frame->move(0, 0);
-    }
+    if (!placed)
+        placed = forms::placeTopLeft(w);
 }
 
 void activate(QWidget* w)

@@ -1,6 +1,8 @@
 #include "core/app/forms.h"
 
 #include "core/app/appstate.h"
+
+#include <QMdiSubWindow>
 #include "core/app/mainform.h"
 
 #include <QEventLoop>
@@ -133,6 +135,15 @@ QWidget* showForm(const QString& name, Show how)
     }
     showWidget(w, name, how != Show::Shown);
     return w;
+}
+
+bool placeTopLeft(QWidget* w)
+{
+    auto* frame = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    if (!frame)
+        return false;
+    frame->move(0, 0);
+    return true;
 }
 
 bool closeForm(QWidget* w)

@@ -40,6 +40,10 @@ QWidget* showForm(const QString& name, Show how = Show::Front);
 // shell's own windows). Sets its name when it has none.
 void showWidget(QWidget* w, const QString& name, bool bringToFront);
 
+// Moves the window's frame in the main window to the top left of the client
+// area; false when the window has no such frame (yet: it comes with showing).
+bool placeTopLeft(QWidget* w);
+
 // Closes a window through its own closing step; false when it refused.
 bool closeForm(QWidget* w);
 // Closes every open window of that name; false when one refused.

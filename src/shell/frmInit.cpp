@@ -4,11 +4,12 @@
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
+#include "core/lists/lists.h"
+#include "core/text/values.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "shell/meetfiles.h"
 #include "shell/shellini.h"
-#include "shell/textwidth.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,17 +87,27 @@ frmInit::frmInit(QWidget* parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { TrapErrors("cmdClose_Click", [this] { cmdClose_Click(); }); });
 }
 
+namespace {
+
+// Cut or blank-padded to `bytes` Shift-JIS bytes.
+QString fixedWidth(const QString& text, int bytes)
+{
+    return funNullCnv(QVariant(text), ncFixedText, static_cast<int16_t>(bytes)).toString();
+}
+
+} // namespace
+
 QString frmInit::funListLine(int nn, const QString& name, const QString& start, const QString& end)
 {
-    auto day = [](const QString& d) { return d.isEmpty() ? QString(10, QLatin1Char(' ')) : textwidth::padRight(d, 10); };
-    return QStringLiteral("%1 ").arg(nn, 2, 10, QLatin1Char('0')) + textwidth::padRight(name, 70) + day(start)
+    auto day = [](const QString& d) { return d.isEmpty() ? QString(10, QLatin1Char(' ')) : fixedWidth(d, 10); };
+    return QStringLiteral("%1 ").arg(nn, 2, 10, QLatin1Char('0')) + fixedWidth(name, 70) + day(start)
         + QStringLiteral("～") + day(end);
 }
 
 QString frmInit::funBadLine(int nn)
 {
     return QStringLiteral("%1 ").arg(nn, 2, 10, QLatin1Char('0'))
-        + textwidth::padRight(QStringLiteral("＊大会データとして読めないファイルです＊"), 70)
+        + fixedWidth(QStringLiteral("＊大会データとして読めないファイルです＊"), 70)
         + QString(10, QLatin1Char(' ')) + QStringLiteral("～") + QString(10, QLatin1Char(' '));
 }
 
@@ -290,9 +301,9 @@ void frmInit::cmdDel_Click()
 
 void frmInit::cmdPath_Click()
 {
-    const QString chosen = textwidth::browseFolder(this, QStringLiteral("データベースフォルダ選択"));
-    if (chosen.isNull())
-        return;
+    QString chosen;
+    if (BrowseFolder(chosen, QString(), 0, QStringLiteral("データベースフォルダ選択"), nullptr, this) == 0)
+        return;   // cancelled
     if (chosen.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("データベースフォルダを選択してください。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
         return;

@@ -4,6 +4,12 @@ function(marlune_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
+  # A subfolder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE subs CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  foreach(sub ${subs})
+    get_filename_component(subdir ${sub} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${subdir}/")
+  endforeach()
   set(has_cpp FALSE)
   foreach(s ${srcs})
     if(s MATCHES "\\.(cpp|c)$")

@@ -2,6 +2,7 @@
 
 #include "core/app/forms.h"
 #include "programme/registerprogramme.h"
+#include "reports/listing/listing.h"
 #include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -12,4 +13,5 @@ void subRegisterForms()
     version::registerForms();
     programme::registerForms();
     settings::registerForms();
+    reports::listing::registerRenderers();
 }

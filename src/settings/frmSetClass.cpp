@@ -52,6 +52,12 @@ const char* const kHeaders[] = {"No", "名称", "ｶﾅ", "生年月日開始", 
                                 "学年開始", "学年終了", "学年終了", "年齢開始", "年齢終了"};
 const double kWidths[] = {4, 17, 14, 10, 10, 7, 2, 7, 2, 7, 7};
 
+// Every column of クラス, compared with what another terminal stored.
+const QStringList kClassColumns = {QStringLiteral("番号"), QStringLiteral("クラス名称"), QStringLiteral("カナ"),
+                                   QStringLiteral("始生年月日"), QStringLiteral("終生年月日"), QStringLiteral("始学校"),
+                                   QStringLiteral("始学年"), QStringLiteral("終学校"), QStringLiteral("終学年"),
+                                   QStringLiteral("始年齢"), QStringLiteral("終年齢")};
+
 const QString kMissing = QStringLiteral("が入力されていません。入力してください。");
 const QString kOrder = QStringLiteral("開始≦終了になるよう入力してください。");
 
@@ -94,6 +100,9 @@ frmSetClass::frmSetClass(QWidget* parent) : QWidget(parent)
     target.active = [this] { return vasData->ActiveCol() == ColName; };
     kana::ImeHook(vasData, target);
 
+    m_loaded.setReader([] {
+        return guarded::readRows(QStringLiteral("SELECT * FROM クラス"), QStringLiteral("番号"), kClassColumns);
+    });
     Form_Load();
 }
 
@@ -103,11 +112,17 @@ void frmSetClass::Form_Load()
 {
     try {
         subComboSet();
-        if (GetListUp(-1))
-            gintClassUPD = 0;
+        reload();
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("Form_Load"), e);
     }
+}
+
+void frmSetClass::reload()
+{
+    m_loaded.take();
+    if (GetListUp(-1))
+        gintClassUPD = 0;
 }
 
 void frmSetClass::Form_Activate()
@@ -411,62 +426,53 @@ bool frmSetClass::GetUpdate()
     // Every row is checked before anything is written.
     if (!funCheckAll())
         return false;
-    const int last = vasData->MaxRows();
+    guarded::Save save;
+    save.locks = {LOCK_CLASS};
+    save.stale = [this] { return storedChanged(); };
+    save.accept = [this] { takeStored(); };
+    save.reload = [this] { reload(); };
+    save.write = [this] { return writeRows(); };
+    save.saved = [this] { takeStored(); };
+    save.proc = QStringLiteral("GetUpdate");
+    return guarded::run(save) == guarded::Result::Saved;
+}
 
-    if (!DBWrite_Check(LOCK_CLASS, true, 0, 0)) {
-        ui::MsgBox(QStringLiteral("他の処理でクラスデータの登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
-                   ui::vbCritical);
-        return false;
-    }
-    bool result = false;
-    try {
-        gwsMeet->BeginTrans();
-        gdbMeet.Execute(QStringLiteral("DELETE FROM クラス"));
-        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM クラス "), dao::dbOpenDynaset);
-        bool stopped = false;
-        for (int r = 1; r <= last; ++r) {
-            if (vasData->RowHidden(r))
+bool frmSetClass::writeRows()
+{
+    const int last = vasData->MaxRows();
+    gdbMeet.Execute(QStringLiteral("DELETE FROM クラス"));
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM クラス "), dao::dbOpenDynaset);
+    for (int r = 1; r <= last; ++r) {
+        if (vasData->RowHidden(r))
+            continue;
+        const QStringList t = rowTexts(r);
+        if (t[0].isEmpty()) {
+            // The last row, and a row left empty (a new row taken back
+            // with Escape), hold no class.
+            if (r == last || std::all_of(t.begin(), t.end(), [](const QString& s) { return s.isEmpty(); }))
                 continue;
-            const QStringList t = rowTexts(r);
-            if (t[0].isEmpty()) {
-                // The last row, and a row left empty (a new row taken back
-                // with Escape), hold no class.
-                if (r == last || std::all_of(t.begin(), t.end(), [](const QString& s) { return s.isEmpty(); }))
-                    continue;
-                ui::MsgBox(QString::number(r) + QStringLiteral("行目のクラスNoを設定してください"), ui::vbCritical,
-                           QStringLiteral("クラス設定"));
-                stopped = true;
-                break;
-            }
-            auto num = [](const QString& s) { return s.isEmpty() ? 0 : int(vb::Val(s)); };
-            rs.AddNew();
-            rs.SetValue(QStringLiteral("番号"), num(t[0]));
-            rs.SetValue(QStringLiteral("クラス名称"), t[1]);
-            rs.SetValue(QStringLiteral("カナ"), t[2]);
-            rs.SetValue(QStringLiteral("始生年月日"), t[3]);
-            rs.SetValue(QStringLiteral("終生年月日"), t[4]);
-            rs.SetValue(QStringLiteral("始学校"), t[5]);
-            rs.SetValue(QStringLiteral("始学年"), num(t[6]));
-            rs.SetValue(QStringLiteral("終学校"), t[7]);
-            rs.SetValue(QStringLiteral("終学年"), num(t[8]));
-            rs.SetValue(QStringLiteral("始年齢"), num(t[9]));
-            rs.SetValue(QStringLiteral("終年齢"), num(t[10]));
-            rs.Update();
+            rs.Close();
+            ui::MsgBox(QString::number(r) + QStringLiteral("行目のクラスNoを設定してください"), ui::vbCritical,
+                       QStringLiteral("クラス設定"));
+            return false;
         }
-        rs.Close();
-        if (stopped) {
-            RollbackMeet();
-        } else {
-            gwsMeet->CommitTrans();
-            result = true;
-        }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("GetUpdate"), e);
-        RollbackMeet();
-        result = false;
+        auto num = [](const QString& s) { return s.isEmpty() ? 0 : int(vb::Val(s)); };
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("番号"), num(t[0]));
+        rs.SetValue(QStringLiteral("クラス名称"), t[1]);
+        rs.SetValue(QStringLiteral("カナ"), t[2]);
+        rs.SetValue(QStringLiteral("始生年月日"), t[3]);
+        rs.SetValue(QStringLiteral("終生年月日"), t[4]);
+        rs.SetValue(QStringLiteral("始学校"), t[5]);
+        rs.SetValue(QStringLiteral("始学年"), num(t[6]));
+        rs.SetValue(QStringLiteral("終学校"), t[7]);
+        rs.SetValue(QStringLiteral("終学年"), num(t[8]));
+        rs.SetValue(QStringLiteral("始年齢"), num(t[9]));
+        rs.SetValue(QStringLiteral("終年齢"), num(t[10]));
+        rs.Update();
     }
-    DBWrite_Check(LOCK_CLASS, false, 0, 0);
-    return result;
+    rs.Close();
+    return true;
 }
 
 QStringList frmSetClass::rowTexts(int row) const

@@ -3,6 +3,7 @@
 // its own; the meet conditions window shows it below itself, asks about its
 // edits and stores it through GetUpdate inside its own save.
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 
 #include <QStringList>
 #include <QVector>
@@ -46,6 +47,16 @@ public:
     // Checks every visible row holding data, then rewrites クラス from the
     // grid under the lock 1010 in one transaction.
     bool GetUpdate() override;
+    // Rewrites クラス from the grid inside the caller's transaction (the
+    // rows checked and the lock 1010 taken by the caller); false stops the save.
+    bool writeRows();
+    // The classes another terminal stored since the grid was loaded.
+    bool storedChanged() const { return m_loaded.changed(); }
+    // Takes the stored classes as the ones loaded (after a save, or when
+    // the operator chose to overwrite another terminal's).
+    void takeStored() { m_loaded.take(); }
+    // Shows the stored classes again, dropping the grid's edits.
+    void reload();
     bool offers(const QString& member) const override;
     QWidget* activeControl() const override;
 
@@ -77,5 +88,6 @@ private:
     QVector<QStringList> storedRows();
 
     QStringList m_schools;          // the list items "iSort:sGaku"
+    guarded::LoadedValues m_loaded;
     bool m_quiet = false;
 };

@@ -4,6 +4,7 @@
 #include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
@@ -33,6 +34,12 @@
 namespace {
 
 const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+// The columns a save writes, compared with what another terminal stored.
+const QStringList kSavedColumns = {QStringLiteral("大会名１"), QStringLiteral("大会名２"), QStringLiteral("開催地"),
+                                   QStringLiteral("sKaijo"), QStringLiteral("始期間"), QStringLiteral("終期間"),
+                                   QStringLiteral("備考"), QStringLiteral("クラス分け"),
+                                   QStringLiteral("選手エントリーチェック"), QStringLiteral("選手使用所属"),
+                                   QStringLiteral("基準日"), QStringLiteral("bNew")};
 const QString kDateMask = QStringLiteral("####/##/##");
 
 QString rtrim(const QString& s)
@@ -75,6 +82,9 @@ frmSetTaikai::frmSetTaikai(QWidget* parent) : QWidget(parent)
     settings::setUpWindow(this, QStringLiteral("frmSetTaikai"), QStringLiteral("大会条件"), 11610, 4980);
     buildControls();
     ui::installFunctionKeys(this);
+    m_loaded.setReader([] {
+        return guarded::readRow(QStringLiteral("SELECT * FROM 大会設定"), kSavedColumns);
+    });
     Form_Load();
 }
 
@@ -207,6 +217,7 @@ void frmSetTaikai::Form_Load()
 {
     m_loading = true;
     try {
+        m_loaded.take();
         if (!records::funGetGameSetting(m_game)) {
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
             m_loading = false;
@@ -430,63 +441,69 @@ bool frmSetTaikai::SaveData()
     // The class rows are checked before anything is written or locked.
     if (classes && m_class && !m_class->funCheckAll())
         return false;
-
-    bool locked = false;
-    bool ok = false;
     try {
         if (funKikanChange())
             ui::MsgBox(QStringLiteral("大会プログラムテーブルが存在しています。\r\n"
                                       "プログラム登録画面より日程の修正を行ってください。"),
                        ui::vbInformation);
-        if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
-            subLockRefused(LOCK_TAIKAI);
-            return false;
-        }
-        locked = true;
-        gwsMeet->BeginTrans();
+    } catch (const std::exception& e) {
+        ShowErrBox(QStringLiteral("SaveData"), e);
+        return false;
+    }
+
+    // The class rows go into the same transaction: both are stored or neither.
+    const bool withClasses = classes && m_class;
+    guarded::Save save;
+    save.locks = {LOCK_TAIKAI};
+    if (withClasses)
+        save.locks << LOCK_CLASS;
+    save.stale = [this, withClasses] {
+        return m_loaded.changed() || (withClasses && m_class && m_class->storedChanged());
+    };
+    auto takeStored = [this, withClasses] {
+        m_loaded.take();
+        if (withClasses && m_class)
+            m_class->takeStored();
+    };
+    save.accept = takeStored;
+    save.saved = [this, takeStored] {
+        takeStored();
+        if (glngMainForm)
+            glngMainForm->setCaption(funWindowTitle() + QStringLiteral("[") + txtText[0]->text() + QStringLiteral("]"));
+    };
+    save.reload = [this] {
+        Form_Load();
+        if (m_class)
+            m_class->reload();
+    };
+    save.write = [this, classes, withClasses] {
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
             ShowErrText(QStringLiteral("Save_Data2"), kNoSettings);
-            RollbackMeet();
-        } else {
-            const int entry = entryIndex();
-            rs.Edit();
-            rs.SetValue(QStringLiteral("大会名１"), txtText[0]->text());
-            rs.SetValue(QStringLiteral("大会名２"), txtText[1]->text());
-            rs.SetValue(QStringLiteral("開催地"), txtText[3]->text());
-            rs.SetValue(QStringLiteral("sKaijo"), QString());
-            rs.SetValue(QStringLiteral("始期間"), txtFrom->Text());
-            rs.SetValue(QStringLiteral("終期間"), txtTo->Text());
-            rs.SetValue(QStringLiteral("備考"), toStored(txtText4->toPlainText()));
-            rs.SetValue(QStringLiteral("クラス分け"), classes ? -1 : 0);
-            rs.SetValue(QStringLiteral("選手エントリーチェック"), entry == 0 ? QVariant() : QVariant(entry));
-            // Without a choice (a load that stopped early) the empty text cannot be stored and the
-            // save fails as a whole, instead of storing a class mode nobody chose.
-            rs.SetValue(QStringLiteral("選手使用所属"), cmbShozoku->currentText());
-            rs.SetValue(QStringLiteral("基準日"), txtKijun->Text());
-            rs.SetValue(QStringLiteral("bNew"), optNew[0]->isChecked() ? -1 : 0);
-            rs.Update();
-            rs.Close();
-            // The class rows go into the same transaction: both are stored or neither.
-            if (classes && m_class && !m_class->GetUpdate()) {
-                RollbackMeet();
-            } else {
-                gwsMeet->CommitTrans();
-                ok = true;
-                if (glngMainForm)
-                    glngMainForm->setCaption(funWindowTitle() + QStringLiteral("[") + txtText[0]->text() +
-                                             QStringLiteral("]"));
-            }
+            return false;
         }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("SaveData"), e);
-        RollbackMeet();
-        ok = false;
-    }
-    if (locked)
-        DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-    return ok;
+        const int entry = entryIndex();
+        rs.Edit();
+        rs.SetValue(QStringLiteral("大会名１"), txtText[0]->text());
+        rs.SetValue(QStringLiteral("大会名２"), txtText[1]->text());
+        rs.SetValue(QStringLiteral("開催地"), txtText[3]->text());
+        rs.SetValue(QStringLiteral("sKaijo"), QString());
+        rs.SetValue(QStringLiteral("始期間"), txtFrom->Text());
+        rs.SetValue(QStringLiteral("終期間"), txtTo->Text());
+        rs.SetValue(QStringLiteral("備考"), toStored(txtText4->toPlainText()));
+        rs.SetValue(QStringLiteral("クラス分け"), classes ? -1 : 0);
+        rs.SetValue(QStringLiteral("選手エントリーチェック"), entry == 0 ? QVariant() : QVariant(entry));
+        // Without a choice (a load that stopped early) the empty text cannot be stored and the
+        // save fails as a whole, instead of storing a class mode nobody chose.
+        rs.SetValue(QStringLiteral("選手使用所属"), cmbShozoku->currentText());
+        rs.SetValue(QStringLiteral("基準日"), txtKijun->Text());
+        rs.SetValue(QStringLiteral("bNew"), optNew[0]->isChecked() ? -1 : 0);
+        rs.Update();
+        rs.Close();
+        return !withClasses || m_class->writeRows();
+    };
+    return guarded::run(save) == guarded::Result::Saved;
 }
 
 void frmSetTaikai::CmdSave_Click()

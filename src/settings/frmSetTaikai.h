@@ -4,6 +4,7 @@
 // uses classes the class divisions editor stays open below this window and
 // is stored together with it.
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 #include "core/records/gamesetting.h"
 #include "settings/frmSetClass.h"
 
@@ -78,6 +79,7 @@ private:
     int entryIndex() const;
 
     records::typGameSetting m_game;
+    guarded::LoadedValues m_loaded;
     QPointer<frmSetClass> m_class;
     QButtonGroup* m_classGroup = nullptr;
     QButtonGroup* m_entryGroup = nullptr;

@@ -10,6 +10,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Jobs of the second terminal for these tests, each a save of its own under
+// its lock, in one transaction:
+//   "store:TB:table:column:value" sets a column of every row of a table;
+//   "addClass:n:name" adds a class.
+// timedTerminal runs one and gives its exit code and how long it took.
+int timedTerminal(const QString& job, const QString& meetPath, qint64& ms);
+
 // A fresh open meet; the program folder (DiziRer5.ini, the federation lists)
 // is an empty temporary folder for the length of the test.
 class SettingsTest : public WindowFixture {

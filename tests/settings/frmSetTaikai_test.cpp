@@ -393,3 +393,72 @@ TEST_F(MeetConditions, AnAffiliationSlotOutOfRangeStopsTheLoadAndASaveWritesNoth
     EXPECT_TRUE(f->close());
     EXPECT_EQ(boxes.prompts(), QStringList{kAsk});
 }
+
+TEST_F(MeetConditions, ABoxOfTheSaveDoesNotHoldUpTheOtherTerminalsSaves)
+{
+    addClass(1, "小学生");
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    auto f = open();
+    f->classEditor()->vasData->SetText(frmSetClass::ColName, 1, QStringLiteral("低学年"));
+    f->txtText[0]->setText(QStringLiteral("別名"));
+    ASSERT_EQ(otherTerminal(QStringLiteral("take:1010"), meet->path()), 0);
+
+    // While the refusal waits for the operator, another terminal saves.
+    ui::MsgBoxScript boxes;
+    int other = -1;
+    qint64 ms = 0;
+    bool inTransaction = true;
+    boxes.onShow = [&](const ui::MsgRecord&) {
+        inTransaction = gwsMeet->TransactionLevel() != 0;
+        other = timedTerminal(QStringLiteral("store:1006:大会設定:大会名２:他端末"), meet->path(), ms);
+    };
+    EXPECT_FALSE(f->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{funLockRefusal(LOCK_CLASS)});
+    EXPECT_FALSE(inTransaction);
+    EXPECT_EQ(other, 0);
+    EXPECT_LT(ms, 2500);
+    EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("他端末"));
+    EXPECT_EQ(setting("大会名１").toString(), QStringLiteral("第１回大会"));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0 AND 番号 <> 1010")).toInt(), 0);
+}
+
+TEST_F(MeetConditions, AStaleSaveAsksBeforeOverwritingAnotherTerminalsNameAndClass)
+{
+    const QString question = QStringLiteral("他の端末で内容が変更されています。上書きしますか？");
+    addClass(1, "小学生");
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1, 大会名２ = '予選会', 開催地 = '東京'"));
+    auto f = open();
+    // Terminal B stores a new second name and a new class after this window loaded.
+    ASSERT_EQ(otherTerminal(QStringLiteral("store:1021:大会設定:大会名２:本大会"), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("addClass:2:中学生"), meet->path()), 0);
+
+    f->txtText[3]->setText(QStringLiteral("大阪"));
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(f->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{question});
+    // No: B's values stay and the window shows them.
+    EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("本大会"));
+    EXPECT_EQ(setting("開催地").toString(), QStringLiteral("東京"));
+    EXPECT_EQ(classCount(), 2);
+    EXPECT_EQ(f->txtText[1]->text(), QStringLiteral("本大会"));
+    EXPECT_EQ(f->txtText[3]->text(), QStringLiteral("東京"));
+    EXPECT_EQ(f->classEditor()->vasData->Text(frmSetClass::ColName, 2), QStringLiteral("中学生"));
+    EXPECT_FALSE(f->funDiffers());
+
+    // Stored again by B; this time A overwrites on purpose.
+    ASSERT_EQ(otherTerminal(QStringLiteral("store:1021:大会設定:大会名２:決勝大会"), meet->path()), 0);
+    f->txtText[3]->setText(QStringLiteral("大阪"));
+    boxes.clear();
+    boxes.answer(ui::vbYes);
+    f->CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), (QStringList{question, kSaved}));
+    EXPECT_EQ(setting("大会名２").toString(), QStringLiteral("本大会"));
+    EXPECT_EQ(setting("開催地").toString(), QStringLiteral("大阪"));
+
+    // Nothing stored meanwhile: no question.
+    boxes.clear();
+    f->txtText[3]->setText(QStringLiteral("京都"));
+    f->CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{kSaved});
+}

@@ -10,6 +10,10 @@ namespace {
 QString g_appTitle = QStringLiteral("Marlune");
 MsgBoxScript* g_script = nullptr;
 
+struct HeldBox { QString prompt; int buttons; QString title; };
+int g_holds = 0;
+std::vector<HeldBox> g_held;
+
 struct ButtonDef { int result; QString text; QMessageBox::ButtonRole role; };
 
 std::vector<ButtonDef> buttonsOf(int set)
@@ -55,8 +59,29 @@ QStringList MsgBoxScript::prompts() const
 MsgBoxScript::MsgBoxScript() : m_previous(g_script) { g_script = this; }
 MsgBoxScript::~MsgBoxScript() { g_script = m_previous; }
 
+MsgBoxHold::MsgBoxHold() { ++g_holds; }
+MsgBoxHold::~MsgBoxHold() { release(); }
+
+void MsgBoxHold::release()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (--g_holds > 0)
+        return;
+    // Boxes shown now may start another save that holds its own.
+    std::vector<HeldBox> held;
+    held.swap(g_held);
+    for (const HeldBox& b : held)
+        MsgBox(b.prompt, b.buttons, b.title);
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    if (g_holds > 0 && (buttons & 7) == vbOKOnly) {
+        g_held.push_back({prompt, buttons, title});
+        return vbOK;
+    }
     const QString shownTitle = title.isEmpty() ? g_appTitle : title;
     if (g_script) {
         int answer = defaultAnswer(buttons);
@@ -65,6 +90,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
             g_script->m_answers.erase(g_script->m_answers.begin());
         }
         g_script->m_shown.push_back({prompt, buttons, shownTitle, answer});
+        if (g_script->onShow)
+            g_script->onShow(g_script->m_shown.back());
         return answer;
     }
 

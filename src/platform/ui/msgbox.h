@@ -45,12 +45,33 @@ public:
     const std::vector<MsgRecord>& shown() const { return m_shown; }
     QStringList prompts() const;
     void clear() { m_shown.clear(); }
+    // Called as each box is shown, before it is answered (tests look at the
+    // state the program is in while a box waits).
+    std::function<void(const MsgRecord&)> onShow;
 
 private:
     friend int MsgBox(const QString&, int, const QString&);
     std::vector<int> m_answers;
     std::vector<MsgRecord> m_shown;
     MsgBoxScript* m_previous = nullptr;
+};
+
+// While one is alive, a box that asks nothing (OK only) does not wait yet:
+// it answers OK at once and is shown when the outermost hold is released.
+// A save holds its boxes so that none waits while the save keeps a
+// transaction or a lock row that other terminals need. A box that asks a
+// question is shown at once.
+class MsgBoxHold {
+public:
+    MsgBoxHold();
+    ~MsgBoxHold();
+    MsgBoxHold(const MsgBoxHold&) = delete;
+    MsgBoxHold& operator=(const MsgBoxHold&) = delete;
+    // Shows the boxes held so far (by the outermost hold only) and holds no more.
+    void release();
+
+private:
+    bool m_active = true;
 };
 
 // The button a box answers when closed with its default (first button unless a

@@ -1,0 +1,165 @@
+#include "core/db/guardedsave.h"
+
+#include "core/db/dblock.h"
+#include "core/db/meetdb.h"
+#include "core/text/errbox.h"
+#include "platform/ui/msgbox.h"
+
+#include <exception>
+#include <optional>
+
+namespace guarded {
+
+namespace {
+
+// A value as compared: a Null apart from every text, numbers and texts as
+// they read.
+QString valueText(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("\x01null") : v.toString();
+}
+
+QString joined(const dao::Recordset& rs, const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << valueText(rs.Value(c));
+    return parts.join(QChar(0x1f));
+}
+
+} // namespace
+
+void LoadedValues::take()
+{
+    m_loaded = m_reader ? m_reader() : StoredValues();
+}
+
+void LoadedValues::take(const QStringList& keys)
+{
+    if (!m_reader)
+        return;
+    const StoredValues now = m_reader();
+    for (const QString& k : keys) {
+        if (now.contains(k))
+            m_loaded.insert(k, now.value(k));
+        else
+            m_loaded.remove(k);
+    }
+}
+
+bool LoadedValues::changed(const QStringList& keys) const
+{
+    if (!m_reader)
+        return false;
+    const StoredValues now = m_reader();
+    if (keys.isEmpty())
+        return now != m_loaded;
+    for (const QString& k : keys) {
+        if (now.contains(k) != m_loaded.contains(k) || now.value(k) != m_loaded.value(k))
+            return true;
+    }
+    return false;
+}
+
+StoredValues readRow(const QString& sql, const QStringList& columns, const QString& prefix, const dao::Params& params)
+{
+    StoredValues out;
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+    if (!rs.IsEOF())
+        for (const QString& c : columns)
+            out.insert(prefix + c, valueText(rs.Value(c)));
+    rs.Close();
+    return out;
+}
+
+StoredValues readRows(const QString& sql, const QString& keyColumn, const QStringList& columns, const QString& prefix,
+                      const dao::Params& params)
+{
+    StoredValues out;
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.insert(prefix + valueText(rs.Value(keyColumn)), joined(rs, columns));
+    rs.Close();
+    return out;
+}
+
+QString overwriteQuestion()
+{
+    return QStringLiteral("他の端末で内容が変更されています。上書きしますか？");
+}
+
+Result run(const Save& save)
+{
+    for (;;) {
+        ui::MsgBoxHold hold;
+        QList<int> taken;
+        auto releaseLocks = [&taken] {
+            for (auto it = taken.crbegin(); it != taken.crend(); ++it)
+                DBWrite_Check(*it, false, 0, 0);
+            taken.clear();
+        };
+        int refused = 0;
+        for (int tb : save.locks) {
+            if (!DBWrite_Check(tb, true, 0, 0)) {
+                refused = tb;
+                break;
+            }
+            taken << tb;
+        }
+        if (refused != 0) {
+            releaseLocks();
+            hold.release();
+            subLockRefused(refused, save.programmeEditor);
+            return Result::NotSaved;
+        }
+
+        bool ok = false;
+        bool stale = false;
+        std::optional<vb::Error> failure;
+        try {
+            gwsMeet->BeginTrans();
+            stale = save.stale && save.stale();
+            if (!stale)
+                ok = save.write && save.write();
+            if (ok)
+                gwsMeet->CommitTrans();
+            else
+                RollbackMeet();
+        } catch (const std::exception& e) {
+            failure = ErrOf(e);
+            RollbackMeet();
+            ok = false;
+        }
+        releaseLocks();
+        if (ok && save.saved) {
+            try {
+                save.saved();
+            } catch (const std::exception& e) {
+                failure = ErrOf(e);
+            }
+        }
+        hold.release();
+        if (failure) {
+            ShowErrBox(save.proc, *failure);
+            return ok ? Result::Saved : Result::NotSaved;
+        }
+        if (!stale)
+            return ok ? Result::Saved : Result::NotSaved;
+
+        const int answer = ui::MsgBox(overwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+        try {
+            if (answer != ui::vbYes) {
+                if (save.reload)
+                    save.reload();
+                return Result::Reloaded;
+            }
+            if (save.accept)
+                save.accept();
+        } catch (const std::exception& e) {
+            ShowErrBox(save.proc, e);
+            return Result::NotSaved;
+        }
+    }
+}
+
+} // namespace guarded

@@ -1,0 +1,85 @@
+#pragma once
+// A save shared by several terminals: it takes its lock rows, writes in one
+// transaction, commits or rolls back and releases the locks before any of
+// its messages is shown; and it does not silently overwrite what another
+// terminal stored after the window loaded it.
+#include "platform/db/dao.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace guarded {
+
+// Stored values by key ("大会名２", "SWPNT:3", a UID ...), each as one text.
+using StoredValues = QMap<QString, QString>;
+using Reader = std::function<StoredValues()>;
+
+// The stored values a window loaded, to compare with what is stored when it
+// saves.
+class LoadedValues {
+public:
+    LoadedValues() = default;
+    explicit LoadedValues(Reader reader) : m_reader(std::move(reader)) {}
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+
+    // Reads the values now: after the window loads and after each save; with
+    // keys, only those keys are read again (a part of the window reloaded).
+    void take();
+    void take(const QStringList& keys);
+    // Whether any of the keys (every key when none are given) is stored
+    // otherwise now than when taken; a key gone or come counts.
+    bool changed(const QStringList& keys = {}) const;
+
+private:
+    Reader m_reader;
+    StoredValues m_loaded;
+};
+
+// Readers. The columns of the first row of a query, by column name
+// (prefixed); no row gives no keys.
+StoredValues readRow(const QString& sql, const QStringList& columns, const QString& prefix = QString(),
+                     const dao::Params& params = {});
+// One key per row: the key column's value (prefixed), the row's columns
+// joined into the value.
+StoredValues readRows(const QString& sql, const QString& keyColumn, const QStringList& columns,
+                      const QString& prefix = QString(), const dao::Params& params = {});
+
+// The question asked when another terminal stored over what the window shows.
+QString overwriteQuestion();
+
+enum class Result {
+    Saved,      // written and committed
+    NotSaved,   // refused, failed or stopped: nothing written (the reason shown)
+    Reloaded,   // another terminal's values kept; the window loaded them again
+};
+
+struct Save {
+    // Lock rows taken in this order before anything is written, released
+    // after commit or rollback. A refused lock is shown with its own text
+    // (the programme editor's wording when `programmeEditor`).
+    QList<int> locks;
+    bool programmeEditor = false;
+    // Under the locks, in the transaction, before writing: whether another
+    // terminal stored other values over those the window is about to
+    // overwrite. The operator is then asked, after rollback and release:
+    // Yes calls `accept` (the window takes the stored values as loaded) and
+    // saves again; No calls `reload`.
+    std::function<bool()> stale;
+    std::function<void()> accept;
+    std::function<void()> reload;
+    // The writes, inside the transaction; false rolls back. Its messages are
+    // held until the transaction and the locks are gone.
+    std::function<bool()> write;
+    // Run after commit, before the held messages (the window takes the
+    // stored values as loaded, shows them ...).
+    std::function<void()> saved;
+    // Title of the error box when the writes throw.
+    QString proc = QStringLiteral("SaveData");
+};
+
+Result run(const Save& save);
+
+} // namespace guarded

@@ -39,7 +39,7 @@ QString funRecordMark(const QString& name, RecordHit hit, const QString& classMa
 // Board mark of a matched record as a writer stores it. The line-up editor
 // and the restore: the reading, on a tie its first character and "T" (the
 // restore then keeps 2 bytes). Result capture: the trimmed reading in 10
-// bytes, on a tie with its last character replaced by "T" ("T" when blank).
+// bytes, on a tie with its first character replaced by "T" ("T" when blank).
 QString funRecordBoardMark(MarkWriter writer, const QString& kana, RecordHit hit);
 
 // A time text that holds a time: not blank, not "99:99.99", not zero.

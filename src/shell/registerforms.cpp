@@ -3,6 +3,7 @@
 #include "core/app/forms.h"
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
+#include "reports/results/results.h"
 #include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -14,4 +15,5 @@ void subRegisterForms()
     programme::registerForms();
     settings::registerForms();
     reports::listing::registerRenderers();
+    reports::results::registerRenderers();
 }

@@ -1,0 +1,411 @@
+// Results by event (種目別競技結果), without and with lap times: every result
+// of the chosen events ranked across their heats, one event after another,
+// each event from a new page.
+#include "reports/results/results.h"
+
+#include "core/db/meetdb.h"
+#include "core/records/lookups.h"
+#include "core/text/bytetext.h"
+#include "core/text/errbox.h"
+#include "core/text/values.h"
+#include "platform/text/vbfunc.h"
+#include "reports/results/resultheaders.h"
+#include "reports/results/resultrun.h"
+
+#include <cmath>
+
+namespace reports::results {
+
+using namespace reports::common;
+
+namespace {
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
+int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
+int16_t statusOf(const dao::Recordset& row)
+{
+    const QVariant v = row.Value(QStringLiteral("事由入力ステータス"));
+    return v.isNull() ? int16_t(-1) : int16_t(vb::CInt(v));
+}
+
+// A row is listed when it has a result: anything but status 0 without a
+// stored final time. It is ranked when its status is 0 and it has a time.
+bool listed(const dao::Recordset& row)
+{
+    return !(statusOf(row) == 0 && textOf(row.Value(QStringLiteral("ゴール"))).isEmpty());
+}
+bool ranked(const dao::Recordset& row)
+{
+    return statusOf(row) == 0 && !funCleanTime(row.Value(QStringLiteral("ゴール"))).isEmpty();
+}
+
+QString firstMark(const QVariant& marks) { return vb::Trim(funMidB(textOf(marks), 1, 6)); }
+
+// The per-call state both sheets share: the events, the result query re-run
+// per event, the header's class name and whether the sheet prints laps.
+struct EventSheet {
+    ResultRun run;
+    dao::QueryDef results;
+    QString className;
+    QString renderer;
+    mdlReport::RenderArgs* a = nullptr;
+
+    bool open(mdlReport::RenderArgs& args, const QString& name, int16_t lapMode)
+    {
+        a = &args;
+        renderer = name;
+        if (!run.open(args, name, lapMode)) return false;
+        const int16_t cls = args.req.gintClassIndex;
+        className = cls != 0 ? records::funClassName(cls) : QString();
+        results = mdlReport::funRptQuerySql(QStringLiteral("RPT030501"), 0, args.req).queryDef(gdbMeet);
+        return true;
+    }
+
+    dao::Recordset rows()
+    {
+        const dao::Recordset& ev = run.events;
+        results.SetParameter(QStringLiteral("WUID"), longOf(ev.Value(QStringLiteral("UID"))));
+        results.SetParameter(QStringLiteral("wSuiro"), funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決"))));
+        return results.OpenRecordset(dao::dbOpenSnapshot);
+    }
+
+    ShuHeader header(int32_t page, bool relayReadingHeads) const
+    {
+        ShuHeader h;
+        h.page = page;
+        h.classMode = run.c.game.クラス分け;
+        h.className = className;
+        h.classFilter = a->req.gintClassIndex;
+        h.birthMode = a->req.gintBirthMode;
+        h.fontName = a->req.gstrFontName1;
+        h.relayReadingHeads = relayReadingHeads;
+        return h;
+    }
+
+    // Opens a drawn page: a new sheet on the printer after the first page of
+    // the call, the footer and the page header.
+    void openPage(bool& anyDrawn, int32_t page, int footerY, bool relayReadingHeads)
+    {
+        prn::Surface& s = a->target;
+        if (s.isPrinter() && anyDrawn) s.NewPage();
+        anyDrawn = true;
+        s.setFontBold(false);
+        mdlReport::SubDrawFOT(s, 10, footerY, 194, 129);
+        SetHeader_Shu(run.c, run.events, s, 10, 5, header(page, relayReadingHeads));
+        s.setFontBold(false);
+    }
+
+    // The left part of a row both sheets print alike: place, heat and lane,
+    // federation or organisation, name; for a swimmer the affiliation, the
+    // birth date and the school column.
+    void drawLeft(const dao::Recordset& row, double y, int32_t place, bool relay)
+    {
+        prn::Surface& s = a->target;
+        ResultPaint& c = run.c;
+        const QString k = relay ? QStringLiteral("2") : QStringLiteral("1");
+        s.setFontSize(9);
+        if (place > 0) printAt(s, 13, y, funRight(QString::number(place), 3));
+        printAt(s, 24, y, funRight(textOf(row.Value(QStringLiteral("組"))), 2) + QLatin1Char('/') +
+                              funRight(textOf(row.Value(QStringLiteral("水路"))), 2));
+        if (c.optDantai() == 1) printAt(s, 36, y, textOf(row.Value(QStringLiteral("加盟") + k)));
+        else if (c.optDantai() == 2) printAt(s, 36, y, textOf(row.Value(QStringLiteral("団体") + k)));
+        printAt(s, 50, y, textOf(row.Value(QStringLiteral("名称") + k)));
+        if (relay) return;
+        printAt(s, 75, y, textOf(row.Value(QStringLiteral("所属名1"))));
+        const QVariant birth = row.Value(QStringLiteral("生年月日"));
+        if (a->req.gintBirthMode == 0) printAt(s, 103, y, textOf(birth));
+        else if (a->req.gintBirthMode == 1) {
+            if (auto d = funDateOf(birth)) printAt(s, 105, y, d->toString(QStringLiteral("yy")));
+        }
+        printAt(s, 121, y,
+                c.schoolText(row.Value(QStringLiteral("学校1")), row.Value(QStringLiteral("学年")), birth));
+    }
+
+    int16_t teamAges(const dao::Recordset& row) const
+    {
+        int32_t legs[4];
+        for (int i = 0; i < 4; ++i) legs[i] = longOf(row.Value(QStringLiteral("第%1泳者").arg(QChar(u'１' + i))));
+        return records::funCalcYear_Team(run.c.refDate, legs[0], legs[1], legs[2], legs[3]);
+    }
+};
+
+// Walks the chosen events as the sheet lays them out. page(p) answers
+// whether page p is drawn; draw is called for every listed row with its
+// page, its index on the page and its place. Returns the page count, or
+// nothing after the missing-stroke failure.
+template <class Row>
+std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
+{
+    int32_t p = 0;
+    for (sh.run.first(); !sh.run.events.IsEOF(); sh.run.events.MoveNext()) {
+        if (drawing && p == sh.a->last) break;
+        ++p;   // every event starts a new page
+        int r = 1;
+        Placing placing;
+        dao::Recordset rows = sh.rows();
+        bool relay = false;
+        if (drawing) {
+            const auto isRelay = funStrokeIsRelay(sh.run.events.Value(QStringLiteral("種目")));
+            if (!isRelay) {
+                SubNoStroke(sh.renderer);
+                return std::nullopt;
+            }
+            relay = *isRelay;
+        }
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            if (!listed(rows)) continue;
+            if (r == 51) {
+                r = 1;
+                ++p;
+            }
+            int32_t place = 0;
+            if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
+            else placing.skip();
+            if (drawing && sh.a->first <= p && p <= sh.a->last) drawRow(rows, p, r, place, relay);
+            ++r;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+int32_t funRpt030501(mdlReport::RenderArgs& a)
+{
+    const QString name = QStringLiteral("funRpt030501");
+    try {
+        EventSheet sh;
+        if (!sh.open(a, name, a.req.gintLapMode)) return 0;
+        const auto counted = walk030501(sh, false, [](auto&&...) {});
+        const int32_t pages = counted.value_or(0);
+        if (a.last == 0) a.last = pages;
+        if (pages == 0) {
+            mdlReport::SubNotFound(name);
+            return 0;
+        }
+        if (a.countOnly) return pages;
+
+        prn::Surface& s = a.target;
+        ResultPaint& c = sh.run.c;
+        bool anyDrawn = false;
+        double o = 5;
+        auto drawRow = [&](const dao::Recordset& row, int32_t page, int r, int32_t place, bool relay) {
+            if (r == 1) {
+                sh.openPage(anyDrawn, page, 287, false);
+                o = 5;
+            }
+            const double y = o + 42;
+            const int16_t status = statusOf(row);
+            const bool rankedRow = ranked(row);
+            sh.drawLeft(row, y, rankedRow ? place : 0, relay);
+            if (status == 4) printAt(s, 11, y, c.gvntStatusWord.value(4));
+            const bool is1500 = vb::Trim(textOf(sh.run.events.Value(QStringLiteral("距離")))) == QLatin1String("1500m");
+            if (!relay) {
+                if (is1500) {
+                    printAt(s, 130, y, funPrintTime(row.Value(QStringLiteral("中間記録"))));
+                    printAt(s, 143, y, firstMark(row.Value(QStringLiteral("中間新記録マーク"))));
+                }
+            } else if (const auto leg = c.legSwimmer(row.Value(QStringLiteral("第１泳者")))) {
+                printAt(s, 80, y, funLeftB(leg->氏名, 16) + QLatin1Char('('));
+                QString part;
+                const QString grade = leg->学年 != 0 ? QString::number(leg->学年) + QLatin1Char(')') : QStringLiteral(" )");
+                switch (c.optGakko()) {
+                case 1:
+                    // A general-category swimmer has no school: the bracket is closed all the same.
+                    part = vb::Trim(leg->学校) == QLatin1String("一般") ? QStringLiteral(")") : funLeftB(leg->学校, 2) + grade;
+                    break;
+                case 2: part = grade; break;
+                case 3:
+                    if (auto d = funDateOf(leg->生年月日))
+                        part = funRight(QString::number(records::funAge(*d, c.refDate)), 3) + QLatin1Char(')');
+                    break;
+                default: part = QStringLiteral(")"); break;
+                }
+                printAt(s, 109, y, part);
+                if (c.optGakko() == 3) printAt(s, 120, y, QString::number(sh.teamAges(row)));
+                else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QLatin1String("一般"))
+                    printAt(s, 120, y, textOf(row.Value(QStringLiteral("学校2"))));
+                const int16_t dq = row.Value(QStringLiteral("失格泳者")).isNull() ? 0 : vb::CInt(row.Value(QStringLiteral("失格泳者")));
+                if (!(status == 1 || status == 3 || (status == 2 && dq == 1))) {
+                    printAt(s, 130, y, funPrintTime(row.Value(QStringLiteral("中間記録"))));
+                    printAt(s, 143, y, firstMark(row.Value(QStringLiteral("中間新記録マーク"))));
+                }
+            }
+            if (status == 0 || status == 4) {
+                printAt(s, 156, y, funPrintTime(row.Value(QStringLiteral("ゴール"))));
+                printAt(s, 172, y, firstMark(row.Value(QStringLiteral("新記録印刷マーク"))));
+            } else if (status >= 1 && status <= 3) {
+                printAt(s, 172, y, c.gvntStatusWord.value(status));
+            }
+            if (r % 5 == 0) {
+                s.setDrawWidth(1);
+                s.setDrawStyle(0);
+                s.Line(10, o + 46, 204, o + 46);
+                o += 1;
+            }
+            o += 4;
+        };
+        if (!walk030501(sh, true, drawRow)) return -1;
+        return pages;
+    } catch (const std::exception& e) {
+        ShowErrBox(name, e);
+        return -1;
+    }
+}
+
+namespace {
+
+// Lap lines and page allowance of an event of the lap sheet. A relay row
+// without laps still stands 22 mm high: it is budgeted like a row with four
+// lap lines, so the page's rows stay above the footer.
+struct LapBudget {
+    int16_t lines = 0;      // c
+    int16_t allowance = 0;  // a
+    int16_t units = 0;      // what one row takes of the allowance
+};
+
+LapBudget lapBudget(const ResultPaint& c, bool relay)
+{
+    LapBudget b;
+    const int segments = c.lap.gintLapInterval > 0 ? c.lap.gintLapDistance / c.lap.gintLapInterval : 0;
+    if (relay) {
+        b.lines = int16_t(4 * int(std::ceil(segments / 16.0)));
+        b.allowance = 62;
+    } else {
+        b.lines = int16_t(segments / 9);
+        b.allowance = b.lines == 0 ? 52 : 48;
+    }
+    if (c.optLap() == 3 || c.lap.gintLapCount == 0) b.lines = 0;
+    b.units = int16_t((relay && b.lines == 0 ? 4 : b.lines) + 2);
+    return b;
+}
+
+// Walks the lap sheet's events: a page per event, a new page when the next
+// row would pass the allowance. Returns the page count, or nothing after the
+// missing-stroke failure.
+template <class Row, class Event>
+std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent, Row&& drawRow)
+{
+    int32_t p = 0;
+    ResultPaint& c = sh.run.c;
+    for (sh.run.first(); !sh.run.events.IsEOF(); sh.run.events.MoveNext()) {
+        if (drawing && p == sh.a->last) break;
+        ++p;
+        int used = 1, index = 1;
+        Placing placing;
+        dao::Recordset rows = sh.rows();
+        const auto relay = funStrokeIsRelay(sh.run.events.Value(QStringLiteral("種目")));
+        if (!relay) {
+            SubNoStroke(sh.renderer);
+            return std::nullopt;
+        }
+        SubLapLayout(sh.run.events, c);
+        const LapBudget b = lapBudget(c, *relay);
+        onEvent(b);
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            if (!listed(rows)) continue;
+            if (used + b.units + 1 > b.allowance) {
+                ++p;
+                used = 1;
+                index = 1;
+            }
+            int32_t place = 0;
+            if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
+            if (drawing && sh.a->first <= p && p <= sh.a->last) drawRow(rows, p, index, place, *relay);
+            ++index;
+            used += b.units;
+        }
+    }
+    return p;
+}
+
+// The time, mark and status of an individual row of the lap sheet, and its
+// laps under it.
+void SubDrawSensyuLapRow(ResultPaint& c, const dao::Recordset& row, prn::Surface& s, int16_t x, int16_t y)
+{
+    const int16_t status = statusOf(row);
+    s.setFontBold(true);
+    if (status == 0 || status == 4) {
+        printAt(s, x + 146, y, funPrintTime(row.Value(QStringLiteral("ゴール"))).trimmed());
+        printAt(s, x + 166, y, firstMark(row.Value(QStringLiteral("新記録印刷マーク"))));
+        s.setFontBold(false);
+        s.setFontSize(9);
+        if (c.optLap() != 3 && c.lap.gintLapCount != 0) SubDrawLap(c, row, s, x, int16_t(y + 5), 1);
+        if (status == 4) printAt(s, x + 1, y, c.gvntStatusWord.value(4));
+    } else if (status >= 1 && status <= 3) {
+        printAt(s, x + 172, y, c.gvntStatusWord.value(status));
+    }
+    s.setFontBold(false);
+}
+
+} // namespace
+
+int32_t funRpt030504(mdlReport::RenderArgs& a)
+{
+    const QString name = QStringLiteral("funRpt030504");
+    try {
+        EventSheet sh;
+        if (!sh.open(a, name, 1)) return 0;
+        const auto counted = walk030504(sh, false, [](const LapBudget&) {}, [](auto&&...) {});
+        if (!counted) return -1;
+        const int32_t pages = *counted;
+        if (a.last == 0) a.last = pages;
+        if (pages == 0) {
+            mdlReport::SubNotFound(name);
+            return 0;
+        }
+        if (a.countOnly) return pages;
+
+        prn::Surface& s = a.target;
+        ResultPaint& c = sh.run.c;
+        bool anyDrawn = false;
+        double o = 5;
+        LapBudget budget;
+        auto drawRow = [&](const dao::Recordset& row, int32_t page, int index, int32_t place, bool relay) {
+            if (index == 1) {
+                // The header lays the laps out again and, for a relay, turns
+                // the count into laps per leg for the rows of its page.
+                SubLapLayout(sh.run.events, c);
+                sh.openPage(anyDrawn, page, relay ? 290 : 287, true);
+                o = 5;
+            }
+            s.setFontSize(9);
+            const double y = o + 49;
+            sh.drawLeft(row, y, place, relay);
+            int16_t e = 0;
+            if (!relay) {
+                if (vb::Trim(textOf(sh.run.events.Value(QStringLiteral("距離")))) == QLatin1String("1500m")) {
+                    s.setFontBold(true);
+                    printAt(s, 130, y, funPrintTime(row.Value(QStringLiteral("中間記録"))));
+                    printAt(s, 145, y, firstMark(row.Value(QStringLiteral("中間新記録マーク"))));
+                    s.setFontBold(false);
+                }
+                SubDrawSensyuLapRow(c, row, s, 10, int16_t(y));
+                o += 9 + 5 * budget.lines;
+            } else {
+                if (c.legSwimmer(row.Value(QStringLiteral("第１泳者")))) {
+                    printAt(s, 80, y, QStringLiteral("(") + textOf(row.Value(QStringLiteral("カナ2"))));
+                    printAt(s, 108, y, QStringLiteral(")"));
+                    if (c.optGakko() == 3) printAt(s, 110, y, QString::number(sh.teamAges(row)));
+                    else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QLatin1String("一般"))
+                        printAt(s, 113, y, textOf(row.Value(QStringLiteral("学校2"))));
+                }
+                e = funDrawTeamRow(c, row, s, 10, int16_t(y), 1);
+                o += c.optLap() == 3 ? 22 + 5 * e : 7 + 4 * budget.lines + 5 * e;
+            }
+            if (index % 5 == 0) {
+                s.setDrawWidth(1);
+                s.setDrawStyle(0);
+                s.Line(10, o + 48, 204, o + 48);
+                o += 1;
+            }
+        };
+        if (!walk030504(sh, true, [&](const LapBudget& b) { budget = b; }, drawRow)) return -1;
+        return pages;
+    } catch (const std::exception& e) {
+        ShowErrBox(name, e);
+        return -1;
+    }
+}
+
+} // namespace reports::results

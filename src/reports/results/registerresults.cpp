@@ -1,0 +1,11 @@
+#include "reports/results/results.h"
+
+namespace reports::results {
+
+void registerRenderers()
+{
+    mdlReport::registerRenderer(QStringLiteral("Rpt030501"), funRpt030501);
+    mdlReport::registerRenderer(QStringLiteral("Rpt030504"), funRpt030504);
+}
+
+} // namespace reports::results

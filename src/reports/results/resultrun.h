@@ -1,0 +1,43 @@
+#pragma once
+// What the results renderers share for one call: the painters' state, the
+// chosen events in event-number order and the per-event result queries.
+#include "reports/common/resultrows.h"
+#include "reports/mdlreport.h"
+#include "reports/rptquery.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace reports::results {
+
+// Lanes an event's results are listed up to, by its round.
+int16_t funLaneLimit(const records::typGameSetting& game, const QVariant& round);
+
+// Whether the event's stroke is a relay (mt1100.iTable 2); nothing when the
+// stroke is not in mt1100.
+std::optional<bool> funStrokeIsRelay(const QVariant& stroke);
+
+// The missing-stroke failure of a renderer.
+void SubNoStroke(const QString& renderer);
+
+struct ResultRun {
+    common::ResultPaint c;
+    dao::Recordset events;
+    int32_t eventCount = 0;
+
+    // Loads the settings and opens the events of the call: the caller's event
+    // SQL, or the programme list's selection, with extra (a condition
+    // starting " AND ", and its value) before the order by event number.
+    // False when there is nothing to do (the notice or the settings message
+    // has been shown).
+    bool open(const mdlReport::RenderArgs& a, const QString& renderer, int16_t lapMode,
+              const QString& extraCondition = QString(), const QVariant& extraValue = QVariant());
+    // Back to the first event (none: at the end).
+    void first()
+    {
+        if (!events.IsBOF() || !events.IsEOF()) events.MoveFirst();
+    }
+};
+
+} // namespace reports::results

@@ -1,0 +1,124 @@
+// Results by event, without and with laps, on the recording surface.
+#include "results_fixture.h"
+
+#include "reports/results/results.h"
+
+using reports::results::funRpt030501;
+using reports::results::funRpt030504;
+
+namespace {
+
+class ResultsByEvent : public ResultsMeet {};
+
+TEST_F(ResultsByEvent, PlacesTiesStatusesAndOpenSwims)
+{
+    meet->addEvent(10, 5, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 2);
+    addResult(10, 1, 4, 1, QStringLiteral(" 1:00.03"));
+    addResult(10, 2, 3, 2, QStringLiteral("   59.12"), 0, {{"新記録印刷マーク", QStringLiteral("大会新    ")}});
+    addResult(10, 2, 5, 3, QStringLiteral("   59.12"));
+    addResult(10, 1, 2, 4, QStringLiteral("   59.1&"));   // tenths: 59.10
+    addResult(10, 2, 6, 5, QStringLiteral("   59.10"));
+    addResult(10, 1, 5, 6, QString(), 1);
+    addResult(10, 1, 6, 7, QString(), 2);
+    addResult(10, 2, 1, 8, QStringLiteral(" 1:05.00"), 4);
+    addResult(10, 2, 2, 9, QString());                 // no result: not listed
+    addResult(10, 2, 8, 10, QStringLiteral("        "));   // blanks: listed, no place
+    addResult(10, 2, 9, 11, QStringLiteral("   50.00"));   // beyond the lanes of the heats
+    const auto out = render(funRpt030501, {10});
+    ASSERT_EQ(out.pages, 1);
+    ASSERT_EQ(out.drawn().size(), 1u);
+    const auto& p = out.drawn()[0];
+    EXPECT_EQ(textsAt(p, 50), (QStringList{"選手010", "選手004", "選手005", "選手002", "選手003", "選手001", "選手006",
+                                           "選手007", "選手008"}));
+    EXPECT_EQ(textsAt(p, 13), (QStringList{"1", "1", "3", "3", "5"}));
+    EXPECT_EQ(textsAt(p, 11), (QStringList{"OPEN"}));
+    EXPECT_EQ(textsAt(p, 172), (QStringList{"大会新", "棄権", "失格"}));
+    EXPECT_TRUE(p.find(QStringLiteral(" 2/ 3")));
+    EXPECT_TRUE(p.find(QStringLiteral("種目別競技結果")));
+    EXPECT_TRUE(p.find(QStringLiteral("Page    1")));
+    EXPECT_TRUE(p.find(QStringLiteral("中2")));
+    // the first row at 47 mm, a thin rule 4 mm below the fifth
+    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("選手010"))->y, 47);
+    bool rule = false;
+    for (const auto& l : p.lines) rule |= l.width == 1 && l.y1 == 67 && l.x1 == 10 && l.x2 == 204;
+    EXPECT_TRUE(rule);
+}
+
+TEST_F(ResultsByEvent, FiftyRowsAPageAndPlacesRunOnAcrossPages)
+{
+    meet->addEvent(20, 7, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("タイム決勝"), 0, 8);
+    meet->addEvent(21, 8, 2, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("タイム決勝"), 0, 1);
+    for (int i = 0; i < 55; ++i) addResult(20, i / 8 + 1, i % 8 + 1, i + 1, QStringLiteral("   %1.00").arg(30 + i));
+    addResult(21, 1, 4, 100, QStringLiteral("   29.00"));
+    const auto count = render(funRpt030501, {21, 20}, 1, 0, true);
+    EXPECT_EQ(count.pages, 3);
+    EXPECT_TRUE(count.drawn().empty());
+
+    const auto all = render(funRpt030501, {20, 21});
+    ASSERT_EQ(all.drawn().size(), 3u);
+    EXPECT_EQ(all.surface->newPageCalls(), 2);
+    EXPECT_EQ(textsAt(all.drawn()[0], 13).size(), 50);
+    EXPECT_EQ(textsAt(all.drawn()[1], 13), (QStringList{"51", "52", "53", "54", "55"}));
+    EXPECT_TRUE(all.drawn()[1].find(QStringLiteral("Page    2")));
+    EXPECT_DOUBLE_EQ(all.drawn()[0].find(QStringLiteral("選手050"))->y, 47 + 4 * 49 + 9);   // 252 mm
+
+    // One page alone, as the preview draws it: the same content, no new sheet.
+    const auto second = render(funRpt030501, {20, 21}, 2, 2, false, false);
+    ASSERT_EQ(second.drawn().size(), 1u);
+    EXPECT_EQ(second.pages, 3);
+    EXPECT_EQ(textsAt(second.drawn()[0], 13), textsAt(all.drawn()[1], 13));
+}
+
+TEST_F(ResultsByEvent, NothingChosenShowsTheNotice)
+{
+    meet->addEvent(30, 9, 1, QStringLiteral("自由形"), QStringLiteral("50m"));
+    auto* none = new prn::RecordingSurface(true);
+    std::unique_ptr<prn::RecordingSurface> keep(none);
+    mdlReport::RenderArgs a{*none, 1, 0, false, req, 1, 0, 0, std::nullopt};
+    EXPECT_EQ(funRpt030501(a), 0);   // no programme list selection
+    const auto empty = render(funRpt030501, {999});
+    EXPECT_EQ(empty.pages, 0);
+    EXPECT_EQ(boxes.prompts(), (QStringList{"該当ﾃﾞｰﾀがありません。 funRpt030501", "該当ﾃﾞｰﾀがありません。 funRpt030501"}));
+}
+
+TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
+{
+    setGame("ラップ", 2);
+    meet->addEvent(40, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("タイム決勝"), 0, 4);
+    for (int i = 0; i < 27; ++i) {
+        QString lap(540, u' ');
+        lap.replace(9, 8, QStringLiteral("   28.%1").arg(10 + i));
+        addResult(40, i / 8 + 1, i % 8 + 1, i + 1, QStringLiteral("   59.%1").arg(10 + i), 0, {{"ラップ１", lap.left(180)}});
+    }
+    const auto ind = render(funRpt030504, {40});
+    ASSERT_EQ(ind.pages, 2);
+    const auto& p1 = ind.drawn()[0];
+    EXPECT_EQ(textsAt(p1, 13).size(), 25);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手001"))->y, 54);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手002"))->y, 63);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手006"))->y, 54 + 5 * 9 + 1);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("28.10"))->y, 59);   // the lap line under its row
+    EXPECT_TRUE(p1.find(QStringLiteral(" 50")));                 // lap head
+    ASSERT_TRUE(p1.find(QStringLiteral("59.10")));
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("59.10"))->x, 156);
+
+    // Relays without laps are budgeted by their real height: every row above the footer.
+    setGame("ラップ", 3);
+    meet->addEvent(41, 2, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("タイム決勝"), 0, 2);
+    for (int i = 0; i < 16; ++i) {
+        meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 500 + i}, {"チーム名", QStringLiteral("チーム%1").arg(i)}});
+        addResult(41, i / 8 + 1, i % 8 + 1, 500 + i, QStringLiteral(" 4:%1.00").arg(10 + i), 0,
+                  {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}});
+    }
+    const auto relay = render(funRpt030504, {41});
+    ASSERT_EQ(relay.pages, 2);
+    for (const auto& page : relay.drawn())
+        for (const auto& t : page.texts)
+            if (t.text.startsWith(QStringLiteral("チーム"))) EXPECT_LE(t.y + 22, 290) << t.text.toStdString();
+    EXPECT_EQ(textsAt(relay.drawn()[0], 50).size(), 10);
+    bool footer = false;
+    for (const auto& l : relay.drawn()[0].lines) footer |= l.width == 4 && l.y1 == 290;
+    EXPECT_TRUE(footer);
+}
+
+} // namespace

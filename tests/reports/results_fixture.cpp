@@ -1,0 +1,71 @@
+#include "results_fixture.h"
+
+#include "reports/results/results.h"
+
+#include <algorithm>
+
+void ResultsMeet::SetUp()
+{
+    MeetFixture::SetUp();
+    mdlReport::setFooterDate(QDate(2026, 7, 25));
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 大会名１ = ?, 大会名印刷 = 1, タッチ板 = 1, ラップ = 2, 学校 = 1, 団体名 = 1,"
+                              " 使用水路予選 = 8, 使用水路タイム決勝 = 8, 使用水路決勝 = 8, 基準日 = '2026/07/25'"),
+               {QStringLiteral("第50回テスト水泳大会")});
+    meet->exec(QStringLiteral("DELETE FROM mt1300"));
+    meet->insert(QStringLiteral("mt1300"), {{"sGaku", QStringLiteral("中学")}, {"iSort", 1}, {"sGakuR", QStringLiteral("中")}});
+    for (int i = 1; i <= 120; ++i) {
+        meet->addSwimmer(i, QStringLiteral("選手%1").arg(i, 3, 10, QLatin1Char('0')));
+        meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '中学', 学年 = 2, 生年月日 = '2012/04/01' WHERE 選手番号 = ?"), {i});
+    }
+}
+
+void ResultsMeet::TearDown()
+{
+    mdlReport::setFooterDate(QDate());
+    MeetFixture::TearDown();
+}
+
+void ResultsMeet::setGame(const char* column, const QVariant& value)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET %1 = ?").arg(QString::fromUtf8(column)), {value});
+}
+
+void ResultsMeet::addResult(int32_t uid, int heat, int lane, int swimmer, const QString& goal, int status,
+                            const schema::Row& extra)
+{
+    schema::Row r = {{"UID", uid}, {"組", heat}, {"水路", lane}, {"選手番号", swimmer}, {"ゴール", goal},
+                     {"事由入力ステータス", status}};
+    for (const auto& e : extra) r.push_back(e);
+    meet->insert(QStringLiteral("記録マスター"), r);
+}
+
+QString ResultsMeet::selectionOf(std::initializer_list<int32_t> uids)
+{
+    QString in;
+    for (int32_t u : uids) in += QLatin1Char(',') + QString::number(u);
+    return QStringLiteral("SELECT プログラム.*,クラス.クラス名称,mt1100.iTable "
+                          " FROM (プログラム LEFT JOIN mt1100 ON RTrim(プログラム.種目) = RTrim(mt1100.sKind))"
+                          " LEFT JOIN クラス ON プログラム.クラス番号 = クラス.番号"
+                          " WHERE プログラム.UID In (Null") + in + QLatin1Char(')');
+}
+
+ResultsMeet::Output ResultsMeet::render(const mdlReport::Renderer& r, std::initializer_list<int32_t> uids, int32_t first,
+                                        int32_t last, bool countOnly, bool printer, int32_t heat)
+{
+    Output out;
+    out.surface = std::make_unique<prn::RecordingSurface>(printer);
+    mdlReport::RenderArgs a{*out.surface, first, last, countOnly, req, 1, heat, 0, selectionOf(uids)};
+    out.pages = r(a);
+    return out;
+}
+
+QStringList textsAt(const prn::DrawnPage& p, double x, double minY)
+{
+    std::vector<const prn::DrawnText*> at;
+    for (const auto& t : p.texts)
+        if (std::abs(t.x - x) < 0.01 && t.y >= minY) at.push_back(&t);
+    std::stable_sort(at.begin(), at.end(), [](auto* a, auto* b) { return a->y < b->y; });
+    QStringList out;
+    for (auto* t : at) out << t->text.trimmed();
+    return out;
+}

@@ -2,6 +2,8 @@
 // fastest), a heat written as its lanes 1..b with "-" for an empty lane.
 #include "seeding/seedplan.h"
 
+#include "qstringprint.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

@@ -1,0 +1,637 @@
+#include "seeding/module3.h"
+
+#include "core/db/meetdb.h"
+#include "core/records/gamesetting.h"
+#include "core/records/progsetting.h"
+#include "core/text/errbox.h"
+#include "core/text/values.h"
+#include "platform/db/dao.h"
+#include "platform/text/vbfunc.h"
+#include "platform/ui/msgbox.h"
+
+#include <QCryptographicHash>
+
+namespace Module3 {
+
+namespace {
+
+const QString kNoTable = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾃｰﾌﾞﾙに対象のﾃﾞｰﾀがありません。このDBは使用できません。");
+const QString kGone = kNoTable + QStringLiteral("班組前には存在していた。");
+const QString kNoSettings = QStringLiteral("大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+const QString kWarning = QStringLiteral("Warning");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The programme row of a seeded event went away before the commit.
+struct ProgrammeGone : std::exception {
+    const char* what() const noexcept override { return "programme row gone"; }
+};
+
+QVariant text(const QString& s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
+
+void showNoLane() { ui::MsgBox(QStringLiteral("割り当てる水路がありません。"), ui::vbOKOnly, kWarning); }
+
+// The lane table: usable flags of the first ten rows, and how many rows it has.
+int readLaneTable(LaneFlags& usable)
+{
+    usable.fill(false);
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 班組使用水路 FROM レーンボックス ORDER BY 番号"),
+                                              dao::dbOpenForwardOnly);
+    int rows = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++rows)
+        if (rows < 10)
+            usable[size_t(rows)] = vb::CBool(Nz(rs.Value(0), 0));
+    return rows;
+}
+
+QVariant scalar(const QString& sql, const dao::Params& params)
+{
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, params);
+    return rs.IsEOF() ? QVariant() : rs.Value(0);
+}
+
+bool programmeExists(int32_t uid)
+{
+    return !gdbMeet.OpenRecordset(QStringLiteral("SELECT UID FROM プログラム WHERE UID = ?"), dao::dbOpenForwardOnly,
+                                  dao::Params{uid})
+                .IsEOF();
+}
+
+// Four leg numbers of a legs text "a:b:c:d"; a part that is not a number is 0.
+std::array<int32_t, 4> legsOf(const QString& legs)
+{
+    std::array<int32_t, 4> out{};
+    const QStringList parts = legs.split(u':');
+    for (int i = 0; i < 4 && i < parts.size(); ++i)
+        out[size_t(i)] = parts[i].trimmed().toInt();
+    return out;
+}
+
+// Runs write in one transaction, which takes the meet's write lock at once,
+// after checking that the heat rows of uids are still as seen. Returns
+// hanSeeded, hanNotSeeded (changed by another terminal and not to be
+// overwritten) or hanFailed (after the message, the transaction undone).
+int16_t writeChecked(const QString& proc, const std::vector<int32_t>& uids, QString seen,
+                     const std::function<void()>& write)
+{
+    for (;;) {
+        const int level = gwsMeet->TransactionLevel();
+        try {
+            gwsMeet->BeginTrans();
+            const QString now = heatRowsStamp(uids);
+            if (now != seen) {
+                gwsMeet->Rollback();
+                if (ui::MsgBox(QStringLiteral("他の端末で内容が変更されています。上書きしますか？"),
+                               ui::vbYesNo | ui::vbExclamation, QStringLiteral("[Warning]")) != ui::vbYes)
+                    return hanNotSeeded;
+                seen = now;
+                continue;
+            }
+            write();
+            gwsMeet->CommitTrans();
+            return hanSeeded;
+        } catch (const ProgrammeGone&) {
+            if (gwsMeet->TransactionLevel() > level)
+                RollbackMeet();
+            ShowErrText(proc, kGone);
+            return hanFailed;
+        } catch (const std::exception& e) {
+            if (gwsMeet->TransactionLevel() > level)
+                RollbackMeet();
+            ShowErrBox(proc, e);
+            return hanFailed;
+        }
+    }
+}
+
+void deleteHeatRows(int32_t uid)
+{
+    gdbMeet.Execute(QStringLiteral("DELETE FROM 記録マスター WHERE UID = ?"), dao::Params{uid});
+}
+
+// One lane or reserve row of a final or semi-final.
+void insertResultSeat(int32_t uid, int heat, int lane, int32_t eventNo, const std::vector<Ranked>& list,
+                      const Seat& seat, bool classes)
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO 記録マスター (UID, 組, 水路, 事由入力ステータス, 失格泳者, 競技番号, 選手番号, 予選タイム, "
+        "クラス番号, 引継タイム１, 第１泳者, 第２泳者, 第３泳者, 第４泳者) VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    dao::Params p{uid, heat, lane, eventNo};
+    if (seat.entry < 0) {
+        p.add(0).add(QVariant()).add(0).add(QVariant()).add(0).add(0).add(0).add(0);
+    } else {
+        const Ranked& r = list[size_t(seat.entry)];
+        const auto legs = legsOf(r.legs);
+        p.add(r.number)
+            .add(r.time.trimmed().isEmpty() ? QStringLiteral("99:99.99") : r.time)
+            .add(classes ? r.classNo : 0)
+            .add(text(seat.mark));
+        for (int32_t leg : legs)
+            p.add(leg);
+    }
+    gdbMeet.Execute(sql, p);
+}
+
+void setEarlierRound(int32_t uid, int32_t earlierUid, int heats = 0)
+{
+    if (heats > 0)
+        gdbMeet.Execute(QStringLiteral("UPDATE プログラム SET 組 = ?, lYosenUID = ? WHERE UID = ?"),
+                        dao::Params{heats, earlierUid, uid});
+    else
+        gdbMeet.Execute(QStringLiteral("UPDATE プログラム SET lYosenUID = ? WHERE UID = ?"),
+                        dao::Params{earlierUid, uid});
+    if (gdbMeet.RecordsAffected() == 0)
+        throw ProgrammeGone();
+}
+
+int32_t eventNoOf(int32_t uid)
+{
+    return vb::CLng(Nz(scalar(QStringLiteral("SELECT 競技番号 FROM プログラム WHERE UID = ?"), dao::Params{uid}), 0));
+}
+
+std::vector<int32_t> withB(int32_t uid, int32_t bUid)
+{
+    std::vector<int32_t> v{uid};
+    if (bUid > 0)
+        v.push_back(bUid);
+    return v;
+}
+
+} // namespace
+
+int lanesForRound(const QString& yoketu, const std::array<int16_t, 23>& iOpt)
+{
+    const QString r = yoketu.trimmed();
+    if (r == QStringLiteral("予選"))
+        return iOpt[1];
+    if (r == QStringLiteral("準決勝"))
+        return iOpt[6];
+    if (r == QStringLiteral("決勝") || r == QStringLiteral("Ａ決勝") || r == QStringLiteral("Ｂ決勝"))
+        return iOpt[3];
+    if (r == QStringLiteral("タイム決勝"))
+        return iOpt[2];
+    return 10;
+}
+
+QString heatRowsStamp(const std::vector<int32_t>& uids)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int32_t uid : uids) {
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 組, 水路, 選手番号, エントリータイム, 予選タイム, ゴール, 事由入力ステータス, 引継タイム１ "
+                           "FROM 記録マスター WHERE UID = ? ORDER BY 組, 水路"),
+            dao::dbOpenForwardOnly, dao::Params{uid});
+        hash.addData(QByteArray::number(uid) + '#');
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList f;
+            for (int i = 0; i < 8; ++i)
+                f << (rs.Value(i).isNull() ? QStringLiteral("\x01") : rs.Value(i).toString());
+            hash.addData(f.join(u'\x02').toUtf8() + '\x03');
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool hasHeatRows(int32_t uid)
+{
+    return !gdbMeet.OpenRecordset(QStringLiteral("SELECT UID FROM 記録マスター WHERE UID = ?"), dao::dbOpenForwardOnly,
+                                  dao::Params{uid})
+                .IsEOF();
+}
+
+// ---------------------------------------------------------------- preliminary
+
+bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result)
+{
+    static const QString proc = QStringLiteral("funYosenHan");
+    result = hanFailed;
+    records::typProgSetting prog;
+    if (!records::funGetProgSetting(prog, uid, records::progByUID)) {
+        ShowErrText(proc, kNoTable);
+        return false;
+    }
+    records::typGameSetting gs;
+    if (!records::funGetGameSetting(gs)) {
+        ShowErrText(proc, kNoSettings);
+        return false;
+    }
+    ev.uid = uid;
+    ev.eventNo = prog.競技番号;
+    ev.lanes = lanesForRound(prog.予決, gs.iOpt);
+    ev.classes = gs.クラス分け;
+    ev.options = {gs.iHan, gs.iHan1, gs.iHan2, gs.iHan3, gs.bAve, gs.iOpt[records::optKumiMin]};
+
+    dao::Recordset kind = gdbMeet.OpenRecordset(QStringLiteral("SELECT iTable FROM mt1100 WHERE RTrim(sKind) = ?"),
+                                                dao::dbOpenForwardOnly, dao::Params{vb::RTrim(prog.種目)});
+    if (kind.IsEOF()) {
+        ShowErrText(proc, QStringLiteral("存在しない種目が選択されています。このDBは使用できません。"));
+        return false;
+    }
+    ev.relay = vb::Val(vb::Trim(Nz(kind.Value(0), QString()).toString())) == 2;
+
+    const int laneRows = readLaneTable(ev.usable);
+    if (laneRows == 0) {
+        ui::MsgBox(QStringLiteral("Error:パラメータがありません"));
+        return false;
+    }
+    if (laneRows > 10)
+        vb::Raise(vb::errSubscript);
+
+    // Classes seeded together.
+    QStringList together;
+    if (ev.classes && gs.bMultiClass) {
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT クラス.番号 FROM クラス INNER JOIN 複数クラス指定 ON クラス.番号 = 複数クラス指定.番号 "
+                           "ORDER BY クラス.番号"),
+            dao::dbOpenForwardOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            together << QString::number(vb::CInt(rs.Value(0)));
+    }
+    const bool multi = !together.isEmpty();
+
+    QString sql = ev.relay ? QStringLiteral("SELECT チーム番号 As 番号, エントリータイム, クラス番号 FROM チームマスター")
+                           : QStringLiteral("SELECT 選手番号 As 番号, エントリータイム, クラス番号 FROM エントリー");
+    sql += QStringLiteral(" WHERE 性別 = ? AND RTrim(種目) = ? AND RTrim(距離) = ?");
+    dao::Params params{prog.性別, vb::RTrim(prog.種目), vb::RTrim(prog.距離)};
+    if (ev.classes) {
+        if (multi)
+            sql += QStringLiteral(" AND クラス番号 In (") + together.join(u',') + u')';
+        else {
+            sql += QStringLiteral(" AND クラス番号 = ?");
+            params.add(prog.クラス番号);
+        }
+    }
+    sql += QStringLiteral(" AND 不参加 <> True");
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, params);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Entrant e;
+        if (rs.Value(0).isNull() || (ev.classes && rs.Value(2).isNull()))
+            vb::Raise(vb::errInvalidNull);
+        e.number = vb::CLng(rs.Value(0));
+        e.time = Nz(rs.Value(1), QString()).toString();
+        e.classNo = ev.classes ? vb::CInt(rs.Value(2)) : int16_t(0);
+        ev.entrants.push_back(std::move(e));
+    }
+    orderEntrants(ev.entrants, ev.options.iHan == 5 && ev.options.iHan1 == 2, multi && gs.iMultiClass2 == 2);
+    result = hanSeeded;
+    return true;
+}
+
+void writePrelimRows(const PrelimEvent& ev, const HeatGrid& grid)
+{
+    deleteHeatRows(ev.uid);
+    static const QString sql = QStringLiteral(
+        "INSERT INTO 記録マスター (UID, 組, 水路, 事由入力ステータス, 失格泳者, 競技番号, 選手番号, エントリータイム, "
+        "クラス番号) VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?)");
+    for (int heat = 1; heat <= grid.heats; ++heat)
+        for (int lane = 1; lane <= grid.lanes; ++lane) {
+            const Cell& c = grid.at(heat, lane);
+            gdbMeet.Execute(sql, dao::Params{ev.uid, heat, lane, ev.eventNo, c.number, text(c.time),
+                                             ev.classes ? c.classNo : 0});
+        }
+    gdbMeet.Execute(QStringLiteral("UPDATE プログラム SET 組 = ? WHERE UID = ?"), dao::Params{grid.heats, ev.uid});
+    if (gdbMeet.RecordsAffected() == 0)
+        throw ProgrammeGone();
+}
+
+int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded)
+{
+    static const QString proc = QStringLiteral("funYosenHan");
+    PrelimEvent ev;
+    HeatGrid grid;
+    QString seen;
+    try {
+        int16_t result = hanFailed;
+        if (!readPrelimEvent(uid, ev, result))
+            return result;
+        grid = planPreliminary(ev.entrants, ev.lanes, ev.usable, ev.options);
+        const int n = int(ev.entrants.size());
+        switch (grid.status) {
+        case PlanStatus::NoLane:
+            showNoLane();
+            return hanNotSeeded;
+        case PlanStatus::NoEntrant:
+            ui::MsgBox(QStringLiteral("班組を行うエントリーがありません。"), ui::vbOKOnly, kWarning);
+            return hanNotSeeded;
+        case PlanStatus::TooManyHeats:
+            ui::MsgBox(QStringLiteral("１種目の組数が１００組以上になりました。") + kCrLf + QString::number(grid.heats) +
+                           QStringLiteral("組　　ｴﾝﾄﾘｰ数：") + QString::number(n) + kCrLf +
+                           QStringLiteral("班組が行えません。"),
+                       ui::vbCritical, kWarning);
+            return hanNotSeeded;
+        case PlanStatus::MixedTooFew:
+            ui::MsgBox(QStringLiteral("この班組パターンでは") + QString::number(grid.needed) +
+                           QStringLiteral("人以上のエントリー者が必要です。"),
+                       ui::vbOKOnly, kWarning);
+            return hanNotSeeded;
+        case PlanStatus::Seeded:
+            break;
+        }
+        seen = heatRowsStamp({uid});
+        if (hasHeatRows(uid) &&
+            ui::MsgBox(QStringLiteral("№") + QString::number(ev.eventNo) +
+                           QStringLiteral("は、既に班組が行われています。続けますか？"),
+                       ui::vbYesNo, QStringLiteral("[Warning]")) != ui::vbYes)
+            return hanNotSeeded;
+    } catch (const std::exception& e) {
+        ShowErrBox(proc, e);
+        return hanFailed;
+    }
+    const int16_t r = writeChecked(proc, {uid}, seen, [&] { writePrelimRows(ev, grid); });
+    if (r == hanSeeded && onSeeded)
+        onSeeded(grid.heats);
+    return r;
+}
+
+// ---------------------------------------------------------------- results
+
+bool readRoundResults(const QString& proc, int32_t uid, int16_t classNo, std::vector<ResultRow>& rows)
+{
+    const QVariant stroke = scalar(QStringLiteral("SELECT 種目 FROM プログラム WHERE UID = ?"), dao::Params{uid});
+    if (!stroke.isValid()) {
+        ShowErrText(proc, QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾃｰﾌﾞﾙにﾚｺｰﾄﾞがありません。何らかの理由によりなくなりました。"));
+        return false;
+    }
+    dao::Recordset kind = gdbMeet.OpenRecordset(QStringLiteral("SELECT iTable FROM mt1100 WHERE RTrim(sKind) = ?"),
+                                                dao::dbOpenForwardOnly,
+                                                dao::Params{vb::RTrim(Nz(stroke, QString()).toString())});
+    if (kind.IsEOF()) {
+        ShowErrText(proc, QStringLiteral("種目ﾃｰﾌﾞﾙにﾚｺｰﾄﾞがありません。何らかの理由によりなくなりました。"));
+        return false;
+    }
+    const bool relay = vb::CInt(Nz(kind.Value(0), 0)) == 2;
+    const QString sql =
+        QStringLiteral("SELECT 記録マスター.選手番号, 記録マスター.ゴール, 記録マスター.クラス番号, クラス.クラス名称, ") +
+        (relay ? QStringLiteral("チームマスター.チーム名 As 名称, 記録マスター.第１泳者, 記録マスター.第２泳者, "
+                                "記録マスター.第３泳者, 記録マスター.第４泳者 "
+                                "FROM (記録マスター LEFT JOIN チームマスター ON 記録マスター.選手番号 = チームマスター.チーム番号)")
+               : QStringLiteral("選手マスター.氏名 As 名称, 0, 0, 0, 0 "
+                                "FROM (記録マスター LEFT JOIN 選手マスター ON 記録マスター.選手番号 = 選手マスター.選手番号)")) +
+        QStringLiteral(" LEFT JOIN クラス ON 記録マスター.クラス番号 = クラス.番号"
+                       " WHERE (記録マスター.事由入力ステータス = 0 OR 記録マスター.事由入力ステータス IS NULL)"
+                       " AND 記録マスター.UID = ?"
+                       " AND 記録マスター.選手番号 IS NOT NULL AND 記録マスター.選手番号 <> 0"
+                       " AND 記録マスター.ゴール IS NOT NULL AND Trim(記録マスター.ゴール) <> ''"
+                       " ORDER BY 記録マスター.ゴール, 記録マスター.組, 記録マスター.水路");
+    rows.clear();
+    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{uid});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QVariant cls = rs.Value(2);
+        if (classNo != 0 && !cls.isNull() && vb::CInt(cls) != classNo)
+            continue;
+        ResultRow row;
+        row.ranked.number = vb::CLng(rs.Value(0));
+        const QString goal = Nz(rs.Value(1), QString()).toString();
+        row.ranked.time = vb::Trim(goal) == QLatin1String("99:99.99") ? QString() : ReplaceAll(goal, QStringLiteral("#"), QStringLiteral("0"));
+        row.ranked.classNo = cls.isNull() ? int16_t(0) : vb::CInt(cls);
+        row.className = vb::RTrim(Nz(rs.Value(3), QString()).toString());
+        row.name = vb::RTrim(Nz(rs.Value(4), QString()).toString());
+        QStringList legs;
+        for (int i = 5; i <= 8; ++i)
+            legs << QString::number(vb::CLng(Nz(rs.Value(i), 0)));
+        row.ranked.legs = legs.join(u':');
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- swim-off
+
+bool funSwimOff(const std::vector<Ranked>& list, const std::vector<int>& members, const QString& tiedTime,
+                int32_t eventUid, int32_t earlierUid)
+{
+    static const QString proc = QStringLiteral("funSwimOff");
+    QString failText;   // a fixed failure, shown once the transaction is undone
+    int32_t eventNo = 0;
+    const int level = gwsMeet->TransactionLevel();
+    try {
+        dao::Recordset settings =
+            gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenForwardOnly);
+        if (settings.IsEOF()) {
+            ShowErrText(proc, kNoSettings);
+            return false;
+        }
+        const bool classes = vb::CBool(Nz(settings.Value(0), 0));
+        LaneFlags usable;
+        const int laneRows = readLaneTable(usable);
+        if (laneRows == 0) {
+            ShowErrText(proc, kNoSettings);
+            return false;
+        }
+        if (laneRows > 10)
+            vb::Raise(vb::errSubscript);
+        int free = 0;
+        for (bool u : usable)
+            free += u ? 1 : 0;
+        if (free == 0) {
+            showNoLane();
+            return false;
+        }
+        const std::vector<int> lanes = swimOffLanes(int(members.size()), usable);
+        if (lanes.size() != members.size()) {
+            ui::MsgBox(QStringLiteral("スイムオフの対象者（") + QString::number(members.size()) +
+                           QStringLiteral("名）が使用できる水路の数（") + QString::number(free) +
+                           QStringLiteral("）を超えています。") + kCrLf +
+                           QStringLiteral("スイムオフ競技は作成できません。"),
+                       ui::vbExclamation, kWarning);
+            return false;
+        }
+
+        gwsMeet->BeginTrans();
+        dao::Recordset counter = gdbMeet.OpenRecordset(QStringLiteral("SELECT D0150 FROM mt1000"), dao::dbOpenForwardOnly);
+        if (counter.IsEOF())
+            throw dao::DaoError(dao::errNoCurrentRecord, dao::ErrorText(dao::errNoCurrentRecord));
+        const int32_t newUid = vb::CLng(Nz(counter.Value(0), 0)) + 1;
+        counter.Close();
+        const QVariant maxNo = scalar(QStringLiteral("SELECT Max(競技番号) As lMax FROM プログラム"), {});
+        dao::Recordset ev = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 種目, 距離, クラス番号, 性別, 日付, 時間 FROM プログラム WHERE UID = ?"),
+            dao::dbOpenForwardOnly, dao::Params{eventUid});
+        if (maxNo.isNull() || ev.IsEOF())
+            failText = kNoTable;
+        else if (programmeExists(newUid))
+            failText = QStringLiteral("ｽｲﾑｵﾌﾚｺｰﾄﾞ作成中にｴﾗｰが発生しました。(ﾌﾟﾛｸﾞﾗﾑ)");
+        if (!failText.isEmpty()) {
+            RollbackMeet();
+            ShowErrText(proc, failText);
+            return false;
+        }
+        eventNo = vb::CLng(maxNo) + 1;
+        gdbMeet.Execute(QStringLiteral("INSERT INTO プログラム (UID, 競技番号, 印刷用番号, 組, 種目, 距離, クラス番号, 性別, "
+                                       "日付, 時間, 予決, Point, lYosenUID) VALUES (?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                        dao::Params{newUid, eventNo, ev.Value(0), ev.Value(1), ev.Value(2), ev.Value(3), ev.Value(4),
+                                    ev.Value(5), QStringLiteral("スイムオフ"), earlierUid});
+        ev.Close();
+        deleteHeatRows(newUid);
+        for (int lane = 1; lane <= 10; ++lane) {
+            int32_t number = 0;
+            int16_t cls = 0;
+            std::array<int32_t, 4> legs{};
+            QString time;
+            for (size_t i = 0; i < lanes.size(); ++i)
+                if (lanes[i] == lane) {
+                    const Ranked& r = list[size_t(members[i])];
+                    number = r.number;
+                    cls = classes ? r.classNo : int16_t(0);
+                    legs = legsOf(r.legs);
+                    time = tiedTime;
+                }
+            // The lane rows carry the swim-off's event number like every other heat row.
+            gdbMeet.Execute(
+                QStringLiteral("INSERT INTO 記録マスター (UID, 組, 水路, 競技番号, 選手番号, 第１泳者, 第２泳者, 第３泳者, "
+                               "第４泳者, クラス番号, 予選タイム, エントリータイム, 事由入力ステータス, 失格泳者, "
+                               "棄権印刷マーク, 棄権電光マーク, ゴール, 中間記録, 新記録印刷マーク, 新記録電光マーク, "
+                               "ラップ１, ラップ２, ラップ３) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, "
+                               "'', '', '', '', '', '', '', '', '')"),
+                dao::Params{newUid, lane, eventNo, number, legs[0], legs[1], legs[2], legs[3], cls, text(time)});
+        }
+        gdbMeet.Execute(QStringLiteral("UPDATE mt1000 SET D0150 = ?"), dao::Params{newUid});
+        gwsMeet->CommitTrans();
+    } catch (const std::exception& e) {
+        if (gwsMeet->TransactionLevel() > level)
+            RollbackMeet();
+        ShowErrBox(proc, e);
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("競技№") + QString::number(eventNo) + QStringLiteral("でスイムオフが作成されます。"),
+               ui::vbOKOnly, QStringLiteral("Information"));
+    return true;
+}
+
+// ---------------------------------------------------------------- final
+
+bool funKessyouHan(const std::vector<Ranked>& list, int32_t earlierUid, int32_t bUid, int32_t finalUid,
+                   const QString& seenStamp)
+{
+    static const QString proc = QStringLiteral("funKessyouHan");
+    FinalPlan plan;
+    bool classes = false;
+    int32_t finalNo = 0, bNo = 0;
+    QString seen = seenStamp;
+    try {
+        const QVariant finalRound =
+            scalar(QStringLiteral("SELECT 予決 FROM プログラム WHERE UID = ?"), dao::Params{finalUid});
+        QVariant bRound;
+        if (bUid >= 1)
+            bRound = scalar(QStringLiteral("SELECT 予決 FROM プログラム WHERE UID = ?"), dao::Params{bUid});
+        if (!finalRound.isValid() || (bUid >= 1 && !bRound.isValid())) {
+            ShowErrText(proc, kNoTable);
+            return false;
+        }
+        dao::Recordset gs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け, 使用水路決勝 FROM 大会設定"),
+                                                  dao::dbOpenForwardOnly);
+        if (gs.IsEOF()) {
+            ShowErrText(proc, kNoSettings);
+            return false;
+        }
+        classes = vb::CBool(Nz(gs.Value(0), 0));
+        const int lanes = vb::CInt(Nz(gs.Value(1), 0));
+        LaneFlags usable;
+        if (readLaneTable(usable) == 0) {
+            ui::MsgBox(QStringLiteral("Error:パラメータがありません"));
+            return false;
+        }
+        plan = planFinal(list, lanes, usable, vb::Trim(Nz(finalRound, QString()).toString()),
+                         vb::Trim(Nz(bRound, QString()).toString()));
+        if (plan.status == PlanStatus::NoLane) {
+            showNoLane();
+            return true;
+        }
+        finalNo = eventNoOf(finalUid);
+        bNo = bUid > 0 ? eventNoOf(bUid) : 0;
+        if (seen.isEmpty())
+            seen = heatRowsStamp(withB(finalUid, bUid));
+    } catch (const std::exception& e) {
+        ShowErrBox(proc, e);
+        return false;
+    }
+
+    for (const auto* cut : {&plan.heatCut, &plan.reserveCut}) {
+        if (!*cut)
+            continue;
+        if (ui::MsgBox(QStringLiteral("スイムオフが発生しました。スイムオフ競技を作成しますか？"),
+                       ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) != ui::vbYes)
+            continue;
+        if (!funSwimOff(list, (*cut)->members, (*cut)->time, finalUid, earlierUid))
+            return false;
+    }
+
+    const int16_t r = writeChecked(proc, withB(finalUid, bUid), seen, [&] {
+        deleteHeatRows(finalUid);
+        if (bUid > 0)
+            deleteHeatRows(bUid);
+        auto writeHeat = [&](int32_t uid, int32_t no, const std::vector<Seat>& seats) {
+            for (int lane = 1; lane <= plan.lanes; ++lane)
+                insertResultSeat(uid, 1, lane, no, list, seats[size_t(lane - 1)], classes);
+        };
+        if (plan.heats == 2)
+            writeHeat(bUid, bNo, plan.heat[1]);
+        writeHeat(finalUid, finalNo, plan.heat[0]);
+        const int32_t owner = plan.reservesToB ? bUid : finalUid;
+        const int32_t ownerNo = plan.reservesToB ? bNo : finalNo;
+        for (size_t n = 0; n < plan.reserves.size(); ++n)
+            insertResultSeat(owner, 1, 50 + int(n), ownerNo, list, plan.reserves[n], classes);
+        setEarlierRound(finalUid, earlierUid);
+        if (bUid != 0)
+            setEarlierRound(bUid, earlierUid);
+    });
+    return r == hanSeeded;
+}
+
+// ---------------------------------------------------------------- semi-final
+
+bool funJunKetuHan(const std::vector<Ranked>& list, int32_t earlierUid, int32_t bUid, int32_t semiUid,
+                   const QString& seenStamp)
+{
+    static const QString proc = QStringLiteral("funJunKetuHan");
+    SemiPlan plan;
+    bool classes = false;
+    int32_t semiNo = 0;
+    QString seen = seenStamp;
+    try {
+        records::typProgSetting prog;
+        if (!records::funGetProgSetting(prog, semiUid, records::progByUID)) {
+            ShowErrText(proc, kNoTable);
+            return false;
+        }
+        records::typGameSetting gs;
+        if (!records::funGetGameSetting(gs)) {
+            ShowErrText(proc, kNoSettings);
+            return false;
+        }
+        classes = gs.クラス分け;
+        semiNo = prog.競技番号;
+        const int lanes = lanesForRound(prog.予決, gs.iOpt);
+        LaneFlags seedLanes;
+        for (int i = 0; i < 10; ++i)
+            seedLanes[size_t(i)] = i >= gs.sHanLane.size() || gs.sHanLane.at(i) != u'0';
+        plan = planSemiFinal(list, lanes, seedLanes);
+        if (plan.status == PlanStatus::NoLane) {
+            showNoLane();
+            return true;
+        }
+        if (seen.isEmpty())
+            seen = heatRowsStamp(withB(semiUid, bUid));
+    } catch (const std::exception& e) {
+        ShowErrBox(proc, e);
+        return false;
+    }
+    if (plan.cut && !funSwimOff(list, plan.cut->members, plan.cut->time, semiUid, earlierUid))
+        return false;
+
+    const int16_t r = writeChecked(proc, withB(semiUid, bUid), seen, [&] {
+        deleteHeatRows(semiUid);
+        if (bUid > 0)
+            deleteHeatRows(bUid);
+        for (int h = 1; h <= plan.heats; ++h)
+            for (int lane = 1; lane <= plan.lanes; ++lane)
+                insertResultSeat(semiUid, h, lane, semiNo, list, plan.heat[size_t(h - 1)][size_t(lane - 1)], classes);
+        for (size_t n = 0; n < plan.reserves.size(); ++n)
+            insertResultSeat(semiUid, 1, 50 + int(n), semiNo, list, plan.reserves[n], classes);
+        setEarlierRound(semiUid, earlierUid, plan.heats);
+        if (bUid != 0)
+            setEarlierRound(bUid, earlierUid);
+    });
+    return r == hanSeeded;
+}
+
+} // namespace Module3

@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "platform/db/dao.h"
@@ -51,6 +52,17 @@ frmSetCourse::frmSetCourse(QWidget* parent) : QWidget(parent)
     settings::setUpWindow(this, QStringLiteral("frmSetCourse"), QStringLiteral("ｺｰｽ条件"), 8200, 6465);
     buildControls();
     ui::installFunctionKeys(this);
+    m_loaded.setReader([] {
+        QStringList columns{QStringLiteral("タッチ板"), QStringLiteral("プール")};
+        for (int i = 1; i <= 4; ++i)
+            columns << QString::fromUtf8(kRoundColumns[i]);
+        guarded::StoredValues v = guarded::readRow(QStringLiteral("SELECT * FROM 大会設定"), columns);
+        v.insert(guarded::readRows(QStringLiteral("SELECT * FROM レーンボックス WHERE 番号 BETWEEN 1 AND 10"),
+                                   QStringLiteral("番号"),
+                                   {QStringLiteral("レーンボックス"), QStringLiteral("班組使用水路")},
+                                   QStringLiteral("lane:")));
+        return v;
+    });
     Form_Load();
 }
 
@@ -165,6 +177,7 @@ void frmSetCourse::Form_Load()
 {
     m_loading = true;
     try {
+        m_loaded.take();
         if (!records::funGetGameSetting(m_game)) {
             m_loading = false;
             return;
@@ -311,62 +324,48 @@ void frmSetCourse::subOptSet(int digit, int lane)
 
 bool frmSetCourse::SaveData()
 {
-    if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
-        subLockRefused(LOCK_TAIKAI);
-        return false;
-    }
-    if (!DBWrite_Check(LOCK_LANE, true, 0, 0)) {
-        subLockRefused(LOCK_LANE);
-        DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-        return false;
-    }
-    bool ok = false;
-    try {
-        gwsMeet->BeginTrans();
+    guarded::Save save;
+    save.locks = {LOCK_TAIKAI, LOCK_LANE};
+    save.stale = [this] { return m_loaded.changed(); };
+    save.accept = [this] { m_loaded.take(); };
+    save.reload = [this] { Form_Load(); };
+    save.saved = [this] { m_loaded.take(); };
+    save.write = [this] {
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
-            RollbackMeet();
-        } else {
-            rs.Edit();
-            for (int i = 1; i <= 4; ++i)
-                rs.SetValue(QString::fromUtf8(kRoundColumns[i]), m_suiro[i]);
-            rs.SetValue(QStringLiteral("タッチ板"), m_tach);
-            rs.SetValue(QStringLiteral("プール"), m_pool);
-            rs.Update();
-            rs.Close();
-
-            dao::Recordset lanes = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM レーンボックス ORDER BY 番号"),
-                                                         dao::dbOpenDynaset);
-            if (lanes.IsEOF()) {
-                lanes.Close();
-                RollbackMeet();
-                ShowErrText(QStringLiteral("SaveData"), kNoLanes);
-            } else {
-                for (; !lanes.IsEOF(); lanes.MoveNext()) {
-                    const QVariant no = lanes.Value(QStringLiteral("番号"));
-                    const int lane = no.isNull() ? 0 : no.toInt();
-                    if (lane < 1 || lane > 10)
-                        continue;   // rows of other numbers are not this window's
-                    lanes.Edit();
-                    lanes.SetValue(QStringLiteral("レーンボックス"), m_digit[lane]);
-                    lanes.SetValue(QStringLiteral("班組使用水路"), chkCourse[lane]->isChecked() ? -1 : 0);
-                    lanes.Update();
-                }
-                lanes.Close();
-                gwsMeet->CommitTrans();
-                ok = true;
-            }
+            return false;
         }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("SaveData"), e);
-        RollbackMeet();
-        ok = false;
-    }
-    DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-    DBWrite_Check(LOCK_LANE, false, 0, 0);
-    return ok;
+        rs.Edit();
+        for (int i = 1; i <= 4; ++i)
+            rs.SetValue(QString::fromUtf8(kRoundColumns[i]), m_suiro[i]);
+        rs.SetValue(QStringLiteral("タッチ板"), m_tach);
+        rs.SetValue(QStringLiteral("プール"), m_pool);
+        rs.Update();
+        rs.Close();
+
+        dao::Recordset lanes = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM レーンボックス ORDER BY 番号"),
+                                                     dao::dbOpenDynaset);
+        if (lanes.IsEOF()) {
+            lanes.Close();
+            ShowErrText(QStringLiteral("SaveData"), kNoLanes);
+            return false;
+        }
+        for (; !lanes.IsEOF(); lanes.MoveNext()) {
+            const QVariant no = lanes.Value(QStringLiteral("番号"));
+            const int lane = no.isNull() ? 0 : no.toInt();
+            if (lane < 1 || lane > 10)
+                continue;   // rows of other numbers are not this window's
+            lanes.Edit();
+            lanes.SetValue(QStringLiteral("レーンボックス"), m_digit[lane]);
+            lanes.SetValue(QStringLiteral("班組使用水路"), chkCourse[lane]->isChecked() ? -1 : 0);
+            lanes.Update();
+        }
+        lanes.Close();
+        return true;
+    };
+    return guarded::run(save) == guarded::Result::Saved;
 }
 
 void frmSetCourse::CmdSave_Click()

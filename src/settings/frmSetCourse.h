@@ -3,6 +3,7 @@
 // per lane, its lane-box digit and whether seeding may use it. Writes six
 // columns of 大会設定 and the existing rows of レーンボックス.
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 #include "core/records/gamesetting.h"
 
 #include <QWidget>
@@ -76,6 +77,7 @@ private:
     int16_t m_pool = 1;
     int16_t m_tach = 1;
     records::typGameSetting m_game;
+    guarded::LoadedValues m_loaded;
     bool m_loading = false;
     bool m_placed = false;
 };

@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
@@ -44,6 +45,28 @@ QString placeColumn(int i)
 }
 
 const char* const kOptColumns[] = {"FLDB", "FLDC", "FLDD", "FLDE", "FLDF", "iLMode1"};
+
+// What a save overwrites: the options of 大会設定 and the rows of SWPNT.
+const QStringList kWatchedOptions = {QStringLiteral("FLDB"), QStringLiteral("FLDC"), QStringLiteral("FLDD"),
+                                     QStringLiteral("FLDE"), QStringLiteral("FLDF"), QStringLiteral("iLMode1"),
+                                     QStringLiteral("P4Relay")};
+
+QStringList pointColumns()
+{
+    QStringList c;
+    for (int i = 0; i < 20; ++i)
+        c << placeColumn(i);
+    c << QStringLiteral("FLDV");
+    return c;
+}
+
+guarded::StoredValues storedPoints()
+{
+    guarded::StoredValues v = guarded::readRow(QStringLiteral("SELECT * FROM 大会設定"), kWatchedOptions);
+    v.insert(guarded::readRows(QStringLiteral("SELECT * FROM SWPNT"), QStringLiteral("FLDA"), pointColumns(),
+                               QStringLiteral("SWPNT:")));
+    return v;
+}
 
 // A point box's text as it is shown after the box was left.
 QString pointText(const QString& text)
@@ -134,6 +157,7 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
     // The window sees F4, F5, F7 and F10 before its controls.
     ui::installFunctionKeys(this);
 
+    m_loaded.setReader(storedPoints);
     Form_Load();
 }
 
@@ -153,6 +177,7 @@ std::array<OptionGroup*, frmSetPoint::oCount> frmSetPoint::groups() const
 void frmSetPoint::Form_Load()
 {
     try {
+        m_loaded.take();
         if (!records::funGetGameSetting(m_game)) {
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
             return;
@@ -228,6 +253,7 @@ void frmSetPoint::showTable(int32_t n, const QString& entryText)
     for (int i = 0; i < 20; ++i)
         FLD[i]->setText(stored[i]);
     m_shown = n;
+    m_loaded.take({QStringLiteral("SWPNT:%1").arg(n)});
 }
 
 QStringList frmSetPoint::storedTable(int32_t n)
@@ -330,55 +356,57 @@ bool frmSetPoint::SaveData()
         FLDV->setText(name);
     }
 
-    if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
-        ui::MsgBox(QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
-                   ui::vbCritical);
-        return false;
-    }
-    if (!DBWrite_Check(LOCK_POINT, true, 0, 0)) {
-        ui::MsgBox(QStringLiteral("他の処理でポイント設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
-                   ui::vbCritical);
-        DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-        return false;
-    }
-    bool result = false;
-    QString step = QStringLiteral("SaveData");
-    try {
+    guarded::Save save;
+    save.locks = {LOCK_TAIKAI, LOCK_POINT};
+    save.stale = [this] { return m_loaded.changed(watchedKeys()); };
+    save.accept = [this] { m_loaded.take(); };
+    save.reload = [this] { reload(); };
+    save.write = [this, &save] {
         // The options and the table go in together or not at all.
-        gwsMeet->BeginTrans();
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
-            RollbackMeet();
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
-        } else if (m_shownIndex < 0) {
-            // The load stopped before the list was built: no table to write.
-            rs.Close();
-            step = QStringLiteral("funPointUpdate");
-            throw vb::Error(vb::errInvalidCall);
-        } else {
-            rs.Edit();
-            for (int i = 0; i < oCount; ++i)
-                rs.SetValue(QString::fromLatin1(kOptColumns[i]), m_code[i]);
-            rs.SetValue(QStringLiteral("P4Relay"), m_relay ? -1 : 0);
-            rs.Update();
-            rs.Close();
-            step = QStringLiteral("funPointUpdate");
-            funPointUpdate();
-            gwsMeet->CommitTrans();
-            result = true;
-            // The list shows the name saved from now on.
-            const QSignalBlocker block(cmbPoint);
-            cmbPoint->setItemText(m_shownIndex, vb::Format(m_shown, QStringLiteral("00")) + QLatin1Char(' ') + FLDV->text());
+            return false;
         }
-    } catch (const std::exception& e) {
-        ShowErrBox(step, e);
-        RollbackMeet();
-        result = false;
-    }
-    DBWrite_Check(LOCK_POINT, false, 0, 0);
-    DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-    return result;
+        save.proc = QStringLiteral("funPointUpdate");
+        // The load stopped before the list was built: no table to write.
+        if (m_shownIndex < 0)
+            throw vb::Error(vb::errInvalidCall);
+        save.proc = QStringLiteral("SaveData");
+        rs.Edit();
+        for (int i = 0; i < oCount; ++i)
+            rs.SetValue(QString::fromLatin1(kOptColumns[i]), m_code[i]);
+        rs.SetValue(QStringLiteral("P4Relay"), m_relay ? -1 : 0);
+        rs.Update();
+        rs.Close();
+        save.proc = QStringLiteral("funPointUpdate");
+        funPointUpdate();
+        return true;
+    };
+    save.saved = [this] {
+        m_loaded.take();
+        // The list shows the name saved from now on.
+        const QSignalBlocker block(cmbPoint);
+        cmbPoint->setItemText(m_shownIndex, vb::Format(m_shown, QStringLiteral("00")) + QLatin1Char(' ') + FLDV->text());
+    };
+    return guarded::run(save) == guarded::Result::Saved;
+}
+
+QStringList frmSetPoint::watchedKeys() const
+{
+    QStringList keys = kWatchedOptions;
+    keys << QStringLiteral("SWPNT:%1").arg(m_shown);
+    return keys;
+}
+
+void frmSetPoint::reload()
+{
+    const int shown = m_shownIndex;
+    m_shownIndex = -1;
+    Form_Load();
+    if (shown > 0)
+        cmbPoint->setCurrentIndex(shown);
 }
 
 void frmSetPoint::funPointUpdate()
@@ -443,8 +471,8 @@ void frmSetPoint::cmdClear_Click()
         gdbMeet.Execute(QStringLiteral("UPDate プログラム Set 計算=False"));
         gwsMeet->CommitTrans();
     } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("cmdClear_Click"), e);
         RollbackMeet();
+        ShowErrBox(QStringLiteral("cmdClear_Click"), e);
         return;
     }
     ui::MsgBox(QStringLiteral("ポイントをクリアしました。"), ui::vbInformation);

@@ -3,6 +3,7 @@
 // 大会設定, and the point tables 1 to 99 of SWPNT (points of places 1 to 20
 // and a name).
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 #include "core/records/gamesetting.h"
 
 #include <QWidget>
@@ -68,8 +69,13 @@ private:
     QStringList storedTable(int32_t n);
     QStringList shownTable() const;
     std::array<OptionGroup*, oCount> groups() const;
+    // The stored values a save overwrites.
+    QStringList watchedKeys() const;
+    // Shows the stored settings again (the table shown stays chosen).
+    void reload();
 
     records::typGameSetting m_game{};
+    guarded::LoadedValues m_loaded;
     std::array<int16_t, oCount> m_code{};
     bool m_relay = false;
     int32_t m_shown = 0;       // the number of the table in the boxes

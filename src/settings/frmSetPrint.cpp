@@ -4,6 +4,7 @@
 #include "core/app/mainform.h"
 #include "core/config/inifile.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
@@ -144,6 +145,14 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     // The window sees F4, F5 and F10 before its controls.
     ui::installFunctionKeys(this);
 
+    m_loaded.setReader([] {
+        QStringList columns;
+        for (int group = 1; group <= 9; ++group)
+            columns << QString::fromUtf8(kColumns[group]);
+        columns << QStringLiteral("新記録上段") << QStringLiteral("新記録上段カナ") << QStringLiteral("新記録下段")
+                << QStringLiteral("新記録下段カナ");
+        return guarded::readRow(QStringLiteral("SELECT * FROM 大会設定"), columns);
+    });
     Form_Load();
 }
 
@@ -158,6 +167,7 @@ void frmSetPrint::showEvent(QShowEvent* e)
 void frmSetPrint::Form_Load()
 {
     try {
+        m_loaded.take();
         subComboSet();
         if (!records::funGetGameSetting(m_game)) {
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
@@ -274,59 +284,74 @@ void frmSetPrint::CmdExit_Click()
     settings::printSheet(this, Option1->isChecked());
 }
 
+QStringList frmSetPrint::columnsToWrite() const
+{
+    QStringList columns;
+    for (int group : {1, 2, 3, 4, 9, 5, 6, 7})
+        if (m_code[group] != storedCode(m_game, group))
+            columns << QString::fromUtf8(kColumns[group]);
+    if (m_code[8] != m_game.iUseDantai)
+        columns << QStringLiteral("iUseDantai");
+    int16_t code = 0;
+    if (comboCode(Combo1, code) && code != m_game.iOpt[records::optNewRecUpper])
+        columns << QStringLiteral("新記録上段") << QStringLiteral("新記録上段カナ");
+    if (comboCode(Combo2, code) && code != m_game.iOpt[records::optNewRecLower])
+        columns << QStringLiteral("新記録下段") << QStringLiteral("新記録下段カナ");
+    return columns;
+}
+
 bool frmSetPrint::Save_Data()
 {
-    if (!DBWrite_Check(LOCK_TAIKAI, true, 0, 0)) {
-        ui::MsgBox(QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。"),
-                   ui::vbCritical);
-        return false;
-    }
-    bool result = false;
-    try {
-        gwsMeet->BeginTrans();
+    guarded::Save save;
+    save.locks = {LOCK_TAIKAI};
+    save.proc = QStringLiteral("Save_Data");
+    // Only the columns changed here are written, so another terminal's
+    // change to the others survives; a change to these is asked about.
+    save.stale = [this] { return m_loaded.changed(columnsToWrite()); };
+    save.accept = [this] { m_loaded.take(); };
+    save.reload = [this] { Form_Load(); };
+    save.write = [this] {
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {
             rs.Close();
-            RollbackMeet();
-        } else {
-            // A list left without a choice has no code to store.
-            int16_t upper = 0, lower = 0;
-            if (!comboCode(Combo1, upper) || !comboCode(Combo2, lower))
-                throw vb::Error(vb::errInvalidNull);
-            rs.Edit();
-            // Only the columns changed here are written, so another terminal's
-            // change to the others survives.
-            for (int group : {1, 2, 3, 4, 9, 5, 6, 7})
-                if (m_code[group] != storedCode(m_game, group))
-                    rs.SetValue(QString::fromUtf8(kColumns[group]), m_code[group]);
-            if (m_code[8] != m_game.iUseDantai) {
-                subKameiReload(m_code[8]);
-                rs.SetValue(QStringLiteral("iUseDantai"), m_code[8]);
-            }
-            if (upper != m_game.iOpt[records::optNewRecUpper]) {
-                rs.SetValue(QStringLiteral("新記録上段"), upper);
-                rs.SetValue(QStringLiteral("新記録上段カナ"), Text1->text());
-            }
-            if (lower != m_game.iOpt[records::optNewRecLower]) {
-                rs.SetValue(QStringLiteral("新記録下段"), lower);
-                rs.SetValue(QStringLiteral("新記録下段カナ"), Text2->text());
-            }
-            rs.Update();
-            rs.Close();
-            gwsMeet->CommitTrans();
-            result = true;
-        }
-        if (!records::funGetGameSetting(m_game)) {
             ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
-            result = false;
+            return false;
         }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("Save_Data"), e);
-        RollbackMeet();
-        result = false;
+        // A list left without a choice has no code to store.
+        int16_t upper = 0, lower = 0;
+        if (!comboCode(Combo1, upper) || !comboCode(Combo2, lower))
+            throw vb::Error(vb::errInvalidNull);
+        rs.Edit();
+        for (int group : {1, 2, 3, 4, 9, 5, 6, 7})
+            if (m_code[group] != storedCode(m_game, group))
+                rs.SetValue(QString::fromUtf8(kColumns[group]), m_code[group]);
+        if (m_code[8] != m_game.iUseDantai) {
+            subKameiReload(m_code[8]);
+            rs.SetValue(QStringLiteral("iUseDantai"), m_code[8]);
+        }
+        if (upper != m_game.iOpt[records::optNewRecUpper]) {
+            rs.SetValue(QStringLiteral("新記録上段"), upper);
+            rs.SetValue(QStringLiteral("新記録上段カナ"), Text1->text());
+        }
+        if (lower != m_game.iOpt[records::optNewRecLower]) {
+            rs.SetValue(QStringLiteral("新記録下段"), lower);
+            rs.SetValue(QStringLiteral("新記録下段カナ"), Text2->text());
+        }
+        rs.Update();
+        rs.Close();
+        return true;
+    };
+    bool reread = true;
+    save.saved = [this, &reread] {
+        m_loaded.take();
+        reread = records::funGetGameSetting(m_game);
+    };
+    const guarded::Result r = guarded::run(save);
+    if (r == guarded::Result::Saved && !reread) {
+        ShowErrText(QStringLiteral("Form_Load"), kNoSettings);
+        return false;
     }
-    DBWrite_Check(LOCK_TAIKAI, false, 0, 0);
-    return result;
+    return r == guarded::Result::Saved;
 }
 
 bool frmSetPrint::chkSave()

@@ -2,6 +2,7 @@
 // The print options window: what the reports print, kept in the row of
 // 大会設定, and the para layouts switch in DiziRer5.ini.
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 #include "core/records/gamesetting.h"
 
 #include <QWidget>
@@ -52,8 +53,11 @@ private:
     void optPrint10_Click(int n);
     // The code of a list's chosen entry; false when nothing is chosen.
     static bool comboCode(QComboBox* list, int16_t& code);
+    // The columns of 大会設定 the next save writes: those changed here.
+    QStringList columnsToWrite() const;
 
     records::typGameSetting m_game{};
+    guarded::LoadedValues m_loaded;
     std::array<int16_t, 10> m_code{};   // current code of optPrint1 to optPrint9
     bool m_placed = false;
 };

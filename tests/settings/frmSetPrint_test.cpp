@@ -138,7 +138,7 @@ TEST_F(PrintOptions, SaveWritesOnlyTheChangedColumnsAndReloadsItsCopy)
     EXPECT_EQ(g.Text2->text(), QString());
     {
         ui::MsgBoxScript boxes;
-        ASSERT_TRUE(g.Save_Data());
+        ASSERT_TRUE(g.Save_Data()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
     }
     EXPECT_EQ(column("新記録下段").toInt(), 1);
     EXPECT_EQ(column("新記録下段カナ").toString(), QString());
@@ -147,7 +147,7 @@ TEST_F(PrintOptions, SaveWritesOnlyTheChangedColumnsAndReloadsItsCopy)
     meet->exec(QStringLiteral("UPDATE 大会設定 SET 新記録下段 = 5, 学校 = 1"));
     {
         ui::MsgBoxScript boxes;
-        ASSERT_TRUE(g.Save_Data());
+        ASSERT_TRUE(g.Save_Data()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
     }
     EXPECT_EQ(column("新記録下段").toInt(), 5);
 }

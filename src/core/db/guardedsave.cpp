@@ -47,13 +47,16 @@ void LoadedValues::take(const QStringList& keys)
     }
 }
 
+bool LoadedValues::changed() const
+{
+    return m_reader && m_reader() != m_loaded;
+}
+
 bool LoadedValues::changed(const QStringList& keys) const
 {
-    if (!m_reader)
+    if (!m_reader || keys.isEmpty())
         return false;
     const StoredValues now = m_reader();
-    if (keys.isEmpty())
-        return now != m_loaded;
     for (const QString& k : keys) {
         if (now.contains(k) != m_loaded.contains(k) || now.value(k) != m_loaded.value(k))
             return true;

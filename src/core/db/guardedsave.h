@@ -29,9 +29,10 @@ public:
     // keys, only those keys are read again (a part of the window reloaded).
     void take();
     void take(const QStringList& keys);
-    // Whether any of the keys (every key when none are given) is stored
-    // otherwise now than when taken; a key gone or come counts.
-    bool changed(const QStringList& keys = {}) const;
+    // Whether any key, or any of the keys given, is stored otherwise now
+    // than when taken; a key gone or come counts.
+    bool changed() const;
+    bool changed(const QStringList& keys) const;
 
 private:
     Reader m_reader;

@@ -155,3 +155,14 @@ TEST_F(GuardedSave, KeysReadAgainFollowThePartOfTheWindowReloaded)
     EXPECT_TRUE(loaded.changed({QStringLiteral("SWPNT:2")}));   // gone meanwhile
     EXPECT_TRUE(loaded.changed());
 }
+
+TEST_F(GuardedSave, NoKeysToOverwriteIsNeverStale)
+{
+    guarded::LoadedValues loaded([] {
+        return guarded::readRow(QStringLiteral("SELECT * FROM 大会設定"), {QStringLiteral("大会名２")});
+    });
+    loaded.take();
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 大会名２ = 'theirs'"));
+    EXPECT_FALSE(loaded.changed(QStringList()));
+    EXPECT_TRUE(loaded.changed());
+}

@@ -13,10 +13,13 @@ void ResultsMeet::SetUp()
                {QStringLiteral("第50回テスト水泳大会")});
     meet->exec(QStringLiteral("DELETE FROM mt1300"));
     meet->insert(QStringLiteral("mt1300"), {{"sGaku", QStringLiteral("中学")}, {"iSort", 1}, {"sGakuR", QStringLiteral("中")}});
+    // One transaction: the swimmers are written at once.
+    gwsMeet->BeginTrans();
     for (int i = 1; i <= 120; ++i) {
         meet->addSwimmer(i, QStringLiteral("選手%1").arg(i, 3, 10, QLatin1Char('0')));
-        meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '中学', 学年 = 2, 生年月日 = '2012/04/01' WHERE 選手番号 = ?"), {i});
     }
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '中学', 学年 = 2, 生年月日 = '2012/04/01'"));
+    gwsMeet->CommitTrans();
 }
 
 void ResultsMeet::TearDown()
@@ -63,7 +66,7 @@ QStringList textsAt(const prn::DrawnPage& p, double x, double minY)
 {
     std::vector<const prn::DrawnText*> at;
     for (const auto& t : p.texts)
-        if (std::abs(t.x - x) < 0.01 && t.y >= minY) at.push_back(&t);
+        if (std::abs(t.x - x) < 0.01 && t.y >= minY && !t.text.trimmed().isEmpty()) at.push_back(&t);
     std::stable_sort(at.begin(), at.end(), [](auto* a, auto* b) { return a->y < b->y; });
     QStringList out;
     for (auto* t : at) out << t->text.trimmed();

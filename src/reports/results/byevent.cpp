@@ -65,7 +65,7 @@ struct EventSheet {
     {
         const dao::Recordset& ev = run.events;
         results.SetParameter(QStringLiteral("WUID"), longOf(ev.Value(QStringLiteral("UID"))));
-        results.SetParameter(QStringLiteral("wSuiro"), funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決"))));
+        results.SetParameter(QStringLiteral("wSuiro"), int(funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決")))));
         return results.OpenRecordset(dao::dbOpenSnapshot);
     }
 
@@ -212,7 +212,7 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
                 switch (c.optGakko()) {
                 case 1:
                     // A general-category swimmer has no school: the bracket is closed all the same.
-                    part = vb::Trim(leg->学校) == QLatin1String("一般") ? QStringLiteral(")") : funLeftB(leg->学校, 2) + grade;
+                    part = vb::Trim(leg->学校) == QStringLiteral("一般") ? QStringLiteral(")") : funLeftB(leg->学校, 2) + grade;
                     break;
                 case 2: part = grade; break;
                 case 3:
@@ -223,7 +223,7 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
                 }
                 printAt(s, 109, y, part);
                 if (c.optGakko() == 3) printAt(s, 120, y, QString::number(sh.teamAges(row)));
-                else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QLatin1String("一般"))
+                else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QStringLiteral("一般"))
                     printAt(s, 120, y, textOf(row.Value(QStringLiteral("学校2"))));
                 const int16_t dq = row.Value(QStringLiteral("失格泳者")).isNull() ? 0 : vb::CInt(row.Value(QStringLiteral("失格泳者")));
                 if (!(status == 1 || status == 3 || (status == 2 && dq == 1))) {
@@ -387,7 +387,7 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
                     printAt(s, 80, y, QStringLiteral("(") + textOf(row.Value(QStringLiteral("カナ2"))));
                     printAt(s, 108, y, QStringLiteral(")"));
                     if (c.optGakko() == 3) printAt(s, 110, y, QString::number(sh.teamAges(row)));
-                    else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QLatin1String("一般"))
+                    else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QStringLiteral("一般"))
                         printAt(s, 113, y, textOf(row.Value(QStringLiteral("学校2"))));
                 }
                 e = funDrawTeamRow(c, row, s, 10, int16_t(y), 1);

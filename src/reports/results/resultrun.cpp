@@ -9,9 +9,9 @@ namespace reports::results {
 int16_t funLaneLimit(const records::typGameSetting& game, const QVariant& round)
 {
     const QString r = vb::RTrim(round.isNull() ? QString() : vb::CStr(round));
-    if (r == QLatin1String("予選")) return game.iOpt[1];
-    if (r == QLatin1String("タイム決勝")) return game.iOpt[2];
-    if (r == QLatin1String("準決勝")) return game.iOpt[6];
+    if (r == QStringLiteral("予選")) return game.iOpt[1];
+    if (r == QStringLiteral("タイム決勝")) return game.iOpt[2];
+    if (r == QStringLiteral("準決勝")) return game.iOpt[6];
     return game.iOpt[4];
 }
 

@@ -1,0 +1,107 @@
+// Results by heat on the recording surface.
+#include "results_fixture.h"
+
+#include "reports/results/results.h"
+#include "support/samplemeet.h"
+
+using reports::results::funRpt030502;
+
+namespace {
+
+class ResultsByHeat : public ResultsMeet {};
+
+TEST_F(ResultsByHeat, PlacesWithinTheHeatInLaneOrder)
+{
+    meet->addEvent(10, 3, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 1);
+    addResult(10, 1, 1, 1, QStringLiteral("   59.80"));
+    addResult(10, 1, 2, 2, QStringLiteral("   59.10"));
+    addResult(10, 1, 3, 3, QStringLiteral("   59.1 "));   // tenths: ties with 59.10
+    addResult(10, 1, 4, 4, QStringLiteral("        "));
+    addResult(10, 1, 5, 5, QStringLiteral("   58.00"), 2);
+    addResult(10, 1, 6, 6, QStringLiteral("   58.50"), 4);
+    addResult(10, 1, 7, 0, QString());                  // empty lane
+    const auto out = render(funRpt030502, {10}, 1, 0, false, true, 1);
+    ASSERT_EQ(out.pages, 1);
+    const auto& p = out.drawn()[0];
+    EXPECT_EQ(textsAt(p, 23, 56), (QStringList{"3", "1", "1", "Open"}));
+    EXPECT_EQ(textsAt(p, 48, 56), (QStringList{"選手001", "選手002", "選手003", "選手004", "選手005", "選手006"}));
+    EXPECT_EQ(textsAt(p, 191, 56), (QStringList{"失格"}));
+    EXPECT_TRUE(p.find(QStringLiteral("組別競技結果")));
+    EXPECT_TRUE(p.find(QStringLiteral("組 :    1")));
+    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("選手001"))->y, 56);
+}
+
+TEST_F(ResultsByHeat, EachEventListsItsOwnLanes)
+{
+    setGame("使用水路決勝", 10);
+    meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 1);
+    meet->addEvent(11, 2, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("決勝"), 0, 1);
+    addResult(10, 1, 8, 1, QStringLiteral("   30.00"));
+    addResult(10, 1, 9, 2, QStringLiteral("   30.00"));   // beyond the 8 lanes of the heats
+    addResult(11, 1, 9, 3, QStringLiteral("   29.00"));
+    addResult(11, 1, 10, 4, QStringLiteral("   28.00"));
+    const auto out = render(funRpt030502, {10, 11}, 1, 0, false, true, 1);
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    ASSERT_EQ(out.drawn().size(), 2u);
+    EXPECT_EQ(textsAt(out.drawn()[0], 48, 56), (QStringList{"選手001"}));
+    EXPECT_EQ(textsAt(out.drawn()[1], 48, 56), (QStringList{"選手003", "選手004"}));
+    EXPECT_EQ(textsAt(out.drawn()[1], 23, 56), (QStringList{"2", "1"}));
+}
+
+TEST_F(ResultsByHeat, HeatsAndPageNumbers)
+{
+    meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 3);
+    meet->addEvent(11, 2, 2, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 1);
+    addResult(10, 1, 4, 1, QStringLiteral("   30.00"));
+    addResult(10, 3, 4, 3, QStringLiteral("   29.00"));   // heat 2 has no row
+    addResult(11, 1, 4, 4, QStringLiteral("   31.00"));
+    const auto all = render(funRpt030502, {10, 11}, 1, 0, false, true, 0);
+    EXPECT_EQ(all.pages, 3);
+    ASSERT_EQ(all.drawn().size(), 3u);
+    EXPECT_TRUE(all.drawn()[1].find(QStringLiteral("組 :    3")));
+    EXPECT_TRUE(all.drawn()[2].find(QStringLiteral("Page    3")));
+    EXPECT_TRUE(all.drawn()[2].find(QStringLiteral("選手004")));
+
+    // heat 3 alone: the event with one heat is left out
+    const auto third = render(funRpt030502, {10, 11}, 1, 0, false, true, 3);
+    EXPECT_EQ(third.pages, 1);
+    // heat 2 alone: the event's page stays blank but is counted
+    const auto second = render(funRpt030502, {10, 11}, 1, 0, true, true, 2);
+    EXPECT_EQ(second.pages, 1);
+    EXPECT_TRUE(second.drawn().empty());
+    const auto none = render(funRpt030502, {11}, 1, 0, false, true, 2);
+    EXPECT_EQ(none.pages, 0);
+    EXPECT_EQ(boxes.prompts(), QStringList{"該当ﾃﾞｰﾀがありません。 funRpt030502"});
+}
+
+TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
+{
+    setGame("タッチ板", 3);   // 25 m laps
+    meet->addEvent(20, 4, 1, QStringLiteral("リレー"), QStringLiteral("800m"), QStringLiteral("タイム決勝"), 0, 1);
+    for (int i = 0; i < 8; ++i) {
+        meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 500 + i}, {"チーム名", QStringLiteral("チーム%1").arg(i)}});
+        QString lap(540, u' ');
+        for (int slot = 1; slot <= 32; ++slot) lap.replace((slot - 1) * 9, 8, samplemeet::timeText(slot * 1400));
+        addResult(20, 1, i + 1, 500 + i, QStringLiteral(" 4:%1.00").arg(10 + i), 0,
+                  {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}, {"ラップ１", lap.left(180)},
+                   {"ラップ２", lap.mid(180, 180)}, {"ラップ３", lap.mid(360, 180)},
+                   {"新記録印刷マーク", i == 0 ? QStringLiteral("大会新    県新      ") : QString()}});
+    }
+    const auto all = render(funRpt030502, {20}, 1, 0, false, true, 1);
+    ASSERT_GE(all.pages, 2);
+    ASSERT_EQ(int(all.drawn().size()), all.pages);
+    for (const auto& page : all.drawn()) {
+        for (const auto& t : page.texts)
+            if (t.y < 290) EXPECT_LE(t.y + 4, 290) << t.text.toStdString();
+        EXPECT_TRUE(page.find(QStringLiteral("組別競技結果")));
+    }
+    const auto count = render(funRpt030502, {20}, 1, 0, true, true, 1);
+    EXPECT_EQ(count.pages, all.pages);
+    for (int p = 1; p <= all.pages; ++p) {
+        const auto one = render(funRpt030502, {20}, p, p, false, false, 1);
+        ASSERT_EQ(one.drawn().size(), 1u);
+        EXPECT_EQ(one.drawn()[0].allTexts(), all.drawn()[p - 1].allTexts()) << p;
+    }
+}
+
+} // namespace

@@ -101,6 +101,8 @@ void BM_ProgrammeListBareSqlite(benchmark::State& state)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(meet().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The text columns of a meet file declare the engine's collation.
+    dao::RegisterTextRules(db);
     for (auto _ : state) {
         Shown shown;
         sqlite3_stmt* st = nullptr;

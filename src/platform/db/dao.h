@@ -10,10 +10,16 @@
 // - text columns keep their declared size: a longer text fails with 3163;
 // - every failure throws dao::DaoError carrying the engine's error number.
 //
-// SQL is SQLite's dialect, with a few of the engine's forms accepted as well:
-// a leading "PARAMETERS a Long, b Text;" clause (the [a] and [b] in the text
-// become parameters), True/False (stored -1/0), "DELETE * FROM", and the
-// wildcards * and ? in a LIKE pattern written as a literal.
+// SQL is SQLite's dialect, with the engine's forms accepted as well: a leading
+// "PARAMETERS a Long, b Text;" clause (the [a] and [b] in the text become
+// parameters), True/False (stored -1/0), "DELETE * FROM", DISTINCTROW
+// (ignored), "a & b" (text concatenation, Null as empty), "..." as a text,
+// and LIKE with the engine's wildcards (* ? # [abc] [a-c] [!a-c]; % and _
+// are plain characters), for literal, bound and computed patterns alike.
+// Text compares and sorts as the engine's did: letter case and the width of
+// letters, digits and kana do not count, and the order is Shift-JIS code
+// order (collation JET, on text columns, literals and text expressions).
+// Fields of the same name from two tables read as "table.field".
 // Values from outside are bound: positional "?" or named ":name" / [name].
 //
 // Several processes may use one file (rollback journal, busy timeout): a
@@ -156,7 +162,7 @@ enum DataType : int {
 enum FieldAttribute : int { dbAutoIncrField = 16 };
 
 // The declared SQLite type written for a field, and the field type read back
-// from a declared type. Text: "VARCHAR(n)" (TEXT affinity, NOCASE, size kept),
+// from a declared type. Text: "VARCHAR(n)" (TEXT affinity, collation JET, size kept),
 // Memo: "LONGTEXT", Byte: "TINYINT", Integer: "SMALLINT", Long: "INTEGER",
 // Counter: "COUNTER INTEGER", Single: "FLOAT", Double: "DOUBLE",
 // Currency: "CURRENCY REAL", Date: "DATETIME" (ISO text, sorts as dates),
@@ -428,6 +434,11 @@ private:
 
 // DBEngine.Workspaces(0).
 Workspace& DefaultWorkspace();
+
+// The engine's text rules (the collation JET that meet files declare on
+// their text columns, LIKE with the engine's wildcards, vb_cat) on a bare
+// SQLite connection, for tools and benchmarks that read a meet file directly.
+void RegisterTextRules(::sqlite3* db);
 
 // Creates a new database file (3204 when it exists).
 Database CreateDatabase(const QString& path);

@@ -31,6 +31,11 @@ enum class Op { Read, Write, Begin, Open, Schema };
                               const QString& object = QString());
 
 void registerFunctions(sqlite3* db);
+// The collation "JET" (case and width folded, Shift-JIS order), the engine's
+// LIKE and the concatenation vb_cat of "&".
+void registerJetText(sqlite3* db);
+// The collation's answer for two texts (<0, 0, >0).
+int CompareText(const QString& a, const QString& b);
 
 // A lock file beside the database that tells shared and exclusive users
 // apart across processes (open file description locks).

@@ -193,9 +193,12 @@ void DbCore::ensureSchema()
     for (TableInfo& t : found) {
         const QByteArray q = "PRAGMA table_info(" + quoteName(t.name).toUtf8() + ")";
         rc = sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
-        if (rc != SQLITE_OK)
+        // A saved query whose source was deleted stays listed without
+        // fields; it fails when it is run, and nothing else does.
+        if (rc != SQLITE_OK && !t.view)
             throwSqlite(rc, db, Op::Schema, kDb);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool readable = rc == SQLITE_OK;
+        while (readable && sqlite3_step(st) == SQLITE_ROW) {
             FieldInfo f;
             f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
             const JetType jt = TypeFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
@@ -688,7 +691,7 @@ QString columnDef(const FieldInfo& f, bool required)
 {
     QString d = quoteName(f.name) + u' ' + DeclaredType(f.type, f.size, f.counter);
     if (f.type == dbText || f.type == dbMemo)
-        d += QStringLiteral(" COLLATE NOCASE");
+        d += QStringLiteral(" COLLATE JET");
     if (f.type == dbText)
         d += QStringLiteral(" CHECK(length(%1) <= %2)").arg(quoteName(f.name)).arg(f.size > 0 ? f.size : 50);
     if (required && !f.counter)
@@ -947,6 +950,7 @@ static void configure(DbCore& c)
     if (c.exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), kWs, Op::Open);
     registerFunctions(c.db);
+    registerJetText(c.db);
     c.ensureSchema();
 }
 

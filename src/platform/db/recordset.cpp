@@ -110,11 +110,79 @@ struct RsCore {
         if (hit != asWritten.constEnd())
             return *hit;
         auto it = colIndex.constFind(FoldName(name));
-        if (it == colIndex.constEnd())
+        const int found = it != colIndex.constEnd() ? *it : qualifiedCol(name);
+        if (found < 0)
             throw DaoError(errItemNotFound, ErrorText(errItemNotFound, name), kRs);
         if (asWritten.size() < 512)
-            asWritten.insert(name, *it);
-        return *it;
+            asWritten.insert(name, found);
+        return found;
+    }
+    // "table.field": fields of the same name from two tables (or two aliases
+    // of one) are told apart by the qualifier written in the select list or
+    // by their base table; a qualified name of a field that occurs once is
+    // that field. -1 when nothing answers.
+    mutable QHash<QString, int> qualIndex;
+    mutable bool qualReady = false;
+    int qualifiedCol(const QString& name) const
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot <= 0)
+            return -1;
+        const std::vector<Token> parts = tokenize(name);
+        if (parts.size() != 3 || !parts[0].isName() || !parts[2].isName())
+            return -1;
+        const QString field = FoldName(parts[2].name());
+        if (!qualReady)
+            buildQualified();
+        auto q = qualIndex.constFind(FoldName(parts[0].name()) + u'.' + field);
+        if (q != qualIndex.constEnd())
+            return *q;
+        int hit = -1;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (FoldName(cols[i].name) == field) {
+                if (hit >= 0)
+                    return -1;
+                hit = int(i);
+            }
+        }
+        return hit;
+    }
+    void buildQualified() const
+    {
+        qualReady = true;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (cols[i].info.sourceTable.isEmpty())
+                continue;
+            const QString key = FoldName(cols[i].info.sourceTable) + u'.' + FoldName(cols[i].name);
+            if (!qualIndex.contains(key))
+                qualIndex.insert(key, int(i));
+        }
+        if (isTable() || resolved.sql.isEmpty())
+            return;
+        const std::vector<SelectItem> items = selectItems(resolved.sql);
+        int firstStar = -1, lastStar = -1;
+        for (int i = 0; i < int(items.size()); ++i) {
+            if (items[size_t(i)].star) {
+                if (firstStar < 0)
+                    firstStar = i;
+                lastStar = i;
+            }
+        }
+        const int n = int(cols.size()), m = int(items.size());
+        if (firstStar < 0 && m != n)
+            return;
+        for (int i = 0; i < m; ++i) {
+            const QString& qual = items[size_t(i)].qualifier;
+            if (qual.isEmpty())
+                continue;
+            int c = -1;
+            if (firstStar < 0 || i < firstStar)
+                c = i;
+            else if (i > lastStar)
+                c = n - (m - i);
+            if (c >= 0 && c < n)
+                qualIndex.insert(FoldName(qual) + u'.' + FoldName(cols[size_t(c)].name), c);
+        }
     }
     int col(int i) const
     {
@@ -154,6 +222,8 @@ void RsCore::setupColumns(sqlite3_stmt* st)
     cols.clear();
     colIndex.clear();
     asWritten.clear();
+    qualIndex.clear();
+    qualReady = false;
     const int n = sqlite3_column_count(st);
     for (int i = hasRowid ? 1 : 0; i < n; ++i) {
         Column c;
@@ -350,7 +420,7 @@ void RsCore::find(const QString& criteria, int from, int step)
         const QString folded = FoldName(cols[i].name);
         if (!fields.contains(folded))
             fields.insert(folded, alias);
-        inner << QStringLiteral("?%1 COLLATE NOCASE AS %2").arg(i + 1).arg(alias);
+        inner << QStringLiteral("?%1 COLLATE JET AS %2").arg(i + 1).arg(alias);
     }
     const QString crit = resolveCriteria(criteria, fields);
     const QString q = QStringLiteral("SELECT (%1) FROM (SELECT %2)").arg(crit, inner.join(QStringLiteral(", ")));
@@ -583,6 +653,12 @@ void Recordset::MoveNext()
 {
     RsCore& r = rs();
     r.editMode = 0;
+    // From a row just deleted the next row is the one after it, or EOF.
+    if (!r.streaming() && r.pos >= 0 && r.pos < int(r.rows.size()) && r.rows[size_t(r.pos)].deleted) {
+        r.pos = r.firstLive(r.pos + 1, 1);
+        r.settle();
+        return;
+    }
     if (r.eof())
         throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
     if (r.streaming()) {
@@ -599,6 +675,11 @@ void Recordset::MovePrevious()
     if (r.type == dbOpenForwardOnly)
         throw DaoError(errNotSupported, ErrorText(errNotSupported), kRs);
     r.editMode = 0;
+    if (r.pos >= 0 && r.pos < int(r.rows.size()) && r.rows[size_t(r.pos)].deleted) {
+        r.pos = r.firstLive(r.pos - 1, -1);
+        r.settle();
+        return;
+    }
     if (r.bof())
         throw DaoError(errNoCurrentRecord, ErrorText(errNoCurrentRecord), kRs);
     r.pos = r.firstLive(r.pos - 1, -1);

@@ -50,7 +50,23 @@ std::vector<Token> tokenize(const QString& sql)
                 }
                 ++j;
             }
-        } else if (c == u'"' || c == u'`') {
+        } else if (c == u'"') {
+            // The engine reads a double-quoted text as a text, never as a name.
+            kind = Token::String;
+            QString inner;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { inner += c; j += 2; continue; }
+                    ++j;
+                    break;
+                }
+                inner += sql[j] == u'\'' ? QStringLiteral("''") : QString(sql[j]);
+                ++j;
+            }
+            out.push_back(Token{kind, u'\'' + inner + u'\''});
+            i = j;
+            continue;
+        } else if (c == u'`') {
             kind = Token::Quoted;
             while (j < n) {
                 if (sql[j] == c) {
@@ -123,19 +139,6 @@ static int prevSolid(const std::vector<Token>& t, int from)
     return -1;
 }
 
-static QString jetLikePattern(const QString& literal)
-{
-    // literal is '...' as written; * and ? become % and _.
-    QString s = literal;
-    for (int k = 1; k < s.size() - 1; ++k) {
-        if (s[k] == u'*')
-            s[k] = u'%';
-        else if (s[k] == u'?')
-            s[k] = u'_';
-    }
-    return s;
-}
-
 // Functions whose names SQLite reads as keywords go by the layer's names.
 static QString functionName(const Token& tok)
 {
@@ -155,10 +158,9 @@ static QString renamed(const Token& tok, const QString& stored)
     return quoteName(stored);
 }
 
-// The engine's words SQLite reads otherwise: True and False are -1 and 0, and a
-// LIKE pattern uses the engine's wildcards. True when the word at k (an
-// unqualified identifier followed by the solid token nx) was written to out.
-static bool rewriteJetWord(const std::vector<Token>& t, size_t& k, int nx, QString& out)
+// The engine's words SQLite reads otherwise: True and False are -1 and 0.
+// True when the word at k (an unqualified identifier) was written to out.
+static bool rewriteJetWord(const std::vector<Token>& t, size_t& k, QString& out)
 {
     const Token& tok = t[k];
     if (tok.isWord("TRUE")) {
@@ -169,15 +171,215 @@ static bool rewriteJetWord(const std::vector<Token>& t, size_t& k, int nx, QStri
         out += QStringLiteral("0");
         return true;
     }
-    if (tok.isWord("LIKE") && nx >= 0 && t[nx].kind == Token::String) {
-        out += tok.text;
-        for (size_t m = k + 1; m < size_t(nx); ++m)
-            out += t[m].text;
-        out += jetLikePattern(t[nx].text);
-        k = size_t(nx);
-        return true;
-    }
     return false;
+}
+
+// ------------------------------------------------------------ engine forms
+
+namespace {
+
+// Words that end an operand of "&" (the engine's "&" binds more loosely than
+// arithmetic and more tightly than comparison).
+bool isBoundaryWord(const Token& t)
+{
+    static const char* words[] = {"AND", "OR", "NOT", "LIKE", "IS", "IN", "BETWEEN", "SELECT", "FROM", "WHERE",
+                                  "AS", "ORDER", "BY", "GROUP", "HAVING", "ON", "JOIN", "THEN", "ELSE", "WHEN",
+                                  "END", "CASE", "ASC", "DESC", "DISTINCT", "SET", "VALUES", "UNION", "ESCAPE",
+                                  "COLLATE", "LIMIT", "OFFSET", "INTO", "ALL", "TOP"};
+    if (t.kind != Token::Ident)
+        return false;
+    for (const char* w : words)
+        if (t.isWord(w))
+            return true;
+    return false;
+}
+
+bool isComparison(const Token& t)
+{
+    return t.kind == Token::Punct && (t.text == u"=" || t.text == u"<" || t.text == u">" || t.text == u"!");
+}
+
+// Functions whose result is a text: it compares and sorts by the engine's rule.
+bool isTextFunction(const Token& t)
+{
+    static const char* names[] = {"TRIM", "LTRIM", "RTRIM", "MID", "VB_LEFT", "VB_RIGHT", "UCASE", "LCASE", "STRCONV",
+                                  "FORMAT", "CSTR", "STR", "SPACE", "IIF", "NZ", "VB_CAT"};
+    if (t.kind != Token::Ident)
+        return false;
+    for (const char* n : names)
+        if (t.isWord(n))
+            return true;
+    return false;
+}
+
+const QString kCollate = QStringLiteral(" COLLATE JET");
+
+struct Item {
+    QString text;
+    const Token* tok;   // the token, or the "(" of a group
+    bool group = false;
+    bool space() const { return !group && (tok->kind == Token::Space || tok->kind == Token::Comment); }
+    bool amp() const { return !group && tok->kind == Token::Punct && tok->text == u"&"; }
+    bool boundary() const
+    {
+        return !group && ((tok->kind == Token::Punct && (tok->text == u"," || tok->text == u";" || isComparison(*tok)))
+                          || isBoundaryWord(*tok));
+    }
+    bool word(const char* w) const { return !group && tok->isWord(w); }
+};
+
+int solidAfter(const std::vector<Item>& it, int from)
+{
+    for (int k = from; k < int(it.size()); ++k)
+        if (!it[size_t(k)].space())
+            return k;
+    return -1;
+}
+
+int solidBefore(const std::vector<Item>& it, int from)
+{
+    for (int k = from; k >= 0; --k)
+        if (!it[size_t(k)].space())
+            return k;
+    return -1;
+}
+
+// True when the items next to a run of "&" (from `edge` on, stepping `dir`)
+// compare it with a number written as digits: the joined text is then
+// compared as the number it spells, as the engine compares text with a number.
+bool comparedWithNumber(const std::vector<Item>& it, int edge, int dir)
+{
+    int k = dir > 0 ? solidAfter(it, edge) : solidBefore(it, edge);
+    if (k < 0 || it[size_t(k)].group || !isComparison(*it[size_t(k)].tok))
+        return false;
+    while (k >= 0 && !it[size_t(k)].group && isComparison(*it[size_t(k)].tok))
+        k = dir > 0 ? solidAfter(it, k + 1) : solidBefore(it, k - 1);
+    return k >= 0 && !it[size_t(k)].group && it[size_t(k)].tok->kind == Token::Number;
+}
+
+QString emitLevel(const std::vector<Token>& t, size_t b, size_t e, bool collateLiterals)
+{
+    std::vector<Item> it;
+    for (size_t k = b; k < e; ++k) {
+        if (t[k].kind == Token::Punct && t[k].text == u"(") {
+            int depth = 0;
+            size_t m = k;
+            for (; m < e; ++m) {
+                if (t[m].kind != Token::Punct)
+                    continue;
+                if (t[m].text == u"(")
+                    ++depth;
+                else if (t[m].text == u")" && --depth == 0)
+                    break;
+            }
+            Item g{u'(' + emitLevel(t, k + 1, m, collateLiterals) + (m < e ? QStringLiteral(")") : QString()), &t[k],
+                   true};
+            it.push_back(g);
+            k = m;
+            continue;
+        }
+        it.push_back(Item{t[k].text, &t[k]});
+    }
+
+    // Words and values of the engine: DISTINCTROW goes, texts and text results take the collation.
+    for (int k = 0; k < int(it.size()); ++k) {
+        Item& i = it[size_t(k)];
+        if (i.word("DISTINCTROW")) {
+            i.text.clear();
+            if (k + 1 < int(it.size()) && it[size_t(k + 1)].space())
+                it[size_t(k + 1)].text.clear();
+            continue;
+        }
+        const int nx = solidAfter(it, k + 1);
+        if (!i.group && i.tok->kind == Token::String && collateLiterals) {
+            const int pv = solidBefore(it, k - 1);
+            if (!(pv >= 0 && it[size_t(pv)].word("AS")) && !(nx >= 0 && it[size_t(nx)].word("COLLATE")))
+                i.text += kCollate;
+        } else if (!i.group && isTextFunction(*i.tok) && nx >= 0 && it[size_t(nx)].group) {
+            const int after = solidAfter(it, nx + 1);
+            if (!(after >= 0 && it[size_t(after)].word("COLLATE")))
+                it[size_t(nx)].text += kCollate;
+        }
+    }
+
+    // Runs between boundaries; a run with "&" becomes one vb_cat call.
+    QString out;
+    int k = 0;
+    while (k < int(it.size())) {
+        if (it[size_t(k)].boundary()) {
+            out += it[size_t(k)].text;
+            ++k;
+            continue;
+        }
+        int end = k;
+        bool hasAmp = false;
+        while (end < int(it.size()) && !it[size_t(end)].boundary()) {
+            hasAmp = hasAmp || it[size_t(end)].amp();
+            ++end;
+        }
+        if (!hasAmp) {
+            for (int m = k; m < end; ++m)
+                out += it[size_t(m)].text;
+            k = end;
+            continue;
+        }
+        const int first = solidAfter(it, k);
+        const int last = solidBefore(it, end - 1);
+        for (int m = k; m < first; ++m)
+            out += it[size_t(m)].text;
+        QStringList operands;
+        QString cur;
+        for (int m = first; m <= last; ++m) {
+            if (it[size_t(m)].amp()) {
+                operands << cur.trimmed();
+                cur.clear();
+            } else {
+                cur += it[size_t(m)].text;
+            }
+        }
+        operands << cur.trimmed();
+        const QString call = QStringLiteral("vb_cat(") + operands.join(QStringLiteral(", ")) + u')';
+        if (comparedWithNumber(it, end, 1) || comparedWithNumber(it, k - 1, -1))
+            out += QStringLiteral("CAST(") + call + QStringLiteral(" AS NUMERIC)");
+        else
+            out += call + kCollate;
+        for (int m = last + 1; m < end; ++m)
+            out += it[size_t(m)].text;
+        k = end;
+    }
+    return out;
+}
+
+// Literals keep their plain form where SQLite wants a bare literal (column
+// defaults and checks of a table definition, pragmas).
+bool literalsTakeCollation(const std::vector<Token>& t)
+{
+    const int first = nextSolid(t, 0);
+    if (first < 0)
+        return true;
+    if (t[first].isWord("PRAGMA") || t[first].isWord("ALTER") || t[first].isWord("DROP"))
+        return false;
+    if (!t[first].isWord("CREATE"))
+        return true;
+    int nx = nextSolid(t, size_t(first) + 1);
+    while (nx >= 0 && (t[nx].isWord("TEMP") || t[nx].isWord("TEMPORARY")))
+        nx = nextSolid(t, size_t(nx) + 1);
+    return nx >= 0 && t[nx].isWord("VIEW");
+}
+
+} // namespace
+
+QString jetForms(const QString& sql)
+{
+    const std::vector<Token> t = tokenize(sql);
+    bool needed = false;
+    for (const Token& tok : t)
+        if (tok.kind == Token::String || (tok.kind == Token::Punct && tok.text == u"&") || tok.isWord("DISTINCTROW")
+            || isTextFunction(tok))
+            needed = true;
+    if (!needed)
+        return sql;
+    return emitLevel(t, 0, t.size(), literalsTakeCollation(t));
 }
 
 Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& columns, bool queryMode)
@@ -265,7 +467,7 @@ Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& co
                 continue;
             }
             if (tok.kind == Token::Ident && !qualified) {
-                if (rewriteJetWord(t, k, nx, out))
+                if (rewriteJetWord(t, k, out))
                     continue;
                 if (tok.isWord("DELETE") && nx >= 0 && t[nx].text == u"*") {
                     out += tok.text;
@@ -292,7 +494,7 @@ Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& co
         }
         out += tok.text;
     }
-    r.sql = out;
+    r.sql = jetForms(out);
     return r;
 }
 
@@ -324,11 +526,11 @@ QString resolveCriteria(const QString& criteria, const NameMap& fields)
             out += *fi;
             continue;
         }
-        if (tok.kind == Token::Ident && rewriteJetWord(t, k, nx, out))
+        if (tok.kind == Token::Ident && rewriteJetWord(t, k, out))
             continue;
         out += tok.text;
     }
-    return out;
+    return jetForms(out);
 }
 
 BaseTable findBaseTable(const QString& sql)
@@ -398,6 +600,51 @@ BaseTable findBaseTable(const QString& sql)
     }
     b.selectEnd = selectEnd;
     return b;
+}
+
+std::vector<SelectItem> selectItems(const QString& sql)
+{
+    std::vector<SelectItem> out;
+    const std::vector<Token> t = tokenize(sql);
+    int depth = 0;
+    bool inList = false;
+    std::vector<const Token*> item;
+    auto finish = [&] {
+        SelectItem s;
+        if (item.size() == 1 && item[0]->text == u"*")
+            s.star = true;
+        else if (item.size() == 3 && item[0]->isName() && item[1]->text == u"." && item[2]->text == u"*")
+            s.star = true;
+        else if (item.size() == 3 && item[0]->isName() && item[1]->text == u"." && item[2]->isName())
+            s.qualifier = item[0]->name();
+        out.push_back(s);
+        item.clear();
+    };
+    for (const Token& tok : t) {
+        if (tok.kind == Token::Space || tok.kind == Token::Comment)
+            continue;
+        if (tok.text == u"(")
+            ++depth;
+        else if (tok.text == u")")
+            --depth;
+        if (!inList) {
+            if (depth == 0 && tok.isWord("SELECT"))
+                inList = true;
+            continue;
+        }
+        if (depth == 0 && item.empty() && out.empty() && (tok.isWord("DISTINCT") || tok.isWord("ALL")))
+            continue;
+        if (depth == 0 && tok.isWord("FROM")) {
+            finish();
+            break;
+        }
+        if (depth == 0 && tok.text == u",") {
+            finish();
+            continue;
+        }
+        item.push_back(&tok);
+    }
+    return out;
 }
 
 } // namespace dao::detail

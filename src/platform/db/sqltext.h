@@ -35,14 +35,18 @@ struct Resolved {
 
 // Rewrites sql for SQLite: names of tables and columns to their stored
 // form, the PARAMETERS clause to named parameters, True/False to -1/0,
-// "DELETE * FROM", Left(/Right( to the layer's functions, and * ? in literal
-// LIKE patterns. queryMode takes an undeclared [name] that names nothing in
+// "DELETE * FROM", Left(/Right( to the layer's functions, then jetForms. queryMode takes an undeclared [name] that names nothing in
 // the schema as a parameter as well.
 Resolved resolveSql(const QString& sql, const NameMap& tables, const NameMap& columns, bool queryMode);
 
 // Rewrites a criterion of a recordset search: field names (qualified or not)
 // to the aliases given in fields (folded field name -> alias).
 QString resolveCriteria(const QString& criteria, const NameMap& fields);
+
+// The engine's forms SQLite reads otherwise, on resolved SQL: "a & b" becomes
+// vb_cat(a, b), DISTINCTROW goes, and texts (literals, text functions, joined
+// texts) take the collation JET.
+QString jetForms(const QString& sql);
 
 QString quoteName(const QString& name);   // [name]
 QString bindName(const QString& folded);  // :name form used for parameters
@@ -56,5 +60,13 @@ struct BaseTable {
     int selectEnd = -1;   // character offset just after SELECT
 };
 BaseTable findBaseTable(const QString& resolvedSql);
+
+// The items of the outermost select list: "*" and "t.*" are stars, a bare
+// "t.field" (no alias) gives its qualifier t; anything else neither.
+struct SelectItem {
+    QString qualifier;
+    bool star = false;
+};
+std::vector<SelectItem> selectItems(const QString& resolvedSql);
 
 } // namespace dao::detail

@@ -449,7 +449,7 @@ TEST_F(DbTest, ParameterQueries)
     // An outside text is a value, never SQL.
     db.Execute(QStringLiteral("UPDATE 選手マスター SET 氏名 = ? WHERE 選手番号 = ?"),
                {QStringLiteral("x' OR '1'='1"), 10});
-    EXPECT_EQ(raw(QStringLiteral("SELECT count(*) FROM 選手マスター WHERE 氏名 LIKE 'x%'")).toInt(), 1);
+    EXPECT_EQ(raw(QStringLiteral("SELECT count(*) FROM 選手マスター WHERE 氏名 LIKE 'x*'")).toInt(), 1);
     expectError(errTooFewParameters, [&] { db.Execute(QStringLiteral("DELETE FROM 選手マスター WHERE 選手番号 = ?")); });
 }
 

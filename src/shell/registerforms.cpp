@@ -4,6 +4,7 @@
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
 #include "reports/results/results.h"
+#include "reports/startlist/startlist.h"
 #include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -16,4 +17,5 @@ void subRegisterForms()
     settings::registerForms();
     reports::listing::registerRenderers();
     reports::results::registerRenderers();
+    reports::startlist::registerRenderers();
 }

@@ -52,9 +52,16 @@ void SubDrawEventWords(prn::Surface& s, const dao::Recordset& ev, double x0, dou
 QString funRecordLine(const dao::Recordset& ev, const records::typGameSetting& game, int16_t slot,
                       int16_t classOverride)
 {
+    return funRecordLine(ev.Value(QStringLiteral("クラス番号")), ev.Value(QStringLiteral("性別")), ev.Value(QStringLiteral("種目")),
+                         ev.Value(QStringLiteral("距離")), game, slot, classOverride);
+}
+
+QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVariant& stroke, const QVariant& distance,
+                      const records::typGameSetting& game, int16_t slot, int16_t classOverride)
+{
     if (slot == 0) return QString();
     int32_t category = -1;
-    const int32_t eventClass = longOf(ev.Value(QStringLiteral("クラス番号")));
+    const int32_t eventClass = longOf(classNo);
     if (slot < 0) category = 0;
     else if (game.クラス分け && eventClass != 0) category = classOverride != 0 ? classOverride : eventClass;
     const int32_t nameNo = slot < 0 ? -slot : slot;
@@ -73,8 +80,7 @@ QString funRecordLine(const dao::Recordset& ev, const records::typGameSetting& g
         QStringLiteral("SELECT 記録 FROM 新記録 WHERE 記録区分番号 = ? AND 記録名称番号 = ? AND 性別 = ?"
                        " AND RTrim(種目) = ? AND RTrim(距離) = ?"),
         dao::dbOpenForwardOnly,
-        dao::Params{category, nameNo, ev.Value(QStringLiteral("性別")), vb::RTrim(textOf(ev.Value(QStringLiteral("種目")))),
-                    vb::RTrim(textOf(ev.Value(QStringLiteral("距離"))))});
+        dao::Params{category, nameNo, sex, vb::RTrim(textOf(stroke)), vb::RTrim(textOf(distance))});
     if (rec.IsEOF()) return QStringLiteral("     ") + label;
     const QString prefix = slot < 1 ? QStringLiteral("     ") : QStringLiteral("(ｸﾗｽ)");
     return prefix + label + ReplaceAll(textOf(rec.Value(0)), QStringLiteral("#"), QStringLiteral("0"));

@@ -28,5 +28,8 @@ void SubDrawEventWords(prn::Surface& s, const dao::Recordset& ev, double x0, dou
 // "(ｸﾗｽ)", then the stored record time. "" when the slot has no name.
 QString funRecordLine(const dao::Recordset& ev, const records::typGameSetting& game, int16_t slot,
                       int16_t classOverride = 0);
+// The same from the event's クラス番号, 性別, 種目 and 距離.
+QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVariant& stroke, const QVariant& distance,
+                      const records::typGameSetting& game, int16_t slot, int16_t classOverride = 0);
 
 } // namespace reports::common

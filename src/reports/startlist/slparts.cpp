@@ -1,0 +1,144 @@
+#include "reports/startlist/slparts.h"
+
+#include "core/db/meetdb.h"
+#include "core/records/lookups.h"
+#include "core/text/errbox.h"
+#include "core/text/values.h"
+#include "platform/text/vbfunc.h"
+#include "reports/common/resultrows.h"
+#include "reports/rptquery.h"
+
+namespace reports::startlist {
+
+int32_t selectEvents(const mdlReport::RenderArgs& args, bool useUidList, std::vector<Event>& out)
+{
+    out.clear();
+    mdlReport::RptQuery q;
+    int32_t asked = 0;
+    const QString list = args.req.gstrUIDList.trimmed();
+    if (useUidList && !list.isEmpty()) {
+        asked = mdlReport::funSelProgSql(q, list.split(QLatin1Char(','), Qt::SkipEmptyParts));
+    } else if (args.selection && !args.selection->trimmed().isEmpty()) {
+        q.sql = *args.selection;   // one event, its UID written by the program itself
+        asked = 1;
+    } else {
+        asked = mdlReport::funSelProgSql(q);
+    }
+    if (asked == 0) return 0;
+
+    dao::Recordset rs = gdbMeet.OpenRecordset(q.sql + QStringLiteral(" ORDER BY 競技番号"), dao::dbOpenForwardOnly,
+                                              q.params());
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Event e;
+        e.uid = vb::CLng(rs.Value(QStringLiteral("UID")));
+        e.kyogiNo = rs.Value(QStringLiteral("競技番号"));
+        e.printNo = rs.Value(QStringLiteral("印刷用番号"));
+        e.sex = rs.Value(QStringLiteral("性別"));
+        e.distance = rs.Value(QStringLiteral("距離"));
+        e.stroke = rs.Value(QStringLiteral("種目"));
+        e.roundText = rs.Value(QStringLiteral("予決"));
+        e.round = vb::RTrim(text(e.roundText));
+        e.yosenUid = rs.Value(QStringLiteral("lYosenUID"));
+        e.classNo = rs.Value(QStringLiteral("クラス番号"));
+        e.className = rs.Value(QStringLiteral("クラス名称"));
+        e.relay = num(rs.Value(QStringLiteral("iTable"))) == 2;
+        e.heats = num(rs.Value(QStringLiteral("組")));
+        out.push_back(e);
+    }
+    return asked;
+}
+
+int16_t lanesOfRound(const records::typGameSetting& g, const QString& round)
+{
+    if (round == QStringLiteral("予選")) return g.iOpt[1];
+    if (round == QStringLiteral("タイム決勝")) return g.iOpt[2];
+    if (round == QStringLiteral("準決勝")) return g.iOpt[6];
+    return g.iOpt[3];
+}
+
+bool LaneMerge::occupied(int n)
+{
+    while (!m_rows.IsEOF() && num(m_rows.Value(QStringLiteral("水路"))) < n) m_rows.MoveNext();
+    if (m_rows.IsEOF() || num(m_rows.Value(QStringLiteral("水路"))) != n) return false;
+    if (num(m_rows.Value(QStringLiteral("選手番号"))) == 0) {
+        m_rows.MoveNext();
+        return false;
+    }
+    return true;
+}
+
+QString rightIn(const QVariant& v, int n)
+{
+    return common::funRight(text(v), n);
+}
+
+QString fixedBytes(const QVariant& v, int n)
+{
+    return funNullCnv(v, ncFixedText, int16_t(n)).toString();
+}
+
+QString text(const QVariant& v)
+{
+    return vb::IsNull(v) || !v.isValid() ? QString() : v.toString();
+}
+
+int32_t num(const QVariant& v)
+{
+    if (vb::IsNull(v) || !v.isValid() || vb::Trim(v.toString()).isEmpty()) return 0;
+    return vb::CLng(v);
+}
+
+QString seedTime(const QVariant& v)
+{
+    const QString t = vb::Trim(text(v));
+    if (t.isEmpty() || t == QLatin1String("99:99.99")) return {};
+    return ReplaceAll((QString(8, QLatin1Char(' ')) + t).right(8), QStringLiteral("#"), QStringLiteral("0"));
+}
+
+QString schoolText(int16_t option, const QVariant& gakuR, const QVariant& grade, const QVariant& birth,
+                   const QDate& reference)
+{
+    switch (option) {
+    case 1: {
+        const QString word = text(gakuR);
+        if (word.isEmpty()) return {};
+        const int32_t g = num(grade);
+        return g != 0 ? word + QString::number(g) : word;
+    }
+    case 2: {
+        const int32_t g = num(grade);
+        return g != 0 ? QString::number(g) + QStringLiteral("年") : QString();
+    }
+    case 3: {
+        if (!vb::IsDate(birth)) return {};
+        return rightIn(records::funAge(vb::CDate(birth).date(), reference), 3);
+    }
+    default: return {};
+    }
+}
+
+QDate referenceDate(const records::typGameSetting& g)
+{
+    return vb::CDate(g.基準日.trimmed()).date();
+}
+
+int affiliationSlot(const QVariant& main, int16_t meetSlot)
+{
+    if (vb::IsNull(main) || vb::Trim(text(main)).isEmpty()) return 0;
+    const int32_t m = num(main);
+    const int32_t slot = m == 4 ? meetSlot : m;
+    return slot >= 1 && slot <= 3 ? slot : 0;
+}
+
+void drawAt(prn::Surface& s, double x, double y, const QString& t)
+{
+    if (!t.isEmpty()) common::printAt(s, x, y, t);
+}
+
+int32_t failRender(const QString& proc, const std::exception& e, bool counted)
+{
+    ShowErrBox(proc, ErrOf(e));
+    return counted ? -1 : 0;
+}
+
+} // namespace reports::startlist

@@ -48,13 +48,29 @@ const double kWidths[] = {4, 5, 6, 16, 7, 12, 12, 4, 12, 10, 7, 7, 8, 0};
 
 const QString kCaption = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑ登録");
 
+// The columns of プログラム a save writes, compared with what another terminal stored.
+const QStringList kWrittenColumns = {
+    QStringLiteral("競技番号"), QStringLiteral("印刷用番号"), QStringLiteral("性別"), QStringLiteral("種目"),
+    QStringLiteral("距離"), QStringLiteral("予決"), QStringLiteral("クラス番号"), QStringLiteral("組"),
+    QStringLiteral("Point"), QStringLiteral("日付"), QStringLiteral("時間"), QStringLiteral("競技面"),
+    QStringLiteral("午前午後")};
+
 // A list whose cells also keep a stored text that is none of its items
-// ("0:なし", or "9:" for a class that is gone): what is stored is the code
-// before the ":".
+// ("0:なし"): what is stored is the code before the ":".
 ui::CellType codeList(const QStringList& items)
 {
     ui::CellType t = ui::CellType::combo(items);
     t.typing = true;
+    return t;
+}
+
+// A list the operator only picks from, as 性別 and 種目; a stored code whose
+// entry is gone ("9:" for a class deleted since) is still shown, and the
+// row check refuses it.
+ui::CellType pickList(const QStringList& items)
+{
+    ui::CellType t = ui::CellType::combo(items);
+    t.keepOther = true;
     return t;
 }
 
@@ -140,6 +156,9 @@ frmMasProgram::frmMasProgram(QWidget* parent) : QWidget(parent)
     ui::installFunctionKeys(this);
 
     subLayout();
+    m_loaded.setReader([] {
+        return guarded::readRows(QStringLiteral("SELECT * FROM プログラム"), QStringLiteral("UID"), kWrittenColumns);
+    });
     Form_Load();
 }
 
@@ -228,11 +247,11 @@ void frmMasProgram::subComboSet()
             QStringLiteral("SELECT sDis,iSort FROM mt1200 ORDER BY iSort"), "iSort", "sDis")));
         vasData->SetCellType(ColRound, -1, ui::CellType::combo(list(
             QStringLiteral("SELECT * FROM mt1400 ORDER BY iSort"), "iSort", "sYoketu")));
-        vasData->SetCellType(ColClass, -1, codeList(list(
+        vasData->SetCellType(ColClass, -1, pickList(list(
             QStringLiteral("SELECT 番号,クラス名称 FROM クラス ORDER BY 番号"), "番号", "クラス名称")));
         QStringList points{QStringLiteral("0: ")};
         points << list(QStringLiteral("SELECT FLDA,FLDV FROM SWPNT ORDER BY FLDA"), "FLDA", "FLDV");
-        vasData->SetCellType(ColPoint, -1, codeList(points));
+        vasData->SetCellType(ColPoint, -1, pickList(points));
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("subComboSet"), e);
     }
@@ -268,6 +287,7 @@ bool frmMasProgram::GetListUp(int32_t& lRow)
             vasData->SetMaxRows(0);
             vasData->SetMaxRows(count + 1);
             m_changed.clear();
+            m_loaded.take();
         }
         int row = lRow > 0 ? lRow : 0;
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -310,8 +330,10 @@ bool frmMasProgram::GetListUp(int32_t& lRow)
             word(ColSide, "競技面");
             word(ColHalfDay, "午前午後");
             vasData->SetText(ColCut, row, QString());
-            if (lRow > 0)
+            if (lRow > 0) {
                 m_changed.remove(uid);   // it matches the stored event again
+                m_loaded.take({QString::number(uid)});
+            }
         }
         rs.Close();
         return true;
@@ -325,8 +347,12 @@ void frmMasProgram::showStoredTimes(const QHash<int32_t, QString>& times)
 {
     for (int r = 1; r <= vasData->MaxRows(); ++r) {
         const int32_t uid = vasData->RowItemData(r);
-        if (uid != 0 && times.contains(uid))
+        if (uid != 0 && times.contains(uid)) {
             vasData->SetText(ColTime, r, times.value(uid));
+            // Stored through this terminal: no other terminal's change.
+            if (!m_changed.contains(uid))
+                m_loaded.take({QString::number(uid)});
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // programme, record and settings locks in one transaction; new events take
 // their UIDs from the programme UID counter mt1000.D0150.
 #include "core/app/childform.h"
+#include "core/db/guardedsave.h"
 
 #include <QHash>
 #include <QSet>
@@ -90,6 +91,10 @@ private:
     bool funUpdate(int lRow, int64_t& counter, QList<int>& given);
     bool columnChecked(int col) const;
     void subTakeBackUIDs();
+    // The UIDs of the stored events the next save writes or deletes.
+    QStringList keysToWrite() const;
+    // Every stored event into the grid again; the edits are gone.
+    void showStored();
 
     int16_t m_upd = 0;
     // UIDs of stored rows the operator changed since the last save. The row's
@@ -98,6 +103,8 @@ private:
     // Rows given a UID by the save under way.
     QList<int> m_given;
     bool m_placed = false;
+    // The stored events as loaded, to find another terminal's changes.
+    guarded::LoadedValues m_loaded;
 };
 
 namespace programme {

@@ -110,6 +110,10 @@ bool frmMasProgram::funCheck(int lRow, const QString& first, const QString& last
             default:
                 break;
             }
+            // A text that is no entry of the list has no code to store.
+            if ((col == ColClass || col == ColPoint) && !vasData->Text(col, lRow).trimmed().isEmpty()
+                && vasData->ComboIndex(col, lRow) < 0)
+                return refuse(col, QStringLiteral("はリストから選択してください。"));
             if (col == ColDate) {
                 const QString date = vasData->Text(col, lRow).trimmed();
                 if (date < first || date > last)

@@ -3,6 +3,7 @@
 #include "programme/frmMasProgram.h"
 
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
 #include "core/text/errbox.h"
@@ -40,41 +41,48 @@ bool frmMasProgram::SaveData()
         vasData->setFocus();
         return false;
     }
-    bool taken[3] = {false, false, false};
-    const int locks[3] = {LOCK_PROGRAM, LOCK_KIROKU, LOCK_SETTEI};
-    bool result = false;
-    try {
-        for (int i = 0; i < 3; ++i)
-            taken[i] = DBWrite_Check(locks[i], true, 0, 0);
-        if (!taken[0])
-            subLockRefused(LOCK_PROGRAM, true);
-        else if (!taken[1])
-            subLockRefused(LOCK_KIROKU, true);
-        else if (!taken[2])
-            subLockRefused(LOCK_SETTEI, true);
-        else {
-            gwsMeet->BeginTrans();
-            if (GetUpdate()) {
-                gwsMeet->CommitTrans();
-                m_upd = 0;
-                m_changed.clear();
-                m_given.clear();
-                result = true;
-            } else {
-                gwsMeet->Rollback();
-                vasData->setFocus();
-            }
-        }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("SaveData"), e);
+    guarded::Save save;
+    save.locks = {LOCK_PROGRAM, LOCK_KIROKU, LOCK_SETTEI};
+    save.programmeEditor = true;
+    save.stale = [this] { return m_loaded.changed(keysToWrite()); };
+    save.accept = [this] { m_loaded.take(keysToWrite()); };
+    save.reload = [this] { showStored(); };
+    save.write = [this] {
+        if (GetUpdate())
+            return true;
+        vasData->setFocus();
+        return false;
+    };
+    // The grid shows what is stored now: events another terminal deleted go,
+    // new events appear with their UIDs.
+    save.saved = [this] { showStored(); };
+    const guarded::Result result = guarded::run(save);
+    if (result != guarded::Result::Saved)
         subTakeBackUIDs();
-        RollbackMeet();
-        result = false;
+    return result == guarded::Result::Saved;
+}
+
+QStringList frmMasProgram::keysToWrite() const
+{
+    QStringList keys;
+    const int last = vasData->DataRowCnt();
+    for (int r = 1; r <= last; ++r) {
+        const int32_t uid = vasData->RowItemData(r);
+        if (uid != 0 && (vasData->RowHidden(r) || rowPending(r)))
+            keys << QString::number(uid);
     }
-    for (int i = 0; i < 3; ++i)
-        if (taken[i])
-            DBWrite_Check(locks[i], false, 0, 0);
-    return result;
+    return keys;
+}
+
+void frmMasProgram::showStored()
+{
+    const int row = vasData->ActiveRow(), col = vasData->ActiveCol();
+    if (GetListUp(-1)) {
+        m_upd = 0;
+        m_changed.clear();
+        m_given.clear();
+    }
+    vasData->SetActiveCell(std::max(col, 1), std::min(std::max(row, 1), vasData->MaxRows()));
 }
 
 void frmMasProgram::subTakeBackUIDs()

@@ -2,6 +2,7 @@
 
 #include "core/app/forms.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/records/gamesetting.h"
 #include "core/text/bytetext.h"
@@ -460,25 +461,17 @@ void frmSetProgTimeTable::CmdSave_Click()
             }
             writes.push_back({uidOf.value(no), sprTable->Text(ColStartClock, r).trimmed()});
         }
-        if (!DBWrite_Check(LOCK_PROGRAM, true, 0, 0)) {
-            wait.restore();
-            subLockRefused(LOCK_PROGRAM);
-            return;
-        }
-        bool stored = false;
-        try {
-            gwsMeet->BeginTrans();
+        guarded::Save save;
+        save.locks = {LOCK_PROGRAM};
+        save.proc = QStringLiteral("CmdSave_Click");
+        save.write = [&writes] {
             for (const auto& w : writes)
                 gdbMeet.Execute(QStringLiteral("UPDATE プログラム SET 時間 = ? WHERE UID = ?"),
                                 dao::Params{w.second, w.first});
-            gwsMeet->CommitTrans();
-            stored = true;
-        } catch (const std::exception& e) {
-            RollbackMeet();
-            wait.restore();
-            ShowErrBox(QStringLiteral("CmdSave_Click"), e);
-        }
-        DBWrite_Check(LOCK_PROGRAM, false, 0, 0);
+            return true;
+        };
+        const bool stored = guarded::run(save) == guarded::Result::Saved;
+        wait.restore();
         if (!stored)
             return;
         QHash<int32_t, QString> times;

@@ -4,7 +4,11 @@
 #include "frmMasProgram_support.h"
 
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "programme/frmMasProgram.h"
+
+#include <QApplication>
+#include <tuple>
 
 using ui::Grid;
 using P = frmMasProgram;
@@ -67,7 +71,9 @@ TEST_F(ProgrammeSave, NewEventsTakeUidsAboveTheCounterAndEveryStoredUid)
         EXPECT_EQ(uidOf(2), c.first + 1);
         EXPECT_EQ(counter().toInt(), c.first + 1);
         EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mt1000")), 1);
-        EXPECT_EQ(f.vasData->RowItemData(f.vasData->MaxRows() - 2), c.first);
+        // The grid shows what is stored: the new events by number first.
+        EXPECT_EQ(f.vasData->Text(P::ColNo, 1), QStringLiteral("1"));
+        EXPECT_EQ(f.vasData->RowItemData(1), c.first);
         EXPECT_FALSE(f.GetUPD());
     }
 }
@@ -84,15 +90,13 @@ TEST_F(ProgrammeSave, StoresTheTypedCellsAsTheirCodesAndNames)
     typeInto(g, P::ColTime, 1, QStringLiteral("13:05"));
     pick(g, P::ColSide, 1, QStringLiteral("2:B面"));
     pick(g, P::ColHalfDay, 1, QStringLiteral("2:午後"));
-    // texts typed into the list cells that are no items store no code
+    // a text typed into the side cell that is no item stores no code
     enterEvent(f, 13);
     g.SetText(P::ColSide, 2, QStringLiteral("A面"));
-    g.SetText(P::ColPoint, 2, QStringLiteral("x:標準"));
     boxes.clear();
     ASSERT_TRUE(f.SaveData()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(number(QStringLiteral("SELECT 競技面 FROM プログラム WHERE 競技番号 = 13")), 0);
-    EXPECT_EQ(number(QStringLiteral("SELECT Point FROM プログラム WHERE 競技番号 = 13")), 0);
     meet->exec(QStringLiteral("DELETE FROM プログラム WHERE 競技番号 = 13"));
 
     const QVariant uid = meet->scalar(QStringLiteral("SELECT UID FROM プログラム"));
@@ -147,7 +151,9 @@ TEST_F(ProgrammeSave, OnlyChangedRowsAreWrittenSoLaterChangesElsewhereStay)
     ASSERT_TRUE(f.SaveData());
     EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 2")), 4);
     EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 3")), 3);
-    EXPECT_EQ(g.Text(0, 2), QStringLiteral("*"));   // the marks stay until the grid is loaded again
+    // the grid is loaded again: no row is marked as changed
+    EXPECT_NE(g.Text(0, 2), QStringLiteral("*"));
+    EXPECT_EQ(g.Text(P::ColHeats, 2), QStringLiteral("4"));
 }
 
 TEST_F(ProgrammeSave, DeletedEventsTakeTheirHeatRowsAndNumberChangesReachThem)
@@ -257,8 +263,8 @@ TEST_F(ProgrammeSave, ALockHeldByAnotherTerminalRefusesAndReleasesTheOthers)
         EXPECT_EQ(boxes.shown()[0].buttons & 0x70, ui::vbCritical);
         EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム")), 0);
         EXPECT_TRUE(f.GetUPD());
-        for (int other : {LOCK_PROGRAM, LOCK_KIROKU, LOCK_SETTEI})
-            EXPECT_EQ(lockFlag(other), other == c.lock ? -1 : 0) << other;
+        EXPECT_EQ(lockFlag(c.lock), -1);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0")), 1);
         f.LetUPD(false);
     }
 }
@@ -354,4 +360,101 @@ TEST_F(ProgrammeSave, RowsMovedByTheEditMenuKeepTheirEventAndTheirEdits)
     ASSERT_EQ(boxes.prompts().size(), 1);
     EXPECT_EQ(g.ActiveRow(), 2);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM プログラム")), 3);
+}
+
+TEST_F(ProgrammeSave, ClassAndPointCellsArePickedAndATextThatIsNoItemIsRefused)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "一般"}});
+    meet->insert(QStringLiteral("クラス"), {{"番号", 2}, {"クラス名称", "高校"}});
+    meet->insert(QStringLiteral("SWPNT"), {{"FLDA", 1}, {"FLDV", "標準"}});
+    meet->addEvent(1, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 1, 2);
+    P f;
+    Grid& g = *f.vasData;
+    ASSERT_EQ(g.Text(P::ColClass, 1), QStringLiteral("1:一般"));
+
+    // Typing a digit in the list chooses the entry it starts, as in 性別.
+    for (const auto& [col, key, expected] :
+         {std::tuple{P::ColClass, "2", "2:高校"}, std::tuple{P::ColPoint, "1", "1:標準"}}) {
+        g.SetActiveCell(col, 1);
+        QWidget* editor = nullptr;
+        auto conn = QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+        sendKey(&g, Qt::Key_F2);
+        QObject::disconnect(conn);
+        ASSERT_NE(editor, nullptr);
+        sendKey(editor, Qt::Key_0 + QString::fromLatin1(key).toInt(), QString::fromLatin1(key));
+        sendKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.Text(col, 1), QString::fromUtf8(expected));
+    }
+    ASSERT_TRUE(f.SaveData()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT クラス番号 FROM プログラム WHERE UID = 1")), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT Point FROM プログラム WHERE UID = 1")), 1);
+
+    // A text no entry carries (a class deleted since, a pasted word) is refused, never stored as 0.
+    struct Case { int col; const char* text; const char* message; };
+    const Case cases[] = {
+        {P::ColClass, "9:", "ｸﾗｽはリストから選択してください。"},
+        {P::ColClass, "1:一般2", "ｸﾗｽはリストから選択してください。"},
+        {P::ColPoint, "x:標準", "使用ﾎﾟｲﾝﾄはリストから選択してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g.SetText(c.col, 1, QString::fromUtf8(c.text));
+        g.SetText(0, 1, QStringLiteral("*"));
+        f.LetUPD(true);
+        boxes.clear();
+        EXPECT_FALSE(f.SaveData());
+        EXPECT_EQ(boxes.prompts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(g.ActiveCol(), c.col);
+        EXPECT_EQ(number(QStringLiteral("SELECT クラス番号 FROM プログラム WHERE UID = 1")), 2);
+        EXPECT_EQ(number(QStringLiteral("SELECT Point FROM プログラム WHERE UID = 1")), 1);
+        g.SetText(c.col, 1, c.col == P::ColClass ? QStringLiteral("2:高校") : QStringLiteral("1:標準"));
+    }
+    f.LetUPD(false);
+}
+
+TEST_F(ProgrammeSave, AStaleSaveAsksAndTheGridShowsWhatIsStoredAfterwards)
+{
+    meet->addEvent(1, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 2);
+    meet->addEvent(2, 2, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 2);
+    meet->addEvent(3, 3, 2, QStringLiteral("背泳ぎ"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 2);
+    P f;
+    Grid& g = *f.vasData;
+    // Another terminal changes event 1's heats and deletes event 2.
+    ASSERT_EQ(otherTerminal(QStringLiteral("eventSet:1:組:5"), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("eventDelete:2"), meet->path()), 0);
+
+    // Event 3 alone is edited: nothing to ask, and event 2 leaves the grid.
+    typeInto(g, P::ColHeats, 3, QStringLiteral("3"));
+    boxes.clear();
+    ASSERT_TRUE(f.SaveData()) << boxes.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    EXPECT_EQ(g.DataRowCnt(), 2);
+    EXPECT_EQ(g.Text(P::ColNo, 2), QStringLiteral("3"));
+    EXPECT_EQ(g.Text(P::ColHeats, 1), QStringLiteral("5"));
+    EXPECT_EQ(g.Text(P::ColHeats, 2), QStringLiteral("3"));
+
+    // Event 1 edited here after another terminal changed it again: No keeps theirs and shows it.
+    ASSERT_EQ(otherTerminal(QStringLiteral("eventSet:1:日付:2026/07/27"), meet->path()), 0);
+    typeInto(g, P::ColHeats, 1, QStringLiteral("4"));
+    boxes.clear();
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(f.SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{guarded::overwriteQuestion()});
+    EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 1")), 5);
+    EXPECT_EQ(g.Text(P::ColHeats, 1), QStringLiteral("5"));
+    EXPECT_EQ(g.Text(P::ColDate, 1), QStringLiteral("2026/07/27"));
+    EXPECT_FALSE(f.GetUPD());
+
+    // Yes writes this terminal's row over theirs.
+    ASSERT_EQ(otherTerminal(QStringLiteral("eventSet:1:日付:2026/07/26"), meet->path()), 0);
+    typeInto(g, P::ColHeats, 1, QStringLiteral("4"));
+    boxes.clear();
+    boxes.answer(ui::vbYes);
+    EXPECT_TRUE(f.SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{guarded::overwriteQuestion()});
+    EXPECT_EQ(number(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 1")), 4);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 日付 FROM プログラム WHERE UID = 1")).toString(),
+              QStringLiteral("2026/07/27"));
 }

@@ -1,6 +1,7 @@
 #include "frmMasProgram_support.h"
 
 #include "core/app/appstate.h"
+#include "core/db/dblock.h"
 #include "core/db/meetdb.h"
 #include "programme/frmMasProgram.h"
 
@@ -73,5 +74,25 @@ int saveJob(const QStringList& args)
 }
 
 [[maybe_unused]] const bool kSaveJob = registerTerminalJob(QStringLiteral("programmeSave"), saveJob);
+
+// Another terminal changes one stored event ("eventSet:UID:column:value") or
+// deletes it ("eventDelete:UID"), as its own programme save would.
+int eventJob(const QString& sql, const dao::Params& params)
+{
+    if (!DBWrite_Check(LOCK_PROGRAM, true, 0, 0))
+        return 3;
+    gwsMeet->BeginTrans();
+    gdbMeet.Execute(sql, params);
+    gwsMeet->CommitTrans();
+    return DBWrite_Check(LOCK_PROGRAM, false, 0, 0) ? 0 : 4;
+}
+
+[[maybe_unused]] const bool kSetJob = registerTerminalJob(QStringLiteral("eventSet"), [](const QStringList& a) {
+    return eventJob(QStringLiteral("UPDATE プログラム SET %1 = ? WHERE UID = ?").arg(a.value(1)),
+                    dao::Params{a.value(2), a.value(0).toInt()});
+});
+[[maybe_unused]] const bool kDeleteJob = registerTerminalJob(QStringLiteral("eventDelete"), [](const QStringList& a) {
+    return eventJob(QStringLiteral("DELETE FROM プログラム WHERE UID = ?"), dao::Params{a.value(0).toInt()});
+});
 
 } // namespace

@@ -30,4 +30,6 @@ void typeEvent(ui::Grid& g, int row, int no, const QString& sex, const QString& 
                const QString& round, const QString& heats, const QString& date);
 
 // The second terminal's job "programmeSave:N" opens the programme editor,
-// enters event N in its empty row and saves (0 saved, 3 refused).
+// enters event N in its empty row and saves (0 saved, 3 refused);
+// "eventSet:UID:column:value" and "eventDelete:UID" change or delete one
+// stored event under the programme lock.

@@ -516,7 +516,7 @@ void Grid::storeText(int col, int row, const QString& text)
         value = truthy(text) ? QStringLiteral("1") : QString();
     } else if (t.kind == CellKind::ComboList) {
         comboIndex = int(t.items.indexOf(text));
-        if (comboIndex < 0 && !t.typing) value.clear();
+        if (comboIndex < 0 && !t.typing && !t.keepOther) value.clear();
     }
     QTableWidgetItem* it = itemAt1(col, row);
     if (!it && value.isEmpty()) return;

@@ -42,6 +42,8 @@ struct CellType {
     double min = 0, max = 0;     // Integer, Float: range (both 0: no range)
     int decimals = 0;            // Float
     bool typing = false;         // ComboList: the operator may also type a text of his own
+    bool keepOther = false;      // ComboList: a text the program sets that is no entry is kept
+                                 // (a stored code whose entry is gone); the operator still only picks
     QStringList items;           // ComboList entries
     QVector<qint32> itemData;    // ComboList: item data of each entry (0 where missing)
     QString buttonText;          // Button caption

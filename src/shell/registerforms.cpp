@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "capture/registercapture.h"
 #include "core/app/forms.h"
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
@@ -15,6 +16,7 @@ void subRegisterForms()
     version::registerForms();
     programme::registerForms();
     settings::registerForms();
+    capture::registerForms();
     reports::listing::registerRenderers();
     reports::results::registerRenderers();
     reports::startlist::registerRenderers();

@@ -1,0 +1,15 @@
+#include "capture/registercapture.h"
+
+#include "capture/frmKSetOnline.h"
+#include "capture/frmSetOnline.h"
+#include "core/app/forms.h"
+
+namespace capture {
+
+void registerForms()
+{
+    forms::registerForm(QStringLiteral("frmKSetOnline"), [] { return static_cast<QWidget*>(new frmKSetOnline); });
+    forms::registerForm(QStringLiteral("frmSetOnline"), [] { return static_cast<QWidget*>(new frmSetOnline); });
+}
+
+} // namespace capture

@@ -1,0 +1,471 @@
+// The capture window driven through its members, keys and grids.
+#include "capture/frmKSetOnline.h"
+#include "capture/frmSetOnline.h"
+
+#include "core/app/appstate.h"
+#include "core/config/inifile.h"
+#include "core/db/dblock.h"
+#include "core/text/bytetext.h"
+#include "platform/print/backends.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
+#include "reports/mdlreport.h"
+#include "support/events.h"
+#include "support/meetfixture.h"
+#include "support/stubmain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace capture;
+
+namespace {
+
+void keyClick(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+QString m10(const char* s) { return funLeftB(QString::fromUtf8(s), 10); }
+
+QString frame(char flag, char lane, char place, const char* time, char kind)
+{
+    return QString(QChar(0x02)) + u' ' + QChar(flag) + QChar(lane) + QChar(place) + u' ' +
+           QString::fromLatin1(time).leftJustified(8, u' ', true) + QChar(kind) + QChar(0x03);
+}
+
+// The main window's online tool bar as the capture window uses it.
+class CaptureMain : public StubMainForm {
+public:
+    QLineEdit* txtEvNo() override { return &ev; }
+    QLineEdit* txtKumi() override { return &kumi; }
+    QComboBox* cmbProgLst() override { return &list; }
+    QStatusBar* sbStatusBar() override { return &bar; }
+    int16_t getProgListindex(const QString& s) override
+    {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.itemText(i).left(3).trimmed() == s.trimmed())
+                return int16_t(i);
+        return -1;
+    }
+    QLineEdit ev, kumi;
+    QComboBox list;
+    QStatusBar bar;
+};
+
+struct Calls {
+    QString id;
+    int32_t heat = -1;
+    QString selection;
+};
+
+} // namespace
+
+class CaptureWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        saved = glngMainForm;
+        glngMainForm = &main;
+        for (const char* no : {"  5", " 12", " 13", " 20"})
+            main.list.addItem(QString::fromLatin1(no) + QStringLiteral(" 男子"));
+        meet->addEvent(105, 5, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("タイム決勝"), 0, 2);
+        meet->addEvent(100, 12, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 3);
+        meet->addEvent(130, 13, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("タイム決勝"), 0, 1);
+        meet->addEvent(200, 20, 2, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("タイム決勝"), 0, 1);
+        for (int i = 1; i <= 8; ++i) {
+            meet->addSwimmer(i, QStringLiteral("選手%1").arg(i));
+            meet->addHeatRow(100, 2, i, i);
+        }
+        meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 0}, {"記録名称番号", 6}, {"性別", 1}, {"種目", "自由形"},
+                                               {"距離", "100m"}, {"記録", "   58.00"}});
+        prn::setPrinterFactory([] { return std::make_unique<prn::RecordingSurface>(); });
+        for (const char* id : {"Rpt030502", "Rpt030501"})
+            mdlReport::registerRenderer(QString::fromLatin1(id), [this, id](mdlReport::RenderArgs& a) {
+                if (!a.countOnly)
+                    printed.push_back({QString::fromLatin1(id), a.heat, a.selection.value_or(QString())});
+                return 1;
+            });
+    }
+    void TearDown() override
+    {
+        delete w;
+        settle();
+        for (const char* id : {"Rpt030502", "Rpt030501"})
+            mdlReport::unregisterRenderer(QString::fromLatin1(id));
+        prn::setPrinterFactory({});
+        glngMainForm = saved;
+        WindowFixture::TearDown();
+    }
+    frmKSetOnline* open(const QString& ev, const QString& heat)
+    {
+        main.ev.setText(ev);
+        main.kumi.setText(heat);
+        w = new frmKSetOnline;
+        return w;
+    }
+    // The operator types a time into a lap cell in time-edit mode.
+    void typeLap(int col, int lane, const QString& text)
+    {
+        ASSERT_TRUE(w->editMode());
+        ASSERT_FALSE(w->vasOnlineLap->Lock(col, lane));
+        w->vasOnlineLap->SetText(col, lane, text);
+        w->vasOnlineLap_Change(col, lane);
+    }
+    QVariant stored(int heat, int lane, const char* col)
+    {
+        return meet->scalar(QStringLiteral("SELECT %1 FROM 記録マスター WHERE UID = 100 AND 組 = ? AND 水路 = ?").arg(QString::fromUtf8(col)),
+                            {heat, lane});
+    }
+
+    CaptureMain main;
+    IMainForm* saved = nullptr;
+    frmKSetOnline* w = nullptr;
+    std::vector<Calls> printed;
+};
+
+TEST_F(CaptureWindow, OpensOnTheHeatOfTheToolBar)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("競技No.12  男子    100m  自由形  予選  2組  ／ 3組"));
+    EXPECT_TRUE(w->loaded());
+    // Eight lanes used: rows 9 and 10 hidden in both grids.
+    EXPECT_FALSE(w->vasOnline->RowHidden(8));
+    EXPECT_TRUE(w->vasOnline->RowHidden(9));
+    EXPECT_TRUE(w->vasOnlineLap->RowHidden(10));
+    EXPECT_EQ(w->vasOnline->Text(hcName, 3), QStringLiteral("選手3"));
+    // A 100 m race with a lap every 50 m shows the 50m and 100m columns.
+    EXPECT_TRUE(w->vasOnlineLap->ColHidden(3));
+    EXPECT_FALSE(w->vasOnlineLap->ColHidden(4));
+    EXPECT_FALSE(w->vasOnlineLap->ColHidden(6));
+    EXPECT_TRUE(w->vasOnlineLap->ColHidden(8));
+    EXPECT_EQ(w->funLapOrdinal(6), 2);
+    // Individual event: no relay legs, no takeovers.
+    EXPECT_TRUE(w->vasOnline->ColHidden(hcLeg3));
+    EXPECT_TRUE(w->vasOnlineLap->ColHidden(lcTakeover1));
+    EXPECT_EQ(w->vasNewRec->MaxRows(), 1);
+    EXPECT_EQ(w->vasNewRec->Text(3, 1), QStringLiteral("大会"));
+    EXPECT_EQ(w->laneOfDigit(0), 10);
+    EXPECT_EQ(w->laneOfDigit(3), 3);
+    EXPECT_TRUE(w->cmdOnline[3]->isHidden());
+    EXPECT_EQ(w->cmdSpecial[1]->text(), QStringLiteral("順位順に並び替え"));
+}
+
+TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->show();
+    keyClick(w, Qt::Key_F5);   // store, then time-edit mode on
+    ASSERT_TRUE(w->editMode());
+    const char* times[] = {"59.10", "58.00", "59.10", "57.90", "1:00.00", "", "59.50", "58.50"};
+    for (int lane = 1; lane <= 8; ++lane)
+        typeLap(6, lane, QString::fromLatin1(times[lane - 1]));
+    // The goal lap fills the time and marks it: 58.00 ties the record, 57.90 beats it.
+    EXPECT_EQ(w->vasOnline->Text(hcTime, 2), QStringLiteral("   58.00"));
+    EXPECT_EQ(w->vasOnline->Text(hcStatus, 2), m10("大会ﾀｲ"));
+    EXPECT_EQ(w->vasOnline->Text(hcStatus, 4), m10("大会新"));
+    EXPECT_EQ(w->vasOnline->Text(hcGoalBoard, 4).trimmed(), QStringLiteral("GR"));
+    EXPECT_EQ(w->vasOnline->Text(hcGoalBoard, 2).trimmed(), QStringLiteral("TR"));
+    EXPECT_EQ(w->vasOnline->Text(hcStatus, 1), QStringLiteral("0:"));
+    // Lane 7 did not start.
+    w->vasOnline->SetComboIndex(hcStatus, 7, 1);
+    w->vasOnline_Change(hcStatus, 7);
+    EXPECT_TRUE(w->GetUPD());
+
+    w->cmdSpecial_Click(1);   // rank order
+    EXPECT_EQ(w->sortTag(), QStringLiteral("2"));
+    EXPECT_EQ(w->cmdSpecial[1]->text(), QStringLiteral("水路順に並び替え"));
+    auto placeOf = [&](int lane) { return w->vasOnline->Text(hcPlace, w->funLaneToRow(int16_t(lane))); };
+    EXPECT_EQ(placeOf(4), QStringLiteral("1"));
+    EXPECT_EQ(placeOf(2), QStringLiteral("2"));
+    EXPECT_EQ(placeOf(8), QStringLiteral("3"));
+    EXPECT_EQ(placeOf(1), QStringLiteral("4"));
+    EXPECT_EQ(placeOf(3), QStringLiteral("4"));
+    EXPECT_EQ(placeOf(5), QStringLiteral("6"));
+    EXPECT_EQ(placeOf(6), QString());
+    EXPECT_EQ(placeOf(7), QString());
+    EXPECT_EQ(w->vasOnline->Text(hcLane, 1), QStringLiteral("4"));   // the grid reads by place
+    EXPECT_EQ(w->vasOnlineLap->Text(lcLane, 1), QStringLiteral("1")); // the lap grid stays in lane order
+
+    // F6: the heat is stored (back in lane order) and its results printed.
+    ui::MsgBoxScript boxes;
+    keyClick(w, Qt::Key_F6);
+    EXPECT_EQ(w->sortTag(), QStringLiteral("1"));
+    EXPECT_FALSE(w->GetUPD());
+    EXPECT_EQ(stored(2, 4, "ゴール").toString(), QStringLiteral("   57.90"));
+    EXPECT_EQ(stored(2, 4, "新記録印刷マーク").toString(), m10("大会新") + QString(20, u' '));
+    EXPECT_EQ(stored(2, 2, "新記録電光マーク").toString().trimmed(), QStringLiteral("TR"));
+    EXPECT_EQ(stored(2, 7, "事由入力ステータス").toInt(), 1);
+    EXPECT_EQ(stored(2, 7, "棄権電光マーク").toString(), QStringLiteral("DS   DNS"));
+    EXPECT_EQ(stored(2, 6, "ゴール").toString(), QString());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].id, QStringLiteral("Rpt030502"));
+    EXPECT_EQ(printed[0].heat, 2);
+    EXPECT_TRUE(printed[0].selection.endsWith(QStringLiteral("In (Null,100)")));
+    keyClick(w, Qt::Key_F7);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[1].id, QStringLiteral("Rpt030501"));
+}
+
+TEST_F(CaptureWindow, FunctionKeysMoveThroughHeatsAndEvents)
+{
+    ui::MsgBoxScript boxes;
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->cmdOnline_Click(9);
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("3組  ／ 3組")));
+    w->cmdOnline_Click(9);   // past the last heat: the next registered event, heat 1
+    EXPECT_EQ(main.ev.text(), QStringLiteral("13"));
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("1"));
+    EXPECT_EQ(main.list.currentIndex(), 2);
+    EXPECT_TRUE(w->heatEvent().relay);
+    EXPECT_FALSE(w->vasOnline->ColHidden(hcLeg3));   // a relay shows its legs
+    EXPECT_FALSE(w->vasOnlineLap->ColHidden(lcTakeover1));
+    w->cmdOnline_Click(8);   // back to the last heat of event 12
+    EXPECT_EQ(main.ev.text(), QStringLiteral("12"));
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
+    EXPECT_TRUE(w->vasOnline->ColHidden(hcLeg3));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // In heat 1 of the first event F8 has nowhere to go.
+    main.ev.setText(QStringLiteral("5"));
+    main.kumi.setText(QStringLiteral("1"));
+    w->Form_Load();
+    w->cmdOnline_Click(8);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("最初の競技番号です。"));
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("1"));
+
+    // The last heat of the last event: F9 says so and stays.
+    main.ev.setText(QStringLiteral("20"));
+    main.kumi.setText(QStringLiteral("1"));
+    w->Form_Load();
+    w->cmdOnline_Click(9);
+    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("最後の競技番号です。"));
+    EXPECT_EQ(main.ev.text(), QStringLiteral("20"));
+
+    // F10 from heat 3 of 3 hands the next event's heat 1 to the tool bar and closes.
+    main.ev.setText(QStringLiteral("12"));
+    main.kumi.setText(QStringLiteral("3"));
+    main.ev.setEnabled(false);
+    w->Form_Load();
+    w->show();
+    QPointer<frmKSetOnline> alive = w;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->cmdOnline_Click(10);
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    w = nullptr;
+    EXPECT_EQ(main.ev.text(), QStringLiteral("13"));
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("1"));
+    EXPECT_TRUE(main.ev.isEnabled());
+}
+
+TEST_F(CaptureWindow, AStoreRefusedStopsTheKey)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->SubEditMode();
+    typeLap(6, 1, QStringLiteral("58.80"));
+    ASSERT_EQ(DBWrite_Check(1016, true, 100, 2), true);   // as another terminal holding the heat
+    ui::MsgBoxScript boxes;
+    w->cmdOnline_Click(9);
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("2"));      // not moved
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("他の処理で記録データの登録中です。")));
+    EXPECT_TRUE(stored(2, 1, "ゴール").toString().isEmpty());
+    ASSERT_TRUE(DBWrite_Check(1016, false, 100, 2));
+}
+
+TEST_F(CaptureWindow, ClosingWithUnstoredResultsAsks)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->show();
+    w->SubEditMode();
+    typeLap(6, 1, QStringLiteral("58.80"));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbCancel);
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("内容が変更されています。保存しますか？"));
+    }
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   58.80"));
+}
+
+TEST_F(CaptureWindow, AnotherTerminalsLaterStoreIsNotOverwrittenUnasked)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->SubEditMode();
+    typeLap(6, 1, QStringLiteral("58.80"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.99' WHERE UID = 100 AND 組 = 2 AND 水路 = 1"));
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(w->PutKirokuData(0));
+    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("他の端末で内容が変更されています。上書きしますか？"));
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.99"));
+    boxes.answer(ui::vbYes);
+    EXPECT_TRUE(w->PutKirokuData(0));
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   58.80"));
+}
+
+TEST_F(CaptureWindow, RowsAndCountersFollowTheOperator)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->vasOnline->SetComboIndex(hcStatus, 3, 2);   // 失格
+    w->vasOnline_Change(hcStatus, 3);
+    EXPECT_EQ(w->vasOnline->ForeColor(3, 3), QColor(0x90, 0x90, 0x90));
+    EXPECT_EQ(w->vasOnlineLap->ForeColor(4, 3), QColor(0x90, 0x90, 0x90));
+    w->vasOnline->SetComboIndex(hcStatus, 3, 4);   // OPEN
+    w->vasOnline_Change(hcStatus, 3);
+    EXPECT_NE(w->vasOnline->ForeColor(3, 3), QColor(0x90, 0x90, 0x90));
+
+    w->vasOnlineLap->SetText(lcCounter, 2, QStringLiteral("0"));
+    w->vasOnlineLap_Change(lcCounter, 2);
+    EXPECT_EQ(w->lapCounter(2), 1);
+    w->vasOnlineLap->SetText(lcCounter, 2, QStringLiteral("9"));
+    w->vasOnlineLap_Change(lcCounter, 2);
+    EXPECT_EQ(w->lapCounter(2), 2);   // the finish count of 100 m at 50 m
+    EXPECT_EQ(w->vasOnlineLap->Text(lcCounter, 2), QStringLiteral("2"));
+
+    ui::MsgBoxScript boxes;
+    w->vasOnlineLap->SetText(lcReaction, 1, QStringLiteral(" 0.66"));
+    boxes.answer(ui::vbCancel);
+    w->cmdSpecial_Click(0);
+    EXPECT_EQ(w->lapCounter(2), 2);
+    boxes.answer(ui::vbOK);
+    w->cmdSpecial_Click(0);
+    EXPECT_EQ(w->lapCounter(2), 1);
+    EXPECT_EQ(w->vasOnlineLap->Text(lcReaction, 1), QString());
+}
+
+TEST_F(CaptureWindow, ConsoleFramesFillTheGrids)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    ui::MsgBoxScript boxes;
+    EXPECT_TRUE(w->setLyxData(frame('R', ' ', ' ', "", ' ')));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '3', '1', "   27.10", 'L')));
+    EXPECT_EQ(w->vasOnlineLap->Text(4, 3), QStringLiteral("   27.10"));
+    EXPECT_EQ(w->lapCounter(3), 2);
+    EXPECT_EQ(w->vasOnline->Text(hcDist, 3), QStringLiteral("50m"));
+    EXPECT_EQ(w->vasOnline->Text(hcPlace, 3), QStringLiteral(" 1"));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '4', '2', "   27.30", 'L')));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '4', '1', "   57.90", 'L')));   // its last lap is the goal
+    EXPECT_EQ(w->vasOnline->Text(hcDist, 4), QStringLiteral("Fin."));
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 4), QStringLiteral("   57.90"));
+    // Lanes without a goal lose their places; the goal was marked and stored.
+    EXPECT_EQ(w->vasOnline->Text(hcPlace, 3), QString());
+    EXPECT_EQ(w->vasOnline->Text(hcStatus, 4), m10("大会新"));
+    EXPECT_EQ(stored(2, 4, "ゴール").toString(), QStringLiteral("   57.90"));
+    EXPECT_EQ(stored(2, 4, "LapCount").toInt(), 2);
+    EXPECT_EQ(w->vasOnline->ForeColor(3, 4), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '5', '0', "    0.71", 'J')));
+    EXPECT_EQ(w->vasOnlineLap->Text(lcReaction, 5), QStringLiteral(" 0.71"));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // Frames that are not sound change nothing and are not taken.
+    const QString bad[] = {frame(' ', '3', '1', "   27.10", 'L').left(15), frame(' ', '3', '1', "   2x.10", 'G'),
+                           frame(' ', '9', '1', "   27.10", 'G') /* lane 9: not used in this round */,
+                           frame(' ', '3', '1', "   27.10", 'X')};
+    for (const QString& f : bad)
+        EXPECT_FALSE(w->setLyxData(f));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '3', '1', "   27.10", 'E')));
+    EXPECT_FALSE(main.bar.currentMessage().isEmpty());
+
+    // A reset after results asks before the next race's frames are taken.
+    EXPECT_TRUE(w->setLyxData(frame('R', ' ', ' ', "", ' ')));
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(w->setLyxData(frame(' ', '1', '1', "   28.00", 'L')));
+    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("データの取り込みを継続しますか？"));
+    boxes.answer(ui::vbYes);
+    EXPECT_TRUE(w->setLyxData(frame(' ', '1', '1', "   28.00", 'L')));
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(w->vasOnlineLap->Text(4, 1), QStringLiteral("   28.00"));
+}
+
+TEST_F(CaptureWindow, NoEventLoadsNothingAndStoresNothing)
+{
+    ui::MsgBoxScript boxes;
+    open(QStringLiteral("99"), QStringLiteral("1"));
+    EXPECT_FALSE(w->loaded());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ONLINE"));
+    EXPECT_TRUE(w->PutKirokuData(0));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE 組 = 1")).toInt(), 0);
+}
+
+// ---- the timing link's settings ------------------------------------------------------
+
+class LinkSettingsWindow : public WindowFixture {
+protected:
+    QString ini()
+    {
+        QFile f(funINIPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+TEST_F(LinkSettingsWindow, WithoutAnySettingsAndSavedBack)
+{
+    frmSetOnline w;
+    EXPECT_EQ(w.cmbPort->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(w.cmbPort->count(), 11);
+    EXPECT_TRUE(w.optOnline[0]->isChecked());
+    EXPECT_FALSE(w.cmbPort->isEnabled());
+    EXPECT_EQ(w.txtInterval->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.fraDenko->isHidden());
+    w.optOnline[1]->click();
+    EXPECT_TRUE(w.cmbPort->isEnabled());
+    w.cmbPort->setCurrentIndex(3);
+    keyClick(&w, Qt::Key_F10);
+    QString port, use, interval;
+    funINIRead(QStringLiteral("ONLINE"), QStringLiteral("PORT"), port);
+    funINIRead(QStringLiteral("ONLINE"), QStringLiteral("Use"), use);
+    funINIRead(QStringLiteral("ONLINE"), QStringLiteral("Interval"), interval);
+    EXPECT_EQ(port, QStringLiteral("3"));
+    EXPECT_EQ(use, QStringLiteral("1"));
+    EXPECT_EQ(interval, QStringLiteral("0"));
+}
+
+TEST_F(LinkSettingsWindow, ScoreboardLinesAndValuesKeptAsRead)
+{
+    ASSERT_TRUE(funINIWrite(QStringLiteral("ONLINE"), QStringLiteral("Settings"), QStringLiteral("4800,E,7,1")));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("ONLINE"), QStringLiteral("Interval"), QStringLiteral("250")));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("ONLINE"), QStringLiteral("Use"), 1));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("Denko"), QStringLiteral("DenK01"), QStringLiteral("正面,2")));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("Denko"), QStringLiteral("DenK03"), QStringLiteral("側面,5")));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("Denko"), QStringLiteral("DenK04"), QStringLiteral("")));
+    ASSERT_TRUE(funINIWrite(QStringLiteral("Denko"), QStringLiteral("Denko_Line"), 5));
+    const bool savedDenko = gblnDenkoUse;
+    gblnDenkoUse = true;
+    {
+        frmSetOnline w;
+        EXPECT_FALSE(w.fraDenko->isHidden());
+        ASSERT_EQ(w.cmbDenko->count(), 2);
+        EXPECT_EQ(w.cmbDenko->currentText(), QStringLiteral("側面"));
+        EXPECT_TRUE(w.optOnline[1]->isChecked());
+        w.Command1_Click();
+    }
+    gblnDenkoUse = savedDenko;
+    QString settings, interval, line;
+    funINIRead(QStringLiteral("ONLINE"), QStringLiteral("Settings"), settings);
+    funINIRead(QStringLiteral("ONLINE"), QStringLiteral("Interval"), interval);
+    funINIRead(QStringLiteral("Denko"), QStringLiteral("Denko_Line"), line);
+    EXPECT_EQ(settings, QStringLiteral("4800,E,7,1"));
+    EXPECT_EQ(interval, QStringLiteral("250"));
+    EXPECT_EQ(line, QStringLiteral("5"));
+}

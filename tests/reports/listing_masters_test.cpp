@@ -300,8 +300,11 @@ TEST_F(RecordList, FiftyRecordsAPageUnderTheChosenTitle)
     record(0, 1, 2, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("   24.00"));
     record(0, 2, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("   24.00"));
     record(0, 1, 1, QStringLiteral("水球"), QStringLiteral("50m"), QStringLiteral("   24.00"));   // no mt1100 row
+    meet->exec(QStringLiteral("UPDATE 新記録 SET 所属 = '東京スイミングクラブ'"));
     const Run r = print(funRpt020700);
     ASSERT_EQ(r.pages, 2);
+    // a text wider than its column is cut at the column's width
+    EXPECT_NE(exact(r.drawn()[0], QStringLiteral("東京スイミングク ")), nullptr);
     const prn::DrawnPage& p1 = r.drawn()[0];
     EXPECT_NE(exact(p1, QStringLiteral("世界記録一覧")), nullptr);
     EXPECT_EQ(textsAt(p1, 32), QStringList{"男子"});

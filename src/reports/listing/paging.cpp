@@ -72,6 +72,12 @@ QString rAlign(const QVariant& v, int n)
     return rAlign(str(v), n);
 }
 
+int bytesIn(double widthMm, double pointSize)
+{
+    const double halfWidth = pointSize * 25.4 / 72.0 / 2.0;
+    return std::max(0, int(widthMm / halfWidth) - 1);
+}
+
 QString str(const QVariant& v)
 {
     if (v.isNull()) return QString();

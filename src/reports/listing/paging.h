@@ -49,6 +49,10 @@ QString rAlign(const QVariant& v, int n);
 // A number as a printed number reads: one blank for its sign when positive;
 // a value that is not a number as its text.
 QString numText(const QVariant& v);
+// How many half-width characters of the fixed-pitch report font fit in a
+// width in millimetres at a size in points (one short of touching the next
+// column).
+int bytesIn(double widthMm, double pointSize);
 // The text of a field, "" for Null.
 QString str(const QVariant& v);
 // A 16- or 32-bit field, 0 for Null or a text that is not a number.

@@ -5,6 +5,7 @@
 #include "core/app/swimmersearch.h"
 #include "core/db/meetdb.h"
 #include "core/records/gamesetting.h"
+#include "core/text/bytetext.h"
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
@@ -459,9 +460,11 @@ int32_t funRpt020700(RenderArgs& a)
                 text(18, false, r.stroke);
                 text(43, true, r.distance);
                 text(56, true, r.time);
-                text(74, false, r.holder);
-                text(119, false, r.affiliation);
-                text(149, false, r.venue);
+                // Holder, affiliation and venue are cut at their column's
+                // width so that no text runs into the next column.
+                text(74, false, LeftByte(r.holder, bytesIn(45, 9)));
+                text(119, false, LeftByte(r.affiliation, bytesIn(30, 9)));
+                text(149, false, LeftByte(r.venue, bytesIn(35, 9)));
                 text(184, true, r.date);
                 y += pitch;
             }

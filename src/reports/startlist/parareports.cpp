@@ -10,6 +10,7 @@
 #include "platform/print/backends.h"
 #include "platform/text/vbfunc.h"
 #include "reports/common/resultheads.h"
+#include "reports/common/resultrows.h"
 #include "reports/rptquery.h"
 
 #include <algorithm>
@@ -362,23 +363,11 @@ void ParaReport::drawResultRows(int32_t heat)
         for (size_t k = 0; k < at.size(); ++k) slots[at[k]] = members[k];
     }
 
-    // Ranks run within a class run; equal times share a rank.
-    int counter = 0;
-    int rank = 0;
-    int32_t prevTime = -1;
+    // Ranks run within a class run; equal times share a rank (1, 1, 3).
+    common::Placing placing;
     for (size_t i = 0; i < slots.size(); ++i) {
-        if (i == 0 || slots[i].cls != slots[i - 1].cls) {
-            counter = 0;
-            rank = 0;
-            prevTime = -1;
-        }
-        ++counter;
-        if (!slots[i].timed) continue;
-        if (slots[i].hundredths != prevTime) {
-            rank = counter;
-            prevTime = slots[i].hundredths;
-        }
-        slots[i].rank = rank;
+        if (i == 0 || slots[i].cls != slots[i - 1].cls) placing.reset();
+        if (slots[i].timed) slots[i].rank = placing.rank(vb::Trim(slots[i].time));
     }
 
     for (size_t i = 0; i < slots.size(); ++i) {

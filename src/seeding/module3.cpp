@@ -66,24 +66,30 @@ std::array<int32_t, 4> legsOf(const QString& legs)
     return out;
 }
 
+// Heat rows as the operator saw them: a group of events and their stamp.
+using SeenRows = std::vector<std::pair<std::vector<int32_t>, QString>>;
+
 // Runs write in one transaction, which takes the meet's write lock at once,
-// after checking that the heat rows of uids are still as seen. Returns
-// hanSeeded, hanNotSeeded (changed by another terminal and not to be
+// after checking that the heat rows of every group are still as seen.
+// Returns hanSeeded, hanNotSeeded (changed by another terminal and not to be
 // overwritten) or hanFailed (after the message, the transaction undone).
-int16_t writeChecked(const QString& proc, const std::vector<int32_t>& uids, QString seen,
-                     const std::function<void()>& write)
+int16_t writeChecked(const QString& proc, SeenRows seen, const std::function<void()>& write)
 {
     for (;;) {
         const int level = gwsMeet->TransactionLevel();
         try {
             gwsMeet->BeginTrans();
-            const QString now = heatRowsStamp(uids);
-            if (now != seen) {
+            bool changed = false;
+            for (auto& [uids, stamp] : seen) {
+                const QString now = heatRowsStamp(uids);
+                changed = changed || now != stamp;
+                stamp = now;
+            }
+            if (changed) {
                 gwsMeet->Rollback();
                 if (ui::MsgBox(QStringLiteral("他の端末で内容が変更されています。上書きしますか？"),
                                ui::vbYesNo | ui::vbExclamation, QStringLiteral("[Warning]")) != ui::vbYes)
                     return hanNotSeeded;
-                seen = now;
                 continue;
             }
             write();
@@ -200,7 +206,62 @@ bool hasHeatRows(int32_t uid)
 
 // ---------------------------------------------------------------- preliminary
 
-bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result)
+namespace {
+
+QString poolKey(bool relay, int16_t sex, const QString& stroke, const QString& distance)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(relay ? 2 : 1).arg(sex).arg(vb::RTrim(stroke), vb::RTrim(distance));
+}
+
+} // namespace
+
+void EntrantPool::read(const QString& where, const dao::Params& params)
+{
+    m_rows.clear();
+    const bool relayTable[] = {false, true};
+    for (bool relay : relayTable) {
+        dao::Recordset rs = gdbMeet.OpenRecordset(
+            (relay ? QStringLiteral("SELECT チーム番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM チームマスター")
+                   : QStringLiteral("SELECT 選手番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM エントリー")) +
+                QStringLiteral(" WHERE 不参加 <> True AND 性別 IS NOT NULL") + where,
+            dao::dbOpenForwardOnly, params);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            m_rows[poolKey(relay, vb::CInt(rs.Value(3)), Nz(rs.Value(4), QString()).toString(),
+                           Nz(rs.Value(5), QString()).toString())]
+                .push_back({rs.Value(0), Nz(rs.Value(1), QString()).toString(), rs.Value(2)});
+    }
+}
+
+void EntrantPool::load()
+{
+    read(QString(), {});
+}
+
+void EntrantPool::load(int16_t sex, const QString& stroke, const QString& distance)
+{
+    read(QStringLiteral(" AND 性別 = ? AND RTrim(種目) = ? AND RTrim(距離) = ?"),
+         dao::Params{sex, vb::RTrim(stroke), vb::RTrim(distance)});
+}
+
+std::vector<Entrant> EntrantPool::pick(bool relay, int16_t sex, const QString& stroke, const QString& distance,
+                                       bool classesOn, const std::vector<int16_t>& classes) const
+{
+    std::vector<Entrant> out;
+    const auto it = m_rows.constFind(poolKey(relay, sex, stroke, distance));
+    if (it == m_rows.constEnd())
+        return out;
+    for (const Row& r : *it) {
+        if (classesOn &&
+            (r.classNo.isNull() || std::find(classes.begin(), classes.end(), vb::CInt(r.classNo)) == classes.end()))
+            continue;
+        if (r.number.isNull())
+            vb::Raise(vb::errInvalidNull);
+        out.push_back({vb::CLng(r.number), r.time, classesOn ? vb::CInt(r.classNo) : int16_t(0)});
+    }
+    return out;
+}
+
+bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool)
 {
     static const QString proc = QStringLiteral("funYosenHan");
     result = hanFailed;
@@ -237,40 +298,25 @@ bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result)
         vb::Raise(vb::errSubscript);
 
     // Classes seeded together.
-    QStringList together;
+    std::vector<int16_t> classes{prog.クラス番号};
+    bool multi = false;
     if (ev.classes && gs.bMultiClass) {
         dao::Recordset rs = gdbMeet.OpenRecordset(
             QStringLiteral("SELECT クラス.番号 FROM クラス INNER JOIN 複数クラス指定 ON クラス.番号 = 複数クラス指定.番号 "
                            "ORDER BY クラス.番号"),
             dao::dbOpenForwardOnly);
+        std::vector<int16_t> together;
         for (; !rs.IsEOF(); rs.MoveNext())
-            together << QString::number(vb::CInt(rs.Value(0)));
+            together.push_back(vb::CInt(rs.Value(0)));
+        if (!together.empty())
+            classes = together, multi = true;
     }
-    const bool multi = !together.isEmpty();
-
-    QString sql = ev.relay ? QStringLiteral("SELECT チーム番号 As 番号, エントリータイム, クラス番号 FROM チームマスター")
-                           : QStringLiteral("SELECT 選手番号 As 番号, エントリータイム, クラス番号 FROM エントリー");
-    sql += QStringLiteral(" WHERE 性別 = ? AND RTrim(種目) = ? AND RTrim(距離) = ?");
-    dao::Params params{prog.性別, vb::RTrim(prog.種目), vb::RTrim(prog.距離)};
-    if (ev.classes) {
-        if (multi)
-            sql += QStringLiteral(" AND クラス番号 In (") + together.join(u',') + u')';
-        else {
-            sql += QStringLiteral(" AND クラス番号 = ?");
-            params.add(prog.クラス番号);
-        }
+    EntrantPool own;
+    if (!pool) {
+        own.load(prog.性別, prog.種目, prog.距離);
+        pool = &own;
     }
-    sql += QStringLiteral(" AND 不参加 <> True");
-    dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, params);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        Entrant e;
-        if (rs.Value(0).isNull() || (ev.classes && rs.Value(2).isNull()))
-            vb::Raise(vb::errInvalidNull);
-        e.number = vb::CLng(rs.Value(0));
-        e.time = Nz(rs.Value(1), QString()).toString();
-        e.classNo = ev.classes ? vb::CInt(rs.Value(2)) : int16_t(0);
-        ev.entrants.push_back(std::move(e));
-    }
+    ev.entrants = pool->pick(ev.relay, prog.性別, prog.種目, prog.距離, ev.classes, classes);
     orderEntrants(ev.entrants, ev.options.iHan == 5 && ev.options.iHan1 == 2, multi && gs.iMultiClass2 == 2);
     result = hanSeeded;
     return true;
@@ -279,33 +325,44 @@ bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result)
 void writePrelimRows(const PrelimEvent& ev, const HeatGrid& grid)
 {
     deleteHeatRows(ev.uid);
-    static const QString sql = QStringLiteral(
-        "INSERT INTO 記録マスター (UID, 組, 水路, 事由入力ステータス, 失格泳者, 競技番号, 選手番号, エントリータイム, "
-        "クラス番号) VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?)");
-    for (int heat = 1; heat <= grid.heats; ++heat)
+    // One statement per heat.
+    QString sql = QStringLiteral("INSERT INTO 記録マスター (UID, 組, 水路, 事由入力ステータス, 失格泳者, 競技番号, 選手番号, "
+                                 "エントリータイム, クラス番号) VALUES ");
+    for (int lane = 1; lane <= grid.lanes; ++lane)
+        sql += lane == 1 ? QStringLiteral("(?, ?, ?, 0, 0, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, 0, 0, ?, ?, ?, ?)");
+    for (int heat = 1; heat <= grid.heats; ++heat) {
+        dao::Params p;
         for (int lane = 1; lane <= grid.lanes; ++lane) {
             const Cell& c = grid.at(heat, lane);
-            gdbMeet.Execute(sql, dao::Params{ev.uid, heat, lane, ev.eventNo, c.number, text(c.time),
-                                             ev.classes ? c.classNo : 0});
+            p.add(ev.uid).add(heat).add(lane).add(ev.eventNo).add(c.number).add(text(c.time)).add(ev.classes ? c.classNo : 0);
         }
+        gdbMeet.Execute(sql, p);
+    }
     gdbMeet.Execute(QStringLiteral("UPDATE プログラム SET 組 = ? WHERE UID = ?"), dao::Params{grid.heats, ev.uid});
     if (gdbMeet.RecordsAffected() == 0)
         throw ProgrammeGone();
 }
 
-int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded)
-{
-    static const QString proc = QStringLiteral("funYosenHan");
+namespace {
+
+// One event read, planned and agreed to, waiting to be written.
+struct PreparedPrelim {
     PrelimEvent ev;
     HeatGrid grid;
     QString seen;
+};
+
+// Reads and plans one event and asks before replacing its rows; every
+// message of the seeding is shown here, before any transaction.
+int16_t preparePrelim(int32_t uid, const EntrantPool* pool, PreparedPrelim& out)
+{
     try {
         int16_t result = hanFailed;
-        if (!readPrelimEvent(uid, ev, result))
+        if (!readPrelimEvent(uid, out.ev, result, pool))
             return result;
-        grid = planPreliminary(ev.entrants, ev.lanes, ev.usable, ev.options);
-        const int n = int(ev.entrants.size());
-        switch (grid.status) {
+        out.grid = planPreliminary(out.ev.entrants, out.ev.lanes, out.ev.usable, out.ev.options);
+        const int n = int(out.ev.entrants.size());
+        switch (out.grid.status) {
         case PlanStatus::NoLane:
             showNoLane();
             return hanNotSeeded;
@@ -313,33 +370,75 @@ int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded)
             ui::MsgBox(QStringLiteral("班組を行うエントリーがありません。"), ui::vbOKOnly, kWarning);
             return hanNotSeeded;
         case PlanStatus::TooManyHeats:
-            ui::MsgBox(QStringLiteral("１種目の組数が１００組以上になりました。") + kCrLf + QString::number(grid.heats) +
-                           QStringLiteral("組　　ｴﾝﾄﾘｰ数：") + QString::number(n) + kCrLf +
-                           QStringLiteral("班組が行えません。"),
+            ui::MsgBox(QStringLiteral("１種目の組数が１００組以上になりました。") + kCrLf +
+                           QString::number(out.grid.heats) + QStringLiteral("組　　ｴﾝﾄﾘｰ数：") + QString::number(n) +
+                           kCrLf + QStringLiteral("班組が行えません。"),
                        ui::vbCritical, kWarning);
             return hanNotSeeded;
         case PlanStatus::MixedTooFew:
-            ui::MsgBox(QStringLiteral("この班組パターンでは") + QString::number(grid.needed) +
+            ui::MsgBox(QStringLiteral("この班組パターンでは") + QString::number(out.grid.needed) +
                            QStringLiteral("人以上のエントリー者が必要です。"),
                        ui::vbOKOnly, kWarning);
             return hanNotSeeded;
         case PlanStatus::Seeded:
             break;
         }
-        seen = heatRowsStamp({uid});
+        out.seen = heatRowsStamp({uid});
         if (hasHeatRows(uid) &&
-            ui::MsgBox(QStringLiteral("№") + QString::number(ev.eventNo) +
+            ui::MsgBox(QStringLiteral("№") + QString::number(out.ev.eventNo) +
                            QStringLiteral("は、既に班組が行われています。続けますか？"),
                        ui::vbYesNo, QStringLiteral("[Warning]")) != ui::vbYes)
             return hanNotSeeded;
+        return hanSeeded;
     } catch (const std::exception& e) {
-        ShowErrBox(proc, e);
+        ShowErrBox(QStringLiteral("funYosenHan"), e);
         return hanFailed;
     }
-    const int16_t r = writeChecked(proc, {uid}, seen, [&] { writePrelimRows(ev, grid); });
-    if (r == hanSeeded && onSeeded)
-        onSeeded(grid.heats);
-    return r;
+}
+
+} // namespace
+
+int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded, const EntrantPool* pool)
+{
+    std::vector<int16_t> results = funYosenHanList({uid}, [&](int32_t, int heats) {
+        if (onSeeded)
+            onSeeded(heats);
+    }, pool);
+    return results.empty() ? hanFailed : results.front();
+}
+
+std::vector<int16_t> funYosenHanList(const std::vector<int32_t>& uids,
+                                     const std::function<void(int32_t uid, int heats)>& onSeeded,
+                                     const EntrantPool* pool)
+{
+    std::vector<int16_t> results;
+    std::vector<PreparedPrelim> ready;
+    for (int32_t uid : uids) {
+        PreparedPrelim p;
+        results.push_back(preparePrelim(uid, pool, p));
+        if (results.back() == hanSeeded)
+            ready.push_back(std::move(p));
+        else if (results.back() == hanFailed)
+            break;
+    }
+    if (ready.empty())
+        return results;
+    SeenRows seen;
+    for (const PreparedPrelim& p : ready)
+        seen.push_back({{p.ev.uid}, p.seen});
+    const int16_t written = writeChecked(QStringLiteral("funYosenHan"), seen, [&] {
+        for (const PreparedPrelim& p : ready)
+            writePrelimRows(p.ev, p.grid);
+    });
+    for (size_t i = 0, k = 0; i < results.size(); ++i) {
+        if (results[i] != hanSeeded)
+            continue;
+        results[i] = written;
+        if (written == hanSeeded && onSeeded)
+            onSeeded(ready[k].ev.uid, ready[k].grid.heats);
+        ++k;
+    }
+    return results;
 }
 
 // ---------------------------------------------------------------- results
@@ -555,7 +654,7 @@ bool funKessyouHan(const std::vector<Ranked>& list, int32_t earlierUid, int32_t 
             return false;
     }
 
-    const int16_t r = writeChecked(proc, withB(finalUid, bUid), seen, [&] {
+    const int16_t r = writeChecked(proc, {{withB(finalUid, bUid), seen}}, [&] {
         deleteHeatRows(finalUid);
         if (bUid > 0)
             deleteHeatRows(bUid);
@@ -618,7 +717,7 @@ bool funJunKetuHan(const std::vector<Ranked>& list, int32_t earlierUid, int32_t 
     if (plan.cut && !funSwimOff(list, plan.cut->members, plan.cut->time, semiUid, earlierUid))
         return false;
 
-    const int16_t r = writeChecked(proc, withB(semiUid, bUid), seen, [&] {
+    const int16_t r = writeChecked(proc, {{withB(semiUid, bUid), seen}}, [&] {
         deleteHeatRows(semiUid);
         if (bUid > 0)
             deleteHeatRows(bUid);

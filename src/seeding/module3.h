@@ -11,7 +11,11 @@
 // overwritten silently.
 #include "seeding/seedplan.h"
 
+#include "platform/db/dao.h"
+
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +32,31 @@ bool hasHeatRows(int32_t uid);
 
 // ---- preliminary heats and timed finals ----
 
+// The entrants of events (エントリー, and チームマスター for relays) that
+// take part, read in one pass, so that seeding several events in a row does
+// not scan the entries once per event.
+class EntrantPool {
+public:
+    // Every entrant of the meet.
+    void load();
+    // Only the entrants of one sex, stroke and distance.
+    void load(int16_t sex, const QString& stroke, const QString& distance);
+    // The entrants of an event: its sex, stroke and distance, and when
+    // classes are on, one of the classes given. A Null number raises the
+    // runtime error 94.
+    std::vector<Entrant> pick(bool relay, int16_t sex, const QString& stroke, const QString& distance, bool classesOn,
+                              const std::vector<int16_t>& classes) const;
+
+private:
+    struct Row {
+        QVariant number;
+        QString time;
+        QVariant classNo;
+    };
+    void read(const QString& where, const dao::Params& params);
+    QHash<QString, std::vector<Row>> m_rows;   // by relay, sex, stroke and distance
+};
+
 // What the preliminary seeding of one event reads before it plans.
 struct PrelimEvent {
     int32_t uid = 0;
@@ -42,7 +71,8 @@ struct PrelimEvent {
 
 // Reads the event, the settings, the lanes and the entrants. False after a
 // message; result then holds hanNotSeeded or hanFailed.
-bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result);
+// The entrants come from the pool when one is given.
+bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool = nullptr);
 
 // Writes the planned heats of the event (and its heat count) inside the
 // caller's transaction; throws on a failure.
@@ -51,7 +81,18 @@ void writePrelimRows(const PrelimEvent& ev, const HeatGrid& grid);
 // Seeds one event from its entries with the meet's stored options.
 // onSeeded(heats) runs after a successful seeding (the programme list
 // marks the row). Returns hanSeeded, hanNotSeeded or hanFailed.
-int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded = {});
+int16_t funYosenHan(int32_t uid, const std::function<void(int heats)>& onSeeded = {},
+                    const EntrantPool* pool = nullptr);
+
+// Seeds several events in order, as the preliminary seeding window does:
+// each is read, planned and agreed to in turn (its warnings and question
+// shown), a failure (hanFailed) stops the reading there, and then every
+// event planned is written in one transaction, so a seeding of many events
+// syncs the meet file once. One result per event tried (events after a
+// failure get none); onSeeded(uid, heats) runs for each event written.
+std::vector<int16_t> funYosenHanList(const std::vector<int32_t>& uids,
+                                     const std::function<void(int32_t uid, int heats)>& onSeeded = {},
+                                     const EntrantPool* pool = nullptr);
 
 // ---- results of an earlier round ----
 

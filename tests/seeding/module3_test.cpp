@@ -357,3 +357,29 @@ TEST_F(FinalsDb, SemiFinalThatFitsOneHeatSeedsEveryCandidate)
     EXPECT_EQ(heat(4, 1), QStringLiteral("-,5,3,1,2,4,6,-"));
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 組 FROM プログラム WHERE UID = 4")).toInt(), 1);
 }
+
+TEST_F(SeedingDb, SeveralEventsGoOnAfterAWarningAndStopAtAFailureKeepingTheEventsBeforeIt)
+{
+    const QString back = QStringLiteral("背泳ぎ"), breast = QStringLiteral("平泳ぎ");
+    meet->addEvent(1, 1, 1, kFree, k100, QStringLiteral("予選"));
+    meet->addEvent(2, 2, 1, back, k100, QStringLiteral("予選"));     // no entries
+    meet->addEvent(3, 3, 1, breast, k100, QStringLiteral("タイム決勝"));
+    entries(3);
+    entries(2, breast);
+    std::vector<std::pair<int32_t, int>> marked;
+    ui::MsgBoxScript script;
+    EntrantPool pool;
+    pool.load();
+    EXPECT_EQ(funYosenHanList({1, 2, 3}, [&](int32_t uid, int h) { marked.push_back({uid, h}); }, &pool),
+              (std::vector<int16_t>{hanSeeded, hanNotSeeded, hanSeeded}));
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("班組を行うエントリーがありません。")});
+    EXPECT_EQ(marked, (std::vector<std::pair<int32_t, int>>{{1, 1}, {3, 1}}));
+    EXPECT_EQ(heat(3, 1), QStringLiteral("-,-,-,101,102,-,-,-"));
+
+    // A failure stops there: the events before it are still seeded, the ones after it are not tried.
+    meet->exec(QStringLiteral("DELETE FROM 記録マスター"));
+    script.clear();
+    EXPECT_EQ(funYosenHanList({1, 99, 3}), (std::vector<int16_t>{hanSeeded, hanFailed}));
+    EXPECT_EQ(heat(1, 1), QStringLiteral("-,-,103,101,102,-,-,-"));
+    EXPECT_EQ(rows(3), QString());
+}

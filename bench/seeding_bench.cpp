@@ -1,0 +1,233 @@
+// Seeding every event of the sample meet: preliminary heats and timed finals
+// by each of the five methods, and the finals from the first day's results.
+// The engine (reading the event and planning the heats) and the writes (one
+// transaction per event) are timed apart, then the whole procedure as the
+// window runs it. The meet is taken at 1x, 4x and 16x the sample's entries by
+// repeating its events for further classes, so that each event keeps the
+// sample's size.
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "platform/db/dao.h"
+#include "platform/ui/msgbox.h"
+#include "seeding/module3.h"
+#include "support/samplemeet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Module3;
+
+namespace {
+
+void setColumn(schema::Row& row, const char* column, const QVariant& value)
+{
+    for (auto& [name, v] : row)
+        if (name == QString::fromUtf8(column)) {
+            v = value;
+            return;
+        }
+    row.push_back({QString::fromUtf8(column), value});
+}
+
+QVariant column(const schema::Row& row, const char* column)
+{
+    for (const auto& [name, v] : row)
+        if (name == QString::fromUtf8(column))
+            return v;
+    return {};
+}
+
+// The sample repeated `copies` times: copy c has its events, swimmers,
+// teams, entries and heat rows shifted to classes 10c + 1, 10c + 2.
+samplemeet::Data scaled(int copies)
+{
+    samplemeet::Data d = samplemeet::build();
+    auto& T = d.tables;
+    QSet<int> relayUids;
+    for (const schema::Row& r : T["プログラム"])
+        if (column(r, "種目").toString().contains(QStringLiteral("リレー")))
+            relayUids.insert(column(r, "UID").toInt());
+    auto repeat = [&](const char* table, auto shift) {
+        const std::vector<schema::Row> base = T[QString::fromUtf8(table)];
+        for (int c = 1; c < copies; ++c)
+            for (schema::Row r : base) {
+                shift(r, c);
+                T[QString::fromUtf8(table)].push_back(std::move(r));
+            }
+    };
+    auto add = [](schema::Row& r, const char* col, int by) {
+        const QVariant v = column(r, col);
+        if (!v.isNull() && v.toInt() != 0)
+            setColumn(r, col, v.toInt() + by);
+    };
+    repeat("クラス", [&](schema::Row& r, int c) { add(r, "番号", 10 * c); });
+    repeat("プログラム", [&](schema::Row& r, int c) {
+        add(r, "UID", 1000 * c);
+        add(r, "競技番号", 1000 * c);
+        add(r, "クラス番号", 10 * c);
+        add(r, "lYosenUID", 1000 * c);
+    });
+    repeat("選手マスター", [&](schema::Row& r, int c) { add(r, "選手番号", 2000 * c); });
+    repeat("エントリー", [&](schema::Row& r, int c) {
+        add(r, "選手番号", 2000 * c);
+        add(r, "クラス番号", 10 * c);
+    });
+    repeat("チームマスター", [&](schema::Row& r, int c) {
+        add(r, "チーム番号", 1000 * c);
+        add(r, "クラス番号", 10 * c);
+        for (const char* leg : {"第１泳者", "第２泳者", "第３泳者", "第４泳者"})
+            add(r, leg, 2000 * c);
+    });
+    repeat("記録マスター", [&](schema::Row& r, int c) {
+        const bool relay = relayUids.contains(column(r, "UID").toInt());
+        add(r, "UID", 1000 * c);
+        add(r, "競技番号", 1000 * c);
+        add(r, "選手番号", relay ? 1000 * c : 2000 * c);
+        add(r, "クラス番号", 10 * c);
+        for (const char* leg : {"第１泳者", "第２泳者", "第３泳者", "第４泳者"})
+            add(r, leg, 2000 * c);
+    });
+    d.summary.entries = int(T["エントリー"].size() + T["チームマスター"].size());
+    d.summary.events = int(T["プログラム"].size());
+    return d;
+}
+
+std::vector<int32_t> uids(const QString& where)
+{
+    std::vector<int32_t> v;
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT UID FROM プログラム WHERE ") + where +
+                                                  QStringLiteral(" ORDER BY 競技番号"),
+                                              dao::dbOpenForwardOnly);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        v.push_back(rs.Value(0).toInt());
+    return v;
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+void runScale(int copies)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+    if (!QFile::copy(QDir(gstrAppPath).filePath(QStringLiteral("DiziRer5.xxx")), path) || !funMDBOpen(path)) {
+        std::fprintf(stderr, "cannot make the meet\n");
+        std::exit(1);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const samplemeet::Data data = scaled(copies);
+    QString error;
+    if (!samplemeet::fill(data, &error)) {
+        std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    if (qEnvironmentVariableIsSet("BENCH_NOSYNC"))
+        gdbMeet.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+    ui::MsgBoxScript script;   // the re-seeding question answers Yes
+
+    // Finals from the first day's results, before the heats are seeded again.
+    const std::vector<int32_t> finals = uids(QStringLiteral("予決 = '決勝' AND lYosenUID <> 0"));
+    double fEngine = 0, fAll = 0;
+    int fSeeded = 0;
+    for (int32_t uid : finals) {
+        const int32_t prelim =
+            gdbMeet.OpenRecordset(QStringLiteral("SELECT lYosenUID FROM プログラム WHERE UID = ?"), dao::dbOpenForwardOnly,
+                                  dao::Params{uid})
+                .Value(0)
+                .toInt();
+        QElapsedTimer t;
+        t.start();
+        std::vector<ResultRow> rows;
+        readRoundResults(QStringLiteral("bench"), prelim, 0, rows);
+        std::vector<Ranked> list;
+        for (const ResultRow& r : rows)
+            list.push_back(r.ranked);
+        const FinalPlan plan = planFinal(list, 8, allLanes(), QStringLiteral("決勝"), QString());
+        fEngine += ms(t);
+        if (list.empty())
+            continue;
+        t.restart();
+        fSeeded += funKessyouHan(list, prelim, 0, uid) ? 1 : 0;
+        fAll += ms(t);
+        (void)plan;
+    }
+
+    const std::vector<int32_t> prelims = uids(QStringLiteral("予決 IN ('予選', 'タイム決勝')"));
+    std::printf("%2dx: %6d entries, %4d events (%d heats/timed finals, %d finals from results)\n", copies,
+                data.summary.entries, data.summary.events, int(prelims.size()), int(finals.size()));
+    std::printf("     finals: engine %8.1f ms, engine + writes %8.1f ms (%d seeded)\n", fEngine, fAll, fSeeded);
+
+    const char* names[] = {"", "単純", "平均", "混合", "単純(逆順)", "自由設定"};
+    double total = 0;
+    for (int method = 1; method <= 5; ++method) {
+        gdbMeet.Execute(QStringLiteral("UPDATE 大会設定 SET iHan = ?, iHan1 = 2, iHan2 = 2, iHan3 = 1"),
+                        dao::Params{method});
+        double engine = 0, writes = 0, whole = 0;
+        int heats = 0, seeded = 0;
+        // The seeding window reads the entrants once for the events it seeds.
+        QElapsedTimer t;
+        t.start();
+        EntrantPool pool;
+        pool.load();
+        engine += ms(t);
+        std::vector<std::pair<PrelimEvent, HeatGrid>> planned;
+        for (int32_t uid : prelims) {
+            t.restart();
+            PrelimEvent ev;
+            int16_t result = 0;
+            if (!readPrelimEvent(uid, ev, result, &pool))
+                continue;
+            HeatGrid grid = planPreliminary(ev.entrants, ev.lanes, ev.usable, ev.options);
+            engine += ms(t);
+            if (grid.status == PlanStatus::Seeded)
+                planned.push_back({std::move(ev), std::move(grid)});
+        }
+        // The writes of every event in one transaction, as the window writes them.
+        t.restart();
+        gwsMeet->BeginTrans();
+        for (const auto& [ev, grid] : planned) {
+            writePrelimRows(ev, grid);
+            heats += grid.heats;
+        }
+        gwsMeet->CommitTrans();
+        writes += ms(t);
+        t.restart();
+        EntrantPool all;
+        all.load();
+        for (int16_t r : funYosenHanList(prelims, {}, &all))
+            seeded += r == hanSeeded ? 1 : 0;
+        whole += ms(t);
+        total += whole;
+        std::printf("     %-10s engine %8.1f ms, writes %8.1f ms, funYosenHanList %8.1f ms "
+                    "(%d seeded, %d heats)\n",
+                    names[method], engine, writes, whole, seeded, heats);
+    }
+    std::printf("     every method, whole procedure: %.1f ms\n", total);
+    subMDBClose();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
+                      ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
+                      : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
+                            QStringLiteral("../bin"));
+    // Scales to run: the arguments, or 1, 4 and 16.
+    std::vector<int> scales;
+    for (int i = 1; i < argc; ++i)
+        scales.push_back(std::atoi(argv[i]));
+    if (scales.empty())
+        scales = {1, 4, 16};
+    for (int copies : scales)
+        runScale(copies);
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "capture/registercapture.h"
+#include "competition/competitionforms.h"
 #include "core/app/forms.h"
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
@@ -20,4 +21,5 @@ void subRegisterForms()
     reports::listing::registerRenderers();
     reports::results::registerRenderers();
     reports::startlist::registerRenderers();
+    competition::registerForms();
 }

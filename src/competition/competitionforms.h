@@ -1,0 +1,13 @@
+#pragma once
+// Names of the competition windows, as the window service knows them.
+namespace competition {
+
+inline constexpr const char* kFrmKSetGame = "frmKSetGame";
+inline constexpr const char* kFrmKSetEntryList = "frmKSetEntryList";
+inline constexpr const char* kFrmKSetPT = "frmKSetPT";
+inline constexpr const char* kFrmPrintKyogi = "frmPrintKyogi";
+
+// Registers the windows of this subsystem with the window service.
+void registerForms();
+
+} // namespace competition

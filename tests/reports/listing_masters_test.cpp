@@ -108,7 +108,9 @@ TEST_F(TeamList, ColumnsFollowTheSettingsAndTheGrid)
         const prn::DrawnPage& p1 = r.drawn()[0];
         const QStringList heads = textsAt(p1, 53);
         EXPECT_EQ(heads.contains(QStringLiteral("加盟")) || heads.contains(QStringLiteral("団体")), c.head != nullptr);
-        if (c.head) EXPECT_TRUE(heads.contains(QString::fromUtf8(c.head)));
+        if (c.head) {
+            EXPECT_TRUE(heads.contains(QString::fromUtf8(c.head)));
+        }
         EXPECT_EQ(heads.contains(QStringLiteral("クラス")), c.classes);
         const QStringList row1 = textsAt(p1, 61);
         EXPECT_EQ(row1.contains(QStringLiteral("東京")), c.dantai != 3);

@@ -184,4 +184,19 @@ TEST_F(ParaStart, ParaReportsWarnWhenNothingIsSelected)
     EXPECT_EQ(call(funRptParaStart, s, 1, 1, 1, true), 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("funRpt030200")));
+
+    // An error once the pages are counted cancels the document.
+    heatRow(1, 1, 1, 0);
+    req.gstrUIDList = QStringLiteral("1");
+    selection = selectionOf(QStringLiteral("1"));
+    meet->exec(QStringLiteral("DROP TABLE mt1300"));
+    for (auto* fn : {&funRptParaStart, &funRptParaResult}) {
+        boxes.clear();
+        const auto out = print(fn);
+        EXPECT_EQ(out.count, 2);
+        EXPECT_EQ(out.result, -1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(fn == &funRptParaStart ? QStringLiteral("[funRptParaStart:")
+                                                                              : QStringLiteral("[funRptParaResult:")));
+    }
 }

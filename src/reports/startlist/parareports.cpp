@@ -60,7 +60,6 @@ private:
     void drawResultRows(int32_t heat);
     void groupLabel(const QVariant& classNo, double y);
     void drawEntrant(double y);
-    void requeryHeat(int32_t heat);
 
     mdlReport::RenderArgs& args;
     prn::Surface* sf;            // the target, or a surface that draws nothing
@@ -73,8 +72,7 @@ private:
     Geometry geo{};
     int16_t group = 0;           // class group of the event, 0 before its first row
     int32_t lastClass = 0;
-    dao::QueryDef heatQuery, legQuery;
-    dao::Recordset heatRows, legRows;
+    RowQueries rows;
 };
 
 int32_t ParaReport::run()
@@ -102,12 +100,7 @@ int32_t ParaReport::run()
         }
         if (args.countOnly) return total;
 
-        heatQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020002"), 0, args.req).queryDef(gdbMeet);
-        legQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020001"), 0, args.req).queryDef(gdbMeet);
-        for (const char* p : {"wUID", "wKumi", "wSuiro"}) heatQuery.SetParameter(QString::fromLatin1(p), QVariant());
-        for (const char* p : {"wNo1", "wNo2", "wNo3", "wNo4"}) legQuery.SetParameter(QString::fromLatin1(p), QVariant());
-        heatRows = heatQuery.OpenRecordset(dao::dbOpenSnapshot);
-        legRows = legQuery.OpenRecordset(dao::dbOpenSnapshot);
+        rows.open(args.req);
 
         // The print driver draws every page; the preview and its print
         // button only the pages asked for (the para results always so).
@@ -184,39 +177,23 @@ void ParaReport::drawHeader(int32_t pageNo)
     sf->setFontSize(12);
     const int16_t dantai = g.iOpt[records::optDantai];
     const QString dantaiHead = dantai == 1 ? QStringLiteral("加盟") : dantai == 2 ? QStringLiteral("区分") : QString();
-    if (!e.relay) {
-        drawAt(*sf, 15, 41, QStringLiteral(" 組"));
-        drawAt(*sf, 27, 41, QStringLiteral("ｺｰｽ"));
-        drawAt(*sf, 37, 41, dantaiHead);
-        drawAt(*sf, 54, 41, QStringLiteral("登録№"));
-        drawAt(*sf, 70, 41, QStringLiteral("氏名"));
-        drawAt(*sf, 110, 41, QStringLiteral("所属名"));
-        drawAt(*sf, 150, 41, QStringLiteral("　順位"));
-        drawAt(*sf, 170, 41, QStringLiteral(" 　　記　録"));
-    } else {
-        drawAt(*sf, 14, 41, QStringLiteral(" 組"));
-        drawAt(*sf, 25, 41, QStringLiteral("ｺｰｽ"));
-        drawAt(*sf, 52, 41, QStringLiteral("チーム名"));
-        drawAt(*sf, 35, 41, dantaiHead);
-        drawAt(*sf, 91, 41, QStringLiteral("No"));
-        drawAt(*sf, 99, 41, QStringLiteral("泳者"));
-        drawAt(*sf, 128, 41, QStringLiteral("ﾖﾐｶﾞﾅ"));
-        drawAt(*sf, 155, 41, QStringLiteral("　順位"));
-        drawAt(*sf, 172, 41, QStringLiteral("    記 録"));
-    }
+    struct Heading {
+        double x;
+        QString text;
+    };
+    const std::vector<Heading> headings = e.relay
+        ? std::vector<Heading>{{14, QStringLiteral(" 組")}, {25, QStringLiteral("ｺｰｽ")}, {52, QStringLiteral("チーム名")},
+                               {35, dantaiHead}, {91, QStringLiteral("No")}, {99, QStringLiteral("泳者")},
+                               {128, QStringLiteral("ﾖﾐｶﾞﾅ")}, {155, QStringLiteral("　順位")}, {172, QStringLiteral("    記 録")}}
+        : std::vector<Heading>{{15, QStringLiteral(" 組")}, {27, QStringLiteral("ｺｰｽ")}, {37, dantaiHead},
+                               {54, QStringLiteral("登録№")}, {70, QStringLiteral("氏名")}, {110, QStringLiteral("所属名")},
+                               {150, QStringLiteral("　順位")}, {170, QStringLiteral(" 　　記　録")}};
+    for (const Heading& h : headings) drawAt(*sf, h.x, 41, h.text);
     sf->setDrawWidth(1);
     sf->setDrawStyle(0);
     sf->setFontSize(12);
     sf->Line(10, 50, 204, 50);
     mdlReport::SubDrawFOT(*sf, 10, 290, 194, 129);
-}
-
-void ParaReport::requeryHeat(int32_t heat)
-{
-    heatQuery.SetParameter(QStringLiteral("wUID"), ev->uid);
-    heatQuery.SetParameter(QStringLiteral("wKumi"), heat);
-    heatQuery.SetParameter(QStringLiteral("wSuiro"), 1);
-    heatRows.Requery();
 }
 
 // The class group of a row: a label at the event's first row and at every
@@ -236,7 +213,7 @@ void ParaReport::groupLabel(const QVariant& classNo, double y)
 // relay team with its legs.
 void ParaReport::drawEntrant(double y)
 {
-    const dao::Recordset& r = heatRows;
+    const dao::Recordset& r = rows.heatRows();
     const int16_t dantai = g.iOpt[records::optDantai];
     sf->setFontSize(12);
     sf->setFontBold(false);
@@ -259,12 +236,8 @@ void ParaReport::drawEntrant(double y)
     sf->setFontSize(10);
     drawAt(*sf, 55, y + 5, fixedBytes(r.Value(QStringLiteral("ヨミガナ")), 16));
     drawAt(*sf, 55, y + 10, QStringLiteral("(No.") + rightIn(r.Value(QStringLiteral("選手番号")), 5) + QStringLiteral(")"));
-    std::array<int32_t, 5> legs{};
-    for (int n = 1; n <= 4; ++n) {
-        legs[size_t(n)] = num(r.Value(QStringLiteral("第%1泳者").arg(QChar(u'０' + n))));
-        legQuery.SetParameter(QStringLiteral("wNo%1").arg(n), legs[size_t(n)]);
-    }
-    legRows.Requery();
+    const std::array<int32_t, 5> legs = legNumbers(r);
+    dao::Recordset& legRows = rows.legs(legs);
     const bool names = args.req.gintFromSeeding == 0;
     for (int n = 1; n <= 4; ++n) {
         const double ly = y + 5 * (n - 1);
@@ -281,7 +254,7 @@ void ParaReport::drawStartRows(int32_t heat)
 {
     sf->setFontSize(12);
     sf->setFontBold(false);
-    requeryHeat(heat);
+    dao::Recordset& heatRows = rows.heat(ev->uid, heat, 1);
     LaneMerge merge(heatRows);
     for (int i = 1; i <= lanes; ++i) {
         const bool occupied = merge.occupied(i);
@@ -331,7 +304,7 @@ void ParaReport::drawResultRows(int32_t heat)
 {
     sf->setFontSize(12);
     sf->setFontBold(false);
-    requeryHeat(heat);
+    dao::Recordset& heatRows = rows.heat(ev->uid, heat, 1);
 
     // The first row of each lane 1 to N that holds an entrant.
     std::vector<Ranked> slots;

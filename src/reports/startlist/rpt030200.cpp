@@ -164,7 +164,6 @@ public:
     int32_t run();
 
 private:
-    void openQueries();
     void drawPage(const Page& p, int32_t pageNo);
     void drawHeader(int32_t pageNo);
     void drawHeatBlock(const Block& b);
@@ -172,7 +171,6 @@ private:
     void drawRelayRow(double top, bool reserve);
     void drawLegs(double top, bool reserve);
     void drawReserves(const Page& p);
-    void setHeatQuery(int32_t uid, int32_t heat, int32_t lane);
 
     mdlReport::RenderArgs& args;
     prn::Surface& s;
@@ -183,8 +181,7 @@ private:
     std::vector<Event> events;
     const Event* ev = nullptr;
     EventLayout lay;
-    dao::QueryDef heatQuery, legQuery;
-    dao::Recordset heatRows, legRows;
+    RowQueries rows;
 };
 
 int32_t StartList::run()
@@ -220,7 +217,7 @@ int32_t StartList::run()
         }
         if (args.countOnly) return total;
 
-        openQueries();
+        rows.open(args.req);
         int drawn = 0;
         for (int32_t n = 1; n <= total; ++n) {
             if (args.targetKind != 1 && (n < args.first || n > args.last)) continue;
@@ -232,24 +229,6 @@ int32_t StartList::run()
     } catch (const std::exception& e) {
         return failRender(kProc, e, counted);
     }
-}
-
-void StartList::openQueries()
-{
-    heatQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020002"), 0, args.req).queryDef(gdbMeet);
-    legQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020001"), 0, args.req).queryDef(gdbMeet);
-    for (const char* p : {"wUID", "wKumi", "wSuiro"}) heatQuery.SetParameter(QString::fromLatin1(p), QVariant());
-    for (const char* p : {"wNo1", "wNo2", "wNo3", "wNo4"}) legQuery.SetParameter(QString::fromLatin1(p), QVariant());
-    heatRows = heatQuery.OpenRecordset(dao::dbOpenSnapshot);
-    legRows = legQuery.OpenRecordset(dao::dbOpenSnapshot);
-}
-
-void StartList::setHeatQuery(int32_t uid, int32_t heat, int32_t lane)
-{
-    heatQuery.SetParameter(QStringLiteral("wUID"), uid);
-    heatQuery.SetParameter(QStringLiteral("wKumi"), heat);
-    heatQuery.SetParameter(QStringLiteral("wSuiro"), lane);
-    heatRows.Requery();
 }
 
 void StartList::drawPage(const Page& p, int32_t pageNo)
@@ -349,8 +328,7 @@ void StartList::drawHeatBlock(const Block& b)
         s.setFontSize(10);
         drawAt(s, X0 + 7, areaTop + 4, rightIn(b.heat, 2) + QStringLiteral("組"));
     }
-    setHeatQuery(ev->uid, b.heat, 1);
-    LaneMerge lanes(heatRows);
+    LaneMerge lanes(rows.heat(ev->uid, b.heat, 1));
     for (int n = 1; n <= lay.lanes; ++n) {
         const bool occupied = lanes.occupied(n);
         const double top = areaTop + 8 + (n - 1) * lay.pitch;
@@ -371,7 +349,7 @@ QString seedField(const Event& e)
 
 void StartList::drawIndividualRow(double top, bool reserve)
 {
-    const dao::Recordset& r = heatRows;
+    const dao::Recordset& r = rows.heatRows();
     const int16_t dantai = g.iOpt[records::optDantai];
     if (dantai == 1 || dantai == 2)
         drawAt(s, X0 + 27, top, text(r.Value(dantai == 1 ? QStringLiteral("加盟団体1") : QStringLiteral("団体1"))));
@@ -398,7 +376,7 @@ void StartList::drawIndividualRow(double top, bool reserve)
 
 void StartList::drawRelayRow(double top, bool reserve)
 {
-    const dao::Recordset& r = heatRows;
+    const dao::Recordset& r = rows.heatRows();
     const bool seeding = fromSeeding;
     const int16_t dantai = g.iOpt[records::optDantai];
     // Positions of the lane row in either layout, and of a reserve.
@@ -435,8 +413,8 @@ void StartList::drawRelayRow(double top, bool reserve)
     drawAt(s, X0 + xReading, top + 4, fixedBytes(r.Value(QStringLiteral("ヨミガナ")), 20));
     QString school;
     if (g.iOpt[records::optGakko] == 3) {
-        auto leg = [&r](int n) { return num(r.Value(QStringLiteral("第%1泳者").arg(QChar(u'０' + n)))); };
-        school = QStringLiteral(" ") + QString::number(records::funCalcYear_Team(reference, leg(1), leg(2), leg(3), leg(4)));
+        const auto leg = legNumbers(r);
+        school = QStringLiteral(" ") + QString::number(records::funCalcYear_Team(reference, leg[1], leg[2], leg[3], leg[4]));
     } else {
         const QString kind = text(r.Value(QStringLiteral("学校2")));
         if (!kind.isEmpty() && kind != QStringLiteral("一般")) school = kind;
@@ -449,32 +427,29 @@ void StartList::drawRelayRow(double top, bool reserve)
 
 void StartList::drawLegs(double top, bool reserve)
 {
-    const dao::Recordset& r = heatRows;
+    const dao::Recordset& r = rows.heatRows();
     const bool names = col[4] != 0;
     const double xNo = reserve ? col[3] - 3 : fromSeeding ? 103 : 90;
-    std::array<int32_t, 5> legs{};
-    for (int n = 1; n <= 4; ++n) legs[size_t(n)] = num(r.Value(QStringLiteral("第%1泳者").arg(QChar(u'０' + n))));
-    if (names || reserve) {
-        for (int n = 1; n <= 4; ++n) legQuery.SetParameter(QStringLiteral("wNo%1").arg(n), legs[size_t(n)]);
-        legRows.Requery();
-    }
+    const std::array<int32_t, 5> legs = legNumbers(r);
+    // The names are looked up only where they are printed.
+    dao::Recordset* legRows = names ? &rows.legs(legs) : nullptr;
     for (int n = 1; n <= 4; ++n) {
         const double y = top + 4 * (n - 1);
         if (legs[size_t(n)] != 0) drawAt(s, X0 + xNo, y, rightIn(legs[size_t(n)], 5));
-        if (!names || legRows.IsEOF() || num(legRows.Value(QStringLiteral("番号"))) != n) continue;
-        drawAt(s, X0 + col[4], y, fixedBytes(legRows.Value(QStringLiteral("氏名")), 16));
-        drawAt(s, X0 + col[5] + 1, y, fixedBytes(legRows.Value(QStringLiteral("カナ")), 16));
-        const QString school = schoolText(g.iOpt[records::optGakko], legRows.Value(QStringLiteral("sGakuR")),
-                                          legRows.Value(QStringLiteral("学年")), legRows.Value(QStringLiteral("生年月日")),
-                                          reference);
+        if (!legRows || legRows->IsEOF() || num(legRows->Value(QStringLiteral("番号"))) != n) continue;
+        const dao::Recordset& leg = *legRows;
+        drawAt(s, X0 + col[4], y, fixedBytes(leg.Value(QStringLiteral("氏名")), 16));
+        drawAt(s, X0 + col[5] + 1, y, fixedBytes(leg.Value(QStringLiteral("カナ")), 16));
+        const QString school = schoolText(g.iOpt[records::optGakko], leg.Value(QStringLiteral("sGakuR")),
+                                          leg.Value(QStringLiteral("学年")), leg.Value(QStringLiteral("生年月日")), reference);
         if (!school.isEmpty()) drawAt(s, X0 + col[6] + 2, y, school);
-        legRows.MoveNext();
+        legRows->MoveNext();
     }
 }
 
 void StartList::drawReserves(const Page& p)
 {
-    setHeatQuery(ev->uid, 1, 50);
+    dao::Recordset& heatRows = rows.heat(ev->uid, 1, 50);
     for (int k = 0; k < p.reserveFrom && !heatRows.IsEOF(); ++k) heatRows.MoveNext();
     const double pitch = ev->relay ? kRelayPitch : kReservePitch;
     s.setFontSize(9);

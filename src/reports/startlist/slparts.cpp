@@ -67,6 +67,39 @@ bool LaneMerge::occupied(int n)
     return true;
 }
 
+void RowQueries::open(const mdlReport::ReportRequest& req)
+{
+    m_heatQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020002"), 0, req).queryDef(gdbMeet);
+    m_legQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020001"), 0, req).queryDef(gdbMeet);
+    for (const char* p : {"wUID", "wKumi", "wSuiro"}) m_heatQuery.SetParameter(QString::fromLatin1(p), QVariant());
+    for (const char* p : {"wNo1", "wNo2", "wNo3", "wNo4"}) m_legQuery.SetParameter(QString::fromLatin1(p), QVariant());
+    m_heatRows = m_heatQuery.OpenRecordset(dao::dbOpenSnapshot);
+    m_legRows = m_legQuery.OpenRecordset(dao::dbOpenSnapshot);
+}
+
+dao::Recordset& RowQueries::heat(int32_t uid, int32_t heat, int32_t fromLane)
+{
+    m_heatQuery.SetParameter(QStringLiteral("wUID"), uid);
+    m_heatQuery.SetParameter(QStringLiteral("wKumi"), heat);
+    m_heatQuery.SetParameter(QStringLiteral("wSuiro"), fromLane);
+    m_heatRows.Requery();
+    return m_heatRows;
+}
+
+dao::Recordset& RowQueries::legs(const std::array<int32_t, 5>& legNumbers)
+{
+    for (int n = 1; n <= 4; ++n) m_legQuery.SetParameter(QStringLiteral("wNo%1").arg(n), legNumbers[size_t(n)]);
+    m_legRows.Requery();
+    return m_legRows;
+}
+
+std::array<int32_t, 5> legNumbers(const dao::Recordset& row)
+{
+    std::array<int32_t, 5> legs{};
+    for (int n = 1; n <= 4; ++n) legs[size_t(n)] = num(row.Value(QStringLiteral("第%1泳者").arg(QChar(u'０' + n))));
+    return legs;
+}
+
 QString rightIn(const QVariant& v, int n)
 {
     return common::funRight(text(v), n);

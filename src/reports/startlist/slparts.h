@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,25 @@ public:
 private:
     dao::Recordset& m_rows;
 };
+
+// The two parameter queries of a rendering: the rows of one heat (from a
+// lane on) and the swimmers of a relay team's four legs. Prepared once and
+// run again with new values.
+class RowQueries {
+public:
+    void open(const mdlReport::ReportRequest& req);
+    // The heat's rows of lane `fromLane` and up, in lane order.
+    dao::Recordset& heat(int32_t uid, int32_t heat, int32_t fromLane);
+    // The distinct leg swimmers, each with 番号 = its first leg, in that order.
+    dao::Recordset& legs(const std::array<int32_t, 5>& legNumbers);
+    dao::Recordset& heatRows() { return m_heatRows; }
+
+private:
+    dao::QueryDef m_heatQuery, m_legQuery;
+    dao::Recordset m_heatRows, m_legRows;
+};
+// The leg numbers 第１泳者 to 第４泳者 of a heat row (index 1 to 4), 0 for none.
+std::array<int32_t, 5> legNumbers(const dao::Recordset& row);
 
 // Text forms of the columns.
 QString rightIn(const QVariant& v, int n);          // right-aligned in n characters, never cut

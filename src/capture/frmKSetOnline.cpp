@@ -2,6 +2,7 @@
 #include "capture/frmKSetOnline.h"
 
 #include "core/app/appstate.h"
+#include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/text/errbox.h"
 #include "core/text/timetext.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,6 +35,23 @@ constexpr int kButtonW = 1365;
 constexpr int kButtonH = 600;
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
+
+struct HeatColumn {
+    int col;
+    double width;   // characters; 0 hidden
+    const char* header;
+};
+const HeatColumn kHeatColumns[] = {
+    {1, 4.25, "ｺｰｽ"}, {2, 4.25, "順位"}, {3, 12.75, "氏名"}, {4, 12.25, "ﾖﾐｶﾞﾅ"}, {5, 12.75, "所属名"},
+    {6, 8.75, "ﾖﾐｶﾞﾅ"}, {7, 6.25, ""}, {8, 6.25, ""}, {9, 7.0, ""}, {10, 5.0, ""}, {11, 8.0, "ｸﾗｽ"},
+    {12, 5.87, "ｍ"}, {13, 10.0, "Time"}, {14, 9.0, "事由"}, {15, 4.25, "順位"}, {16, 4.25, "ｺｰｽ"},
+    {17, 0, "選手Code"}, {18, 0, "学年Code"}, {19, 0, "ｸﾗｽ"}, {20, 0, "１泳Code"}, {21, 0, "２泳Code"},
+    {22, 0, "３泳Code"}, {23, 0, "４泳Code"},
+};
+const HeatColumn kRecColumns[] = {
+    {1, 4.75, "優先"}, {2, 11.38, "クラス名"}, {3, 4.75, "区分"}, {4, 3.12, "ｶﾅ"}, {5, 8.25, "タイム"},
+    {6, 4.75, "対象"}, {7, 0, "優先Code"}, {8, 0, "区分Code"}, {9, 0, "対象Code"}, {10, 0, "中間ﾌﾗｸﾞ"},
+};
 
 QFont gothic(bool bold = false)
 {
@@ -137,8 +156,7 @@ void frmKSetOnline::Form_Load()
         vasNewRec->SetMaxCols(10);
         if (!m_game.クラス分け)
             m_recWidth -= ui::pixelsToTwips(int(11.38 * vasNewRec->charWidth()));
-        if (!isMaximized() && !isMinimized() && glngMainForm)
-            resize(glngMainForm->innerWidth(), glngMainForm->innerHeight());
+        placeInMain();
         GetProgData();
         SubGridLayout();
         GetKirokuData();
@@ -193,29 +211,19 @@ void frmKSetOnline::SubGridLayout()
     g->SetForeColor(-1, -1, QColor());
     g->SetLock(hcStatus, -1, false);
     g->SetMaxRows(10);
-    static const struct { int col; double width; const char* header; } heat[] = {
-        {1, 4.25, "ｺｰｽ"}, {2, 4.25, "順位"}, {3, 12.75, "氏名"}, {4, 12.25, "ﾖﾐｶﾞﾅ"}, {5, 12.75, "所属名"},
-        {6, 8.75, "ﾖﾐｶﾞﾅ"}, {7, 6.25, ""}, {8, 6.25, ""}, {9, 7.0, ""}, {10, 5.0, ""}, {11, 8.0, "ｸﾗｽ"},
-        {12, 5.87, "ｍ"}, {13, 10.0, "Time"}, {14, 9.0, "事由"}, {15, 4.25, "順位"}, {16, 4.25, "ｺｰｽ"},
-        {17, 0, "選手Code"}, {18, 0, "学年Code"}, {19, 0, "ｸﾗｽ"}, {20, 0, "１泳Code"}, {21, 0, "２泳Code"},
-        {22, 0, "３泳Code"}, {23, 0, "４泳Code"},
-    };
-    for (const auto& h : heat) {
+    for (const HeatColumn& h : kHeatColumns) {
         g->SetText(h.col, 0, QString::fromUtf8(h.header));
-        g->SetColWidth(h.col, h.width);
         g->SetColHidden(h.col, h.width == 0);
     }
+    setGridWidths();
     for (int c = 24; c <= kHeatCols; ++c)
         g->SetColHidden(c, true);
     if (relay) {
         g->SetText(hcName, 0, QStringLiteral("チーム名"));
-        g->SetColWidth(hcKana, 9.25);
         g->SetText(hcAff, 0, QStringLiteral("１"));
         g->SetText(hcAffKana, 0, QStringLiteral("２"));
         g->SetText(hcLeg3, 0, QStringLiteral("３"));
         g->SetText(hcLeg4, 0, QStringLiteral("４"));
-        for (int c = hcAff; c <= hcLeg4; ++c)
-            g->SetColWidth(c, 6.25);
     }
     g->SetColHidden(hcLeg3, !relay);
     g->SetColHidden(hcLeg4, !relay);
@@ -289,17 +297,29 @@ void frmKSetOnline::SubGridLayout()
 
     ui::Grid* n = vasNewRec;
     n->SetLock(-1, -1, true);
-    static const struct { int col; double width; const char* header; } rec[] = {
-        {1, 4.75, "優先"}, {2, 11.38, "クラス名"}, {3, 4.75, "区分"}, {4, 3.12, "ｶﾅ"}, {5, 8.25, "タイム"},
-        {6, 4.75, "対象"}, {7, 0, "優先Code"}, {8, 0, "区分Code"}, {9, 0, "対象Code"}, {10, 0, "中間ﾌﾗｸﾞ"},
-    };
-    for (const auto& h : rec) {
+    for (const HeatColumn& h : kRecColumns) {
         n->SetText(h.col, 0, QString::fromUtf8(h.header));
-        n->SetColWidth(h.col, h.width);
         n->SetColHidden(h.col, h.width == 0);
     }
     n->SetColHidden(2, !m_game.クラス分け);
+    setGridWidths();
     SubButtonLayout();
+}
+
+void frmKSetOnline::setGridWidths()
+{
+    for (const HeatColumn& h : kHeatColumns)
+        vasOnline->SetColWidth(h.col, h.width);
+    if (m_ev.relay) {
+        vasOnline->SetColWidth(hcKana, 9.25);
+        for (int c = hcAff; c <= hcLeg4; ++c)
+            vasOnline->SetColWidth(c, 6.25);
+    }
+    for (const HeatColumn& h : kRecColumns)
+        vasNewRec->SetColWidth(h.col, h.width);
+    // Our fonts are wider than the ones the widths were measured in.
+    vasOnline->FitColumns();
+    vasNewRec->FitColumns();
 }
 
 void frmKSetOnline::SubButtonLayout()
@@ -318,6 +338,7 @@ void frmKSetOnline::Form_Resize()
         ui::placeTwips(vasOnline, 0, 0, innerW, kHeatHeight);
         ui::placeTwips(vasOnlineLap, 0, kHeatHeight, innerW, kLapHeight);
         ui::placeTwips(vasNewRec, innerW - m_recWidth, kHeatHeight + kLapHeight, m_recWidth, kRecHeight);
+        setGridWidths();
         int x = innerW;
         int y = innerH - kButtonH - 100;
         for (int n = 10; n >= 1; --n) {
@@ -331,6 +352,33 @@ void frmKSetOnline::Form_Resize()
         lblEdit->setGeometry(cmdOnline[5]->geometry());
         fraSpecial->move(0, ui::twipsToPixels(kHeatHeight + kLapHeight));
     });
+}
+
+void frmKSetOnline::placeInMain()
+{
+    if (isMaximized() || isMinimized() || !glngMainForm)
+        return;
+    // At the main window's top left, over its whole inner area; the frame
+    // has no close box and no minimise or maximise buttons.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->windowFlags() & Qt::WindowCloseButtonHint) {
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            frame->show();
+        }
+        forms::placeTopLeft(this);
+        frame->resize(glngMainForm->innerWidth(), glngMainForm->innerHeight());
+    } else {
+        resize(glngMainForm->innerWidth(), glngMainForm->innerHeight());
+    }
+}
+
+void frmKSetOnline::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_placed) {
+        m_placed = true;
+        placeInMain();
+    }
 }
 
 void frmKSetOnline::resizeEvent(QResizeEvent* e)

@@ -83,10 +83,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildControls();
+    void placeInMain();
+    void setGridWidths();
     void setStatusList(int row, const QStringList& marks, int selected);
     void setRowBold(ui::Grid* grid, int row, bool bold);
     void markChanged();
@@ -113,4 +116,5 @@ private:
     std::array<bool, 11> m_keepStatus{};
     std::array<int16_t, 10> m_laneMap{};
     int m_recWidth = 4800;      // twips
+    bool m_placed = false;
 };

@@ -1,0 +1,86 @@
+// The capture window opened from the real main window's online tool bar.
+#include "capture/frmKSetOnline.h"
+
+#include "core/app/forms.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
+#include "shell/Main.h"
+#include "shell/frmMain.h"
+#include "support/events.h"
+#include "support/meetfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+class CaptureFromToolBar : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        {
+            ui::MsgBoxScript quiet;
+            main.reset();
+            settle();
+        }
+        WindowFixture::TearDown();
+    }
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
+{
+    meet->addEvent(100, 12, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 3);
+    meet->addSwimmer(1, QStringLiteral("山田太郎"));
+    meet->addHeatRow(100, 2, 4, 1, QStringLiteral("   58.10"));
+    meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 0}, {"記録名称番号", 6}, {"性別", 1}, {"種目", "自由形"},
+                                           {"距離", "100m"}, {"記録", "   58.00"}});
+    subRegisterForms();
+    main = std::make_unique<frmMain>();
+    main->MDIForm_Initialize();
+    main->resize(1280, 900);
+    main->show();
+    main->GetMenuSet(true);
+    forms::closeForm(main->initForm());
+    settle();
+
+    main->txtEvNo()->setText(QStringLiteral("12"));
+    main->txtKumi()->setText(QStringLiteral("2"));
+    key(main->txtKumi(), Qt::Key_Return);
+    settle();
+    auto* w = qobject_cast<frmKSetOnline*>(forms::findForm(QStringLiteral("frmKSetOnline")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("競技No.12")));
+    EXPECT_EQ(w->vasOnline->Text(3, 4), QStringLiteral("山田太郎"));
+    EXPECT_EQ(w->vasNewRec->Text(5, 1), QStringLiteral("   58.00"));
+    EXPECT_FALSE(main->txtKumi()->isEnabled());
+    // A second request opens no second window.
+    main->tbOnlineBar_ButtonClick(QStringLiteral("取込"));
+    EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 1);
+    if (qEnvironmentVariableIsSet("MARLUNE_SHOT"))
+        main->grab().save(qEnvironmentVariable("MARLUNE_SHOT"));
+
+    // F10 stores, hands the next heat to the tool bar and closes.
+    ui::MsgBoxScript boxes;
+    key(w->vasOnline, Qt::Key_F10);
+    settle();
+    EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 0);
+    EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("3"));
+    EXPECT_TRUE(main->txtKumi()->isEnabled());
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 100 AND 組 = 2")).toInt(), 8);
+}

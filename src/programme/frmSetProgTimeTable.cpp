@@ -87,15 +87,26 @@ frmSetProgTimeTable::frmSetProgTimeTable(frmSetProgTime* settings, QWidget* pare
     sprTable->setEditMenuEnabled(false);
     ui::placeTwips(sprTable, 120, 1150, 9300, 5700);
 
-    LblHeader = label(QStringLiteral("　計算方式　［　　　　　　　　　 ］"), 120, 7050, 4400, 360);
-    LblCalcMode = label(QString(), 1700, 7050, 2000, 360);
+    // The mode stands between the brackets in a box of its own, wide enough
+    // for either mode in the bold face.
+    LblHeader = label(QStringLiteral("　計算方式　［"), 120, 7050, 0, 360);
+    LblCalcMode = label(QString(), 0, 7050, 0, 360);
+    auto* closing = label(QStringLiteral("］"), 0, 7050, 0, 360);
     LblHeader->setObjectName(QStringLiteral("LblHeader"));
     LblCalcMode->setObjectName(QStringLiteral("LblCalcMode"));
-    for (QLabel* l : {LblHeader, LblCalcMode}) {
+    LblCalcMode->setAlignment(Qt::AlignCenter);
+    int x = LblHeader->x();
+    for (QLabel* l : {LblHeader, LblCalcMode, closing}) {
         QFont f = l->font();
         f.setBold(true);
         f.setPointSize(12);
         l->setFont(f);
+        const QFontMetrics fm(f);
+        const int w = l == LblCalcMode ? std::max(fm.horizontalAdvance(QStringLiteral("エントリー取込")),
+                                                  fm.horizontalAdvance(QStringLiteral("　手 動 設 定　")))
+                                       : fm.horizontalAdvance(l->text());
+        l->setGeometry(x, l->y(), w + 2, l->height());
+        x += w + 2;
     }
     CmdSave = button("CmdSave", "保存 (F10)", 6100, 7000);
     CmdCancel = button("CmdCancel", "終了 (F9)", 7800, 7000);

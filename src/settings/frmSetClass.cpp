@@ -16,6 +16,7 @@
 #include "settings/settingswindow.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <algorithm>
@@ -50,7 +51,8 @@ QString comboName(const QString& item)
 
 const char* const kHeaders[] = {"No", "名称", "ｶﾅ", "生年月日開始", "生年月日終了", "学年開始",
                                 "学年開始", "学年終了", "学年終了", "年齢開始", "年齢終了"};
-const double kWidths[] = {4, 17, 14, 10, 10, 7, 2, 7, 2, 7, 7};
+// Titles wrap onto two lines, so that the narrow grade columns show theirs whole.
+const double kWidths[] = {4, 16, 13, 10, 10, 6, 4, 6, 4, 7, 7};
 
 // Every column of クラス, compared with what another terminal stored.
 const QStringList kClassColumns = {QStringLiteral("番号"), QStringLiteral("クラス名称"), QStringLiteral("カナ"),
@@ -74,6 +76,9 @@ frmSetClass::frmSetClass(QWidget* parent) : QWidget(parent)
         vasData->SetText(c, 0, QString::fromUtf8(kHeaders[c - 1]));
         vasData->SetColWidth(c, kWidths[c - 1]);
     }
+    QHeaderView* titles = vasData->horizontalHeader();
+    titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    titles->setMinimumHeight(2 * titles->fontMetrics().lineSpacing() + 6);
     vasData->SetCellType(ColNo, -1, ui::CellType::integer(1, 99999999));
     vasData->SetCellType(ColName, -1, ui::CellType::edit(40));
     vasData->SetCellType(ColKana, -1, ui::CellType::edit(20));

@@ -124,7 +124,8 @@ void frmSetCourse::buildControls()
     CmdExit->setGeometry(12, 50, 176, 30);
 
     // The lane grid: label, check box and ten options per lane.
-    const int x0 = 222, y0 = 6, rowH = 27, colW = 26;
+    // Ten digit columns beside the lane and its check box, all inside the window.
+    const int x0 = 216, y0 = 6, rowH = 27, colW = 23;
     auto* head = new QLabel(QStringLiteral("ｺｰｽ"), this);
     head->setGeometry(x0, y0 + 18, 30, 20);
     auto* use = new QLabel(QStringLiteral("使用有無"), this);
@@ -151,7 +152,7 @@ void frmSetCourse::buildControls()
             o->setObjectName(QStringLiteral("opt%1_%2").arg(lane).arg(digit));
             // Digits 1 to 9 stand in the columns "１" to "９", digit 0 in "10".
             const int col = digit == 0 ? 9 : digit - 1;
-            o->setGeometry(x0 + 90 + col * colW + 4, y, 20, 22);
+            o->setGeometry(x0 + 90 + col * colW + 2, y, 20, 22);
             group->addButton(o, digit);
             optLane[lane][digit] = o;
         }

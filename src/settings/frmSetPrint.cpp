@@ -91,9 +91,11 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     Text2 = new QLineEdit(records);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo2->setObjectName(QStringLiteral("Combo2"));
+    // Readings the operator reads but does not type: dark text on grey.
     for (QLineEdit* t : {Text1, Text2}) {
-        t->setEnabled(false);
-        t->setStyleSheet(QStringLiteral("background: #c0c0c0"));
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; color: black; }"));
     }
     auto* rl = new QGridLayout(records);
     rl->addWidget(new QLabel(QStringLiteral("上段"), records), 0, 0);

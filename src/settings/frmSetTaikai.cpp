@@ -170,7 +170,9 @@ void frmSetTaikai::buildControls()
     for (int i = 1; i <= 4; ++i) {
         optEntry[i] = new QRadioButton(QString::fromUtf8(entryNames[i]), fraEntry);
         optEntry[i]->setObjectName(QStringLiteral("optEntry%1").arg(i));
-        optEntry[i]->setGeometry(8 + (i - 1) * 72, 20, 70, 22);
+        // Each wide enough for its caption beside the mark: "生年月日" needs the most.
+        static const int left[] = {0, 8, 66, 158, 224}, width[] = {0, 56, 90, 64, 64};
+        optEntry[i]->setGeometry(left[i], 20, width[i], 22);
         m_entryGroup->addButton(optEntry[i], i);
     }
 

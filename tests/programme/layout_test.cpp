@@ -6,11 +6,13 @@
 #include "programme/frmSetProgTime.h"
 #include "programme/frmSetProgTimeTable.h"
 #include "programme_support.h"
+#include "support/layoutcheck.h"
 
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,68 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The window's shown controls (frames and their contents alike), each
-// with its rectangle in the window's coordinates.
-QList<QPair<QWidget*, QRect>> controls(QWidget* window)
-{
-    QList<QPair<QWidget*, QRect>> out;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)
-            || qobject_cast<QGroupBox*>(w) || qobject_cast<ui::Grid*>(w) || w->inherits("QComboBox")
-            || w->inherits("QLineEdit");
-        if (!control || !w->isVisibleTo(window) || w->parentWidget()->inherits("QAbstractScrollArea")
-            || w->parentWidget()->inherits("QComboBox") || qobject_cast<ui::Grid*>(w->parentWidget()))
-            continue;
-        out.append({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())});
-    }
-    return out;
-}
-
-QString nameOf(const QWidget* w)
-{
-    if (!w->objectName().isEmpty())
-        return w->objectName();
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    return QString::fromLatin1(w->metaObject()->className());
-}
-
-// Pairs of controls that cover each other (a frame and what it holds do
-// not count), and labels or buttons whose caption is wider than they are.
-QStringList layoutFaults(QWidget* window)
-{
-    QStringList faults;
-    const auto all = controls(window);
-    for (int i = 0; i < all.size(); ++i) {
-        QWidget* a = all[i].first;
-        // A button's caption needs some room for its frame; a check box or
-        // option button's also for its mark.
-        auto* label = qobject_cast<QLabel*>(a);
-        auto* button = qobject_cast<QAbstractButton*>(a);
-        const QString caption = label ? label->text() : button ? button->text() : QString();
-        const int room = label ? 0 : a->inherits("QPushButton") ? 8 : 24;
-        if (!caption.isEmpty() && !(label && label->wordWrap())
-            && a->fontMetrics().horizontalAdvance(caption) + room > a->width())
-            faults << QStringLiteral("cut: %1 (%2 > %3)")
-                          .arg(nameOf(a))
-                          .arg(a->fontMetrics().horizontalAdvance(caption) + room)
-                          .arg(a->width());
-        if (label && label->wordWrap() && label->heightForWidth(label->width()) > label->height())
-            faults << QStringLiteral("cut: %1 (lines)").arg(nameOf(a));
-        for (int j = i + 1; j < all.size(); ++j) {
-            QWidget* b = all[j].first;
-            // Two labels may lie one upon the other: a caption shown inside another's brackets.
-            if (a->isAncestorOf(b) || b->isAncestorOf(a) || (label && qobject_cast<QLabel*>(b)))
-                continue;
-            if (all[i].second.intersects(all[j].second))
-                faults << nameOf(a) + QStringLiteral(" / ") + nameOf(b);
-        }
-    }
-    return faults;
-}
 
 class ProgrammeLayout : public ProgrammeTest {
 protected:
@@ -104,6 +44,8 @@ TEST_F(ProgrammeLayout, NoControlCoversAnotherOrCutsItsCaption)
 {
     auto* settings = new frmSetProgTime;
     main.showChild(settings, true);
+    // Taken from the entries, the timetable shows the longer mode between its brackets.
+    settings->chkCalcType->setChecked(true);
     auto* table = new frmSetProgTimeTable(settings);
     main.showChild(table, true);
     auto* editor = new frmMasProgram;

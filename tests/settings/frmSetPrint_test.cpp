@@ -63,7 +63,7 @@ TEST_F(PrintOptions, LoadShowsTheStoredCodesAndListsGeneralAndClassRecordLines)
     EXPECT_EQ(f.Text1->text(), QStringLiteral("NR"));
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("ｸﾗｽ対象 2"));
     EXPECT_EQ(f.Text2->text(), QString());
-    EXPECT_FALSE(f.Text1->isEnabled());
+    EXPECT_TRUE(f.Text1->isReadOnly());
 
     // without class categories only the blank entry and the general names
     meet->exec(QStringLiteral("DELETE FROM 新記録名称 WHERE 記録区分番号 > 0"));

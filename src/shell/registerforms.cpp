@@ -7,6 +7,7 @@
 #include "reports/listing/listing.h"
 #include "reports/results/results.h"
 #include "reports/startlist/startlist.h"
+#include "seeding/registerseeding.h"
 #include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
@@ -22,4 +23,5 @@ void subRegisterForms()
     reports::results::registerRenderers();
     reports::startlist::registerRenderers();
     competition::registerForms();
+    seeding::registerForms();
 }

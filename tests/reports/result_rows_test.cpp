@@ -161,7 +161,7 @@ TEST_F(ResultRows, RelayLegsShowTheirOwnLapsAndTheFinishUnderTheLastLeg)
     EXPECT_DOUBLE_EQ(leg2->x, 10 + 123 - 5);
     int legEnds = 0;
     for (const auto& t : p.texts) legEnds += t.x == 166 ? 1 : 0;
-    EXPECT_EQ(legEnds, 4);
+    EXPECT_EQ(legEnds, 3);   // the fourth leg's end is not in the lap string
     // the finish is not in the lap string: the final time one line below the fourth leg
     const prn::DrawnText* finish = p.find(QStringLiteral("4:05.20"));
     ASSERT_TRUE(finish);

@@ -44,6 +44,8 @@ int32_t rankHundredths(const QString& cleaned)
 
 void printAt(prn::Surface& s, double x, double y, const QString& text)
 {
+    // Blanks leave nothing on the page; a page of laps holds many of them.
+    if (vb::Trim(text).isEmpty()) return;
     s.setCurrent(x, y);
     s.PrintStay(text);
 }
@@ -230,9 +232,13 @@ void SubDrawLap(const ResultPaint& c, const dao::Recordset& row, prn::Surface& s
     QString joined;
     for (const char* col : {"ラップ１", "ラップ２", "ラップ３"})
         joined += textOf(row.Value(QString::fromUtf8(col))).leftJustified(180, u' ', true);
-    QStringList slots;
-    subSplitLap(joined, slots);
-    auto slotText = [&](int i) { return i >= 1 && i < slots.size() ? slots[i] : QString(); };
+    // Slot i of the lap string; a time given to tenths gets its hundredths 0.
+    auto slotText = [&](int i) {
+        if (i < 1 || i > 60) return QString();
+        QString t = joined.mid((i - 1) * 9, 9);
+        if (t.size() >= 8 && t.at(7) == u' ' && !vb::Trim(t).isEmpty()) t = t.left(7) + QStringLiteral("0 ");
+        return t;
+    };
 
     const int16_t count = c.lap.gintLapCount;
     const int16_t interval = c.lap.gintLapInterval;

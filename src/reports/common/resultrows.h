@@ -134,7 +134,7 @@ int16_t funDrawTeamRow(ResultPaint& c, const dao::Recordset& row, prn::Surface& 
 // Extra 5 mm lines the row's record marks need (0-2), every mark counted.
 int16_t funRecordMarkCount(const dao::Recordset& row);
 
-// Prints text at (x, y) with the font in force.
+// Prints text at (x, y) with the font in force; a blank text prints nothing.
 void printAt(prn::Surface& s, double x, double y, const QString& text);
 
 } // namespace reports::common

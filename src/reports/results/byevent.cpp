@@ -57,17 +57,35 @@ struct EventSheet {
         if (!run.open(args, name, lapMode)) return false;
         const int16_t cls = args.req.gintClassIndex;
         className = cls != 0 ? records::funClassName(cls) : QString();
-        results = mdlReport::funRptQuerySql(QStringLiteral("RPT030501"), 0, args.req).queryDef(gdbMeet);
+        if (!args.countOnly)
+            results = mdlReport::funRptQuerySql(QStringLiteral("RPT030501"), 0, args.req).queryDef(gdbMeet);
         return true;
     }
 
+    // The event's result rows: every column for a drawing call; for a call
+    // that only counts, the same rows with what the count reads.
     dao::Recordset rows()
     {
         const dao::Recordset& ev = run.events;
-        results.SetParameter(QStringLiteral("WUID"), longOf(ev.Value(QStringLiteral("UID"))));
-        results.SetParameter(QStringLiteral("wSuiro"), int(funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決")))));
-        return results.OpenRecordset(dao::dbOpenSnapshot);
+        const int32_t uid = longOf(ev.Value(QStringLiteral("UID")));
+        const int lanes = funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決")));
+        if (a->countOnly) {
+            const int16_t cls = a->req.gintClassIndex;
+            QString sql = QStringLiteral("SELECT 事由入力ステータス, ゴール FROM 記録マスター"
+                                         " WHERE UID = ? AND 水路 <= ? AND 選手番号 <> 0");
+            dao::Params p{uid, lanes};
+            if (cls != 0) {
+                sql += QStringLiteral(" AND クラス番号 = ?");
+                p.add(int(cls));
+            }
+            return gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, p);
+        }
+        results.SetParameter(QStringLiteral("WUID"), uid);
+        results.SetParameter(QStringLiteral("wSuiro"), lanes);
+        return results.OpenRecordset(dao::dbOpenForwardOnly);
     }
+
+    bool inRange(int32_t page) const { return a->first <= page && (a->last <= 0 || page <= a->last); }
 
     ShuHeader header(int32_t page, bool relayReadingHeads) const
     {
@@ -138,7 +156,6 @@ std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
 {
     int32_t p = 0;
     for (sh.run.first(); !sh.run.events.IsEOF(); sh.run.events.MoveNext()) {
-        if (drawing && p == sh.a->last) break;
         ++p;   // every event starts a new page
         int r = 1;
         Placing placing;
@@ -158,10 +175,12 @@ std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
                 r = 1;
                 ++p;
             }
-            int32_t place = 0;
-            if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
-            else placing.skip();
-            if (drawing && sh.a->first <= p && p <= sh.a->last) drawRow(rows, p, r, place, relay);
+            if (drawing) {
+                int32_t place = 0;
+                if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
+                else placing.skip();
+                if (sh.inRange(p)) drawRow(rows, p, r, place, relay);
+            }
             ++r;
         }
     }
@@ -176,15 +195,6 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
     try {
         EventSheet sh;
         if (!sh.open(a, name, a.req.gintLapMode)) return 0;
-        const auto counted = walk030501(sh, false, [](auto&&...) {});
-        const int32_t pages = counted.value_or(0);
-        if (a.last == 0) a.last = pages;
-        if (pages == 0) {
-            mdlReport::SubNotFound(name);
-            return 0;
-        }
-        if (a.countOnly) return pages;
-
         prn::Surface& s = a.target;
         ResultPaint& c = sh.run.c;
         bool anyDrawn = false;
@@ -245,8 +255,15 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
             }
             o += 4;
         };
-        if (!walk030501(sh, true, drawRow)) return -1;
-        return pages;
+        // One walk lays the sheet out: it counts every page and draws those asked for.
+        const auto pages = a.countOnly ? walk030501(sh, false, [](auto&&...) {}) : walk030501(sh, true, drawRow);
+        if (!pages) return -1;
+        if (a.last == 0) a.last = *pages;
+        if (*pages == 0) {
+            mdlReport::SubNotFound(name);
+            return 0;
+        }
+        return *pages;
     } catch (const std::exception& e) {
         ShowErrBox(name, e);
         return -1;
@@ -289,7 +306,6 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
     int32_t p = 0;
     ResultPaint& c = sh.run.c;
     for (sh.run.first(); !sh.run.events.IsEOF(); sh.run.events.MoveNext()) {
-        if (drawing && p == sh.a->last) break;
         ++p;
         int used = 1, index = 1;
         Placing placing;
@@ -309,9 +325,11 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
                 used = 1;
                 index = 1;
             }
-            int32_t place = 0;
-            if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
-            if (drawing && sh.a->first <= p && p <= sh.a->last) drawRow(rows, p, index, place, *relay);
+            if (drawing) {
+                int32_t place = 0;
+                if (ranked(rows)) place = placing.rank(funCleanTime(rows.Value(QStringLiteral("ゴール"))));
+                if (sh.inRange(p)) drawRow(rows, p, index, place, *relay);
+            }
             ++index;
             used += b.units;
         }
@@ -346,16 +364,6 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
     try {
         EventSheet sh;
         if (!sh.open(a, name, 1)) return 0;
-        const auto counted = walk030504(sh, false, [](const LapBudget&) {}, [](auto&&...) {});
-        if (!counted) return -1;
-        const int32_t pages = *counted;
-        if (a.last == 0) a.last = pages;
-        if (pages == 0) {
-            mdlReport::SubNotFound(name);
-            return 0;
-        }
-        if (a.countOnly) return pages;
-
         prn::Surface& s = a.target;
         ResultPaint& c = sh.run.c;
         bool anyDrawn = false;
@@ -400,8 +408,15 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
                 o += 1;
             }
         };
-        if (!walk030504(sh, true, [&](const LapBudget& b) { budget = b; }, drawRow)) return -1;
-        return pages;
+        const auto pages = a.countOnly ? walk030504(sh, false, [](const LapBudget&) {}, [](auto&&...) {})
+                                       : walk030504(sh, true, [&](const LapBudget& b) { budget = b; }, drawRow);
+        if (!pages) return -1;
+        if (a.last == 0) a.last = *pages;
+        if (*pages == 0) {
+            mdlReport::SubNotFound(name);
+            return 0;
+        }
+        return *pages;
     } catch (const std::exception& e) {
         ShowErrBox(name, e);
         return -1;

@@ -119,7 +119,7 @@ void frmKSetEntryList::showEvent(QShowEvent* e)
 void frmKSetEntryList::Form_Load()
 {
     TrapErrors(QStringLiteral("Form_Load"), [this] {
-        resize(ui::twipsToPixels(5000), ui::twipsToPixels(6000));
+        ui::resizeForm(this, ui::twipsToPixels(5000), ui::twipsToPixels(6000));
         dao::Recordset st = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenSnapshot);
         if (st.IsEOF()) {
             ui::MsgBox(kNoSetting, ui::vbCritical);

@@ -116,7 +116,7 @@ frmKSetGame::frmKSetGame(QWidget* parent) : QWidget(parent)
     });
 
     TrapErrors(QStringLiteral("Form_Load"), [this] {
-        resize(ui::twipsToPixels(8700), ui::twipsToPixels(2690));
+        ui::resizeForm(this, ui::twipsToPixels(8700), ui::twipsToPixels(2690));
         Form_Activate();
         GetListUp();
     });
@@ -159,7 +159,7 @@ void frmKSetGame::Form_Activate()
         m_classes = classes;
         lstView->setColumnWidth(ColClass, ui::twipsToPixels(classes ? 1800 : 0));
         lstView->setColumnHidden(ColClass, !classes);
-        resize(ui::twipsToPixels(classes ? 11500 : 9700), height());
+        ui::resizeForm(this, ui::twipsToPixels(classes ? 11500 : 9700), height());
         // The selection stays visible while another window has the focus.
         QPalette p = lstView->palette();
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
@@ -377,7 +377,7 @@ void frmKSetGame::Form_Resize()
         if (isMinimized())
             return;
         if (ui::pixelsToTwips(width()) <= 2800) {
-            resize(ui::twipsToPixels(3000), height());
+            ui::resizeForm(this, ui::twipsToPixels(3000), height());
             return;
         }
         // Below the buttons' width the list keeps no room at all rather

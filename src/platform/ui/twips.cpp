@@ -1,5 +1,6 @@
 #include "platform/ui/twips.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace ui {
@@ -20,6 +21,19 @@ QRect twipsRect(int left, int top, int width, int height)
 void placeTwips(QWidget* control, int left, int top, int width, int height)
 {
     if (control) control->setGeometry(twipsRect(left, top, width, height));
+}
+
+} // namespace ui
+
+namespace ui {
+
+void resizeForm(QWidget* form, int widthPx, int heightPx)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        frame->resize(frame->width() + widthPx - form->width(), frame->height() + heightPx - form->height());
+        return;
+    }
+    form->resize(widthPx, heightPx);
 }
 
 } // namespace ui

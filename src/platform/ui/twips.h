@@ -18,3 +18,13 @@ QRect twipsRect(int left, int top, int width, int height);
 void placeTwips(QWidget* control, int left, int top, int width, int height);
 
 } // namespace ui
+
+namespace ui {
+
+// Sets the size of a window's client area. Inside the main window the frame
+// around it is what holds the size, so the frame grows or shrinks by the
+// difference; a window not yet framed takes the size as its own and as
+// the size it asks its frame for.
+void resizeForm(QWidget* form, int widthPx, int heightPx);
+
+} // namespace ui

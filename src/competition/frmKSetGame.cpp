@@ -9,6 +9,7 @@
 #include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
+#include "platform/ui/fitcaption.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
@@ -99,6 +100,8 @@ frmKSetGame::frmKSetGame(QWidget* parent) : QWidget(parent)
     CmdLight = button("CmdLight", "電光出力  (F7)");
     CmdEnd = button("CmdEnd", "終了 (F10)");
     CmdLight->setVisible(gblnDenkoUse);
+    for (QPushButton* b : {CmdEntryList, CmdKSetOrder, CmdSetYHan, CmdKSetHan, CmdPrintkyogi, CmdLight, CmdEnd})
+        ui::fitCaption(b);
 
     connect(CmdEntryList, &QPushButton::clicked, this, &frmKSetGame::CmdEntryList_Click);
     connect(CmdKSetOrder, &QPushButton::clicked, this, &frmKSetGame::CmdKSetOrder_Click);

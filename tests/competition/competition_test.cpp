@@ -3,6 +3,7 @@
 // print dialog's options and the timing-log viewer.
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
+#include "support/layoutcheck.h"
 #include "support/events.h"
 
 #include "competition/competitionforms.h"
@@ -556,6 +557,32 @@ TEST_F(Hub, TimingLogListsGoalAndLapRecordsInFileOrder)
     EXPECT_EQ(line(0), QStringList({"10:11:12", "1", "4", " 1:02.34", "G"}));
     EXPECT_EQ(line(1), QStringList({"10:11:14", "2", "3", "   30.99", "L"}));
     EXPECT_EQ(line(2), QStringList({"10:11:15", "1", "6", "   29.9", ""}));
+}
+
+} // namespace
+
+namespace {
+
+// What the operator sees: nothing cut, nothing covering another control.
+TEST_F(Hub, WindowsShowEveryControlWhole)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"));
+    frmKSetGame* g = openList();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(layoutFaults(g).join('\n').toStdString(), "");
+    g->CmdEntryList_Click();
+    QWidget* entries = forms::findForm(QString::fromUtf8(competition::kFrmKSetEntryList));
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(layoutFaults(entries).join('\n').toStdString(), "");
+    auto* dlg = dynamic_cast<frmPrintKyogi*>(forms::showForm(QString::fromUtf8(competition::kFrmPrintKyogi)));
+    ASSERT_NE(dlg, nullptr);
+    for (int t = 0; t < frmPrintKyogi::TabCount; ++t) {
+        dlg->setActiveTab(t);
+        EXPECT_EQ(layoutFaults(dlg).join('\n').toStdString(), "") << "tab " << t;
+    }
+    frmKSetPT pt;
+    EXPECT_EQ(layoutFaults(&pt).join('\n').toStdString(), "");
 }
 
 } // namespace

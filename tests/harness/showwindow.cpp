@@ -1,0 +1,41 @@
+// Shows one window of the program on a real display over the sample meet,
+// for looking at it (screenshots under Xvfb and a window manager); not a test.
+//   showwindow <window name> [seconds]
+// The window is opened through the main window as the menus open it; the
+// program ends after the given seconds (default 30).
+#include "core/app/forms.h"
+#include "core/app/appstate.h"
+#include "shell/Main.h"
+#include "shell/frmMain.h"
+#include "support/meetfixture.h"
+#include "support/samplemeet.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: showwindow <window name> [seconds]\n");
+        return 2;
+    }
+    TempMeet meet;
+    if (!meet.ok())
+        return 1;
+    samplemeet::Options small;
+    small.swimmers = 200;
+    samplemeet::fill(samplemeet::build(small));
+    subRegisterForms();
+    frmMain main;
+    main.MDIForm_Initialize();
+    main.show();
+    main.GetMenuSet(true);
+    forms::closeForm(main.initForm());
+    for (int i = 1; i < argc - (argc > 2 ? 1 : 0); ++i)
+        forms::showForm(QString::fromLocal8Bit(argv[i]), forms::Show::Front);
+    QTimer::singleShot(1000 * (argc > 2 ? QString::fromLocal8Bit(argv[argc - 1]).toInt() : 30), &app,
+                       &QApplication::quit);
+    return app.exec();
+}

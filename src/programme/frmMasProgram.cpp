@@ -427,11 +427,6 @@ void frmMasProgram::vasData_KeyDown(int* key, Qt::KeyboardModifiers)
     }
 }
 
-bool frmMasProgram::offers(const QString& member) const
-{
-    return member == QLatin1String("LetUPD") || member == QLatin1String("GetListUp");
-}
-
 QWidget* frmMasProgram::activeControl() const { return vasData; }
 
 void frmMasProgram::CmdExit_Click()

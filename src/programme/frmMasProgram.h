@@ -41,14 +41,13 @@ public:
     void Form_Load();
     void Form_Activate() override;
 
-    bool GetUPD() const override { return m_upd != 0; }
-    void LetUPD(bool value) override { m_upd = value ? -1 : 0; }
+    bool GetUPD() const { return m_upd != 0; }
+    void LetUPD(bool value) { m_upd = value ? -1 : 0; }
     // -1: every event into an emptied grid with one empty row after them;
     // above 0: that row again from the database (a row never stored is
     // removed); other values: every event from row 1, row count kept.
-    bool GetListUp(int32_t& lRow) override;
+    bool GetListUp(int32_t& lRow);
     bool GetListUp(int32_t&& lRow) { return GetListUp(lRow); }
-    bool offers(const QString& member) const override;
     QWidget* activeControl() const override;
 
     // Every shown row meets the rules; on the first failure one message, the

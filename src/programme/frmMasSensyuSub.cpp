@@ -1,6 +1,7 @@
 #include "programme/frmMasSensyuSub.h"
 
 #include "core/app/appstate.h"
+#include "core/app/entrytarget.h"
 #include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
@@ -13,40 +14,8 @@
 #include "platform/ui/twips.h"
 #include "programme/formparts.h"
 
-#include <QAbstractButton>
 #include <QResizeEvent>
 #include <QShowEvent>
-
-namespace {
-
-const QString kList = QStringLiteral("frmMasSensyu");
-const QString kSingle = QStringLiteral("frmMasSensyuKo");
-
-bool isSwimmerEditor(const QWidget* w)
-{
-    return w && (w->objectName() == kList || w->objectName() == kSingle);
-}
-
-ui::Grid* gridOf(QWidget* w, const char* name)
-{
-    return w ? w->findChild<ui::Grid*>(QString::fromUtf8(name)) : nullptr;
-}
-
-// The code before the first ":" of "code:name"; 0 for a blank text.
-int32_t comboSplit(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    const QString code = t.section(u':', 0, 0).trimmed();
-    bool ok = false;
-    const int32_t v = code.toInt(&ok);
-    if (!ok)
-        throw vb::Error(vb::errTypeMismatch);
-    return v;
-}
-
-} // namespace
 
 frmMasSensyuSub::frmMasSensyuSub(QWidget* parent) : QWidget(parent)
 {
@@ -104,24 +73,14 @@ bool frmMasSensyuSub::funListUp()
 {
     try {
         QWidget* target = nullptr;
-        if (glngMainForm && isSwimmerEditor(glngMainForm->activeChild()))
+        if (glngMainForm && dynamic_cast<IEntryTarget*>(glngMainForm->activeChild()))
             target = glngMainForm->activeChild();
         if (!target)
-            for (QWidget* w : forms::openForms())
-                if (isSwimmerEditor(w)) {
-                    target = w;
-                    break;
-                }
+            target = dynamic_cast<QWidget*>(forms::findOffer<IEntryTarget>());
         m_target = target;
         if (!target)
             return false;
-        if (target->objectName() == kList) {
-            ui::Grid* swimmers = gridOf(target, "vasData");
-            m_sex = swimmers ? comboSplit(swimmers->Text(4, swimmers->ActiveRow())) : 0;
-        } else {
-            auto* male = target->findChild<QAbstractButton*>(QStringLiteral("Option1_0"));
-            m_sex = male && male->isChecked() ? 1 : 2;
-        }
+        m_sex = dynamic_cast<IEntryTarget*>(target)->entrySex();
 
         const QString sql = QStringLiteral(
             "SELECT プログラム.種目, プログラム.距離, プログラム.クラス番号, クラス.クラス名称, "
@@ -163,9 +122,8 @@ void frmMasSensyuSub::vasData_DblClick(int col, int row)
     if (row < 1 || row > vasData->MaxRows())
         return;
     TrapErrors(QStringLiteral("vasData_DblClick"), [&] {
-        QWidget* target = m_target;
-        ui::Grid* entries = gridOf(target, "vasData2");
-        if (entries) {
+        auto* target = dynamic_cast<IEntryTarget*>(m_target.data());
+        if (ui::Grid* entries = target ? target->entryGrid() : nullptr) {
             int active = entries->ActiveRow();
             if (active < 1) {
                 entries->SetMaxRows(std::max(entries->MaxRows(), 1));
@@ -175,9 +133,7 @@ void frmMasSensyuSub::vasData_DblClick(int col, int row)
                 entries->SetText(c, active, c == 3 && !m_classes ? QString() : vasData->Text(c, row));
             if (entries->MaxRows() == active)
                 entries->SetMaxRows(active + 1);
-            if (target->objectName() == kList)
-                if (auto* editor = dynamic_cast<IChildForm*>(target))
-                    editor->LetEntryUPD(true);
+            target->entryPicked();
         }
         forms::closeForm(this);
     });

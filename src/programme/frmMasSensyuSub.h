@@ -4,19 +4,9 @@
 // swimmer's sex; a double click writes the picked one into the active entry
 // row of the editor and closes the picker.
 //
-// What a swimmer editor offers the picker (it links nothing of the editors;
-// it finds them among the open windows by name):
-// - the window is named "frmMasSensyu" (swimmer list) or "frmMasSensyuKo"
-//   (one swimmer) and implements IChildForm;
-// - its entry grid is a ui::Grid named "vasData2", stroke, distance and class
-//   in columns 1 to 3 ("iSort:種目", "iSort:距離", "番号:クラス名称");
-// - "frmMasSensyu": its swimmer grid is a ui::Grid named "vasData" whose
-//   column 4 holds the sex of the active row as "1:男子" / "2:女子"; the
-//   picker sets its entry changed flag through LetEntryUPD(true);
-// - "frmMasSensyuKo": a checkable button named "Option1_0" is its 男子 option.
 // The target is the editor that opened the picker: the active child window
-// when the picker loads (the editor whose button or key opened it), or,
-// when the active window is not a swimmer editor, the first one opened.
+// when the picker loads, when it offers an entry target
+// (core/app/entrytarget.h), or else the first open window that offers one.
 #include "core/app/childform.h"
 
 #include <QPointer>

@@ -46,7 +46,7 @@ public:
 
     void Form_Load();
     void Form_Activate() override;
-    bool GetUPD() const override { return m_upd; }
+    bool GetUPD() const { return m_upd; }
 
     void CmdLoad_Click();
     void cmdCalc_Click();

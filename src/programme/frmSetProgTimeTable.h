@@ -48,7 +48,7 @@ public:
     QLabel* LblCalcMode = nullptr;
 
     void Form_Load();
-    bool GetUPD() const override { return m_upd; }
+    bool GetUPD() const { return m_upd; }
 
     void CmdLoad_Click();
     void CmdSave_Click();

@@ -1,10 +1,13 @@
 #include "programme/registerprogramme.h"
 
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
+#include "platform/ui/grid.h"
 #include "programme/frmMasProgram.h"
 #include "programme/frmMasSensyuSub.h"
 #include "programme/frmPrintTaikaiProgram.h"
 #include "programme/frmSetProgTime.h"
+#include "reports/mdlreport.h"
 
 namespace programme {
 
@@ -15,6 +18,20 @@ void registerForms()
                         [] { return static_cast<QWidget*>(new frmPrintTaikaiProgram); });
     forms::registerForm(QStringLiteral("frmSetProgTime"), [] { return static_cast<QWidget*>(new frmSetProgTime); });
     forms::registerForm(QStringLiteral("frmMasSensyuSub"), [] { return static_cast<QWidget*>(new frmMasSensyuSub); });
+
+    // The programme editor: the Edit commands work on its rows (marker
+    // column 14); print and preview open the programme print dialog, told it
+    // was opened from here; 初期ﾒﾆｭｰ asks about its edits after the masters'.
+    formtraits::registerTraits(
+        QStringLiteral("frmMasProgram"),
+        {.editTarget = formtraits::editTargetOf<frmMasProgram>([](frmMasProgram& w, formtraits::EditCmd) {
+             return formtraits::gridRows(w.vasData, 14, [&w] { w.LetUPD(true); });
+         }),
+         .print = mdlReport::opensPrintDialog(QStringLiteral("frmPrintTaikaiProgram"), forms::Show::Fresh,
+                                              forms::Show::Front,
+                                              [](mdlReport::ReportRequest& r) { r.glngRptOpt[0] = 1; }),
+         .unsaved = formtraits::unsavedOf<frmMasProgram>([](frmMasProgram& w) { return w.GetUPD(); }),
+         .closeOrder = 60});
 }
 
 } // namespace programme

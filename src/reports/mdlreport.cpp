@@ -3,28 +3,21 @@
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
 #include "core/config/inifile.h"
 #include "core/printer/printer.h"
 #include "platform/print/backends.h"
-#include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QTableWidget>
 #include <QWidget>
 #include <exception>
 
 namespace mdlReport {
 
 namespace {
-
-QHash<QString, Renderer>& renderers()
-{
-    static QHash<QString, Renderer> r;
-    return r;
-}
 
 QHash<QString, Renderer>& paraRenderers()
 {
@@ -38,31 +31,15 @@ QDate& fixedFooterDate()
     return d;
 }
 
-// How the dispatchers call each identifier's renderer.
-enum class Call { Plain, Flag, StartList, ResultsByEvent, ResultsByHeat };
-
-struct Entry {
-    const char* id;
-    Call call;
+struct Registered {
+    Renderer fn;
+    RendererTakes takes;
 };
 
-constexpr Entry kTable[] = {
-    {"Rpt010100", Call::Plain}, {"Rpt010200", Call::Plain}, {"Rpt010301", Call::Plain},
-    {"Rpt010302", Call::Plain}, {"Rpt010400", Call::Plain}, {"Rpt020100", Call::Plain},
-    {"Rpt020200", Call::Plain}, {"Rpt020300", Call::Plain}, {"Rpt020400", Call::Plain},
-    {"Rpt020500", Call::Plain}, {"Rpt020600", Call::Plain}, {"Rpt020700", Call::Plain},
-    {"Rpt020800", Call::Plain}, {"Rpt030101", Call::Plain}, {"Rpt030102", Call::Flag},
-    {"Rpt030200", Call::StartList}, {"Rpt030300", Call::Plain}, {"Rpt030400", Call::Plain},
-    {"Rpt030501", Call::ResultsByEvent}, {"Rpt030502", Call::ResultsByHeat}, {"Rpt030503", Call::Plain},
-    {"Rpt030504", Call::Plain}, {"Rpt030601", Call::Plain}, {"Rpt030602", Call::Flag},
-    {"Rpt040100", Call::Plain},
-};
-
-const Entry* findEntry(const QString& id)
+QHash<QString, Registered>& renderers()
 {
-    for (const auto& e : kTable)
-        if (id == QLatin1String(e.id)) return &e;   // exact, case included
-    return nullptr;
+    static QHash<QString, Registered> r;
+    return r;
 }
 
 // The numeric value of a text as the original's Val read it: leading blanks
@@ -88,23 +65,6 @@ bool iniBool(const QString& section, const QString& key)
     return funINIRead(section, key, v) && v;
 }
 
-QWidget* showDialog(const QString& name, forms::Show how)
-{
-    return forms::showForm(name, how);
-}
-
-// The swimmer grid of the swimmer list editor: the last row holding data.
-int lastDataRow(QWidget* form)
-{
-    auto* grid = form->findChild<QTableWidget*>(QStringLiteral("vasData"));
-    if (!grid) return 0;
-    if (auto* g = qobject_cast<ui::Grid*>(grid)) return g->DataRowCnt();
-    for (int r = grid->rowCount() - 1; r >= 0; --r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (auto* it = grid->item(r, c); it && !it->text().isEmpty()) return r + 1;
-    return 0;
-}
-
 bool entryPoint(QWidget* form, bool print)
 {
     const QString proc = print ? QStringLiteral("funPrint") : QStringLiteral("funPreview");
@@ -113,36 +73,8 @@ bool entryPoint(QWidget* form, bool print)
         r.gstrRptID.clear();
         r.gstrFontName1 = r.gstrFontName2 = QStringLiteral("ＭＳ ゴシック");
         r.gblnPrintOut = print ? -1 : 0;
-
-        const QString name = form ? form->objectName() : QString();
-        auto run = [&](const char* id) {
-            r.gstrRptID = QLatin1String(id);
-            if (print) SubPrint(form);
-            else SubPreviewShow();
-        };
-        if (name == QLatin1String("frmSetCourse") || name == QLatin1String("frmSetHan") || name == QLatin1String("frmSetPrint")) run("Rpt010100");
-        else if (name == QLatin1String("frmSetPoint")) run("Rpt010400");
-        else if (name == QLatin1String("frmMasDantai")) run("Rpt020100");
-        else if (name == QLatin1String("frmMasDantai2")) run("Rpt020200");
-        else if (name == QLatin1String("frmMasShozoku")) run("Rpt020300");
-        else if (name == QLatin1String("frmMasTeam")) run("Rpt020800");
-        else if (name == QLatin1String("frmDataStd")) run("Rpt040100");
-        else if (name == QLatin1String("frmMasProgram")) {
-            r.glngRptOpt[0] = 1;
-            showDialog(QStringLiteral("frmPrintTaikaiProgram"), print ? forms::Show::Front : forms::Show::Fresh);
-        } else if (name == QLatin1String("frmMasSensyu")) {
-            if (lastDataRow(form) <= 0)
-                ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
-            else
-                showDialog(QStringLiteral("frmPrintSensyu"), forms::Show::Front);
-        } else if (name == QLatin1String("frmKSetGame") || name == QLatin1String("frmKSetOrder")) {
-            // The competition reports are chosen in their own dialog, which
-            // reads who opened it.
-            r.glngRptOpt[9] = name == QLatin1String("frmKSetGame") ? 1 : 2;
-            showDialog(QStringLiteral("frmPrintKyogi"), forms::Show::Front);
-        } else if (name == QLatin1String("frmMasNewRec")) {
-            showDialog(QStringLiteral("frmPrintNew"), print ? forms::Show::Front : forms::Show::Fresh);
-        }
+        if (const formtraits::Traits* t = formtraits::of(form); t && t->print)
+            t->print(form, print);
         return true;
     } catch (const std::exception& e) {
         ShowErrBox(proc, e);
@@ -158,7 +90,10 @@ ReportRequest& gRpt()
     return r;
 }
 
-void registerRenderer(const QString& id, Renderer r) { renderers().insert(id, std::move(r)); }
+void registerRenderer(const QString& id, Renderer r, RendererTakes takes)
+{
+    renderers().insert(id, Registered{std::move(r), takes});
+}
 void registerParaRenderer(const QString& id, Renderer r) { paraRenderers().insert(id, std::move(r)); }
 
 void unregisterRenderer(const QString& id)
@@ -171,16 +106,13 @@ bool hasRenderer(const QString& id) { return renderers().contains(id); }
 
 Renderer findRenderer(const QString& id, bool para)
 {
-    return para ? paraRenderers().value(id) : renderers().value(id);
+    return para ? paraRenderers().value(id) : renderers().value(id).fn;
 }
 
-const QStringList& reportIds()
+QStringList reportIds()
 {
-    static const QStringList ids = [] {
-        QStringList l;
-        for (const auto& e : kTable) l << QLatin1String(e.id);
-        return l;
-    }();
+    QStringList ids = renderers().keys();
+    ids.sort();
     return ids;
 }
 
@@ -193,26 +125,21 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
                         const ReportRequest& req, int16_t targetKind, const QString& proc)
 {
     DispatchResult out;
-    const Entry* e = findEntry(req.gstrRptID);
-    if (!e) return out;
-
-    Renderer fn;
-    if ((e->call == Call::StartList || e->call == Call::ResultsByHeat) && funParaMode())
-        fn = paraRenderers().value(req.gstrRptID);
-    else
-        fn = renderers().value(req.gstrRptID);
-    // A renderer that has not been registered selects nothing, like an
-    // unknown identifier.
+    // Exact match, case included; an identifier nobody registered selects
+    // nothing.
+    const auto it = renderers().constFind(req.gstrRptID);
+    if (it == renderers().constEnd()) return out;
+    const RendererTakes takes = it->takes;
+    Renderer fn = it->fn;
+    if (funParaMode())
+        if (Renderer para = paraRenderers().value(req.gstrRptID)) fn = std::move(para);
     if (!fn) return out;
     out.selected = true;
 
     RenderArgs args{target, first, last, countOnly, req, 1, 0, 0, std::nullopt};
-    switch (e->call) {
-    case Call::StartList: args.targetKind = targetKind; break;
-    case Call::ResultsByHeat: args.heat = valOf(req.gstrRptHeat); break;
-    case Call::Flag: args.flag = req.gintRptFlag; break;
-    default: break;
-    }
+    if (takes.targetKind) args.targetKind = targetKind;
+    if (takes.heat) args.heat = valOf(req.gstrRptHeat);
+    if (takes.flag) args.flag = req.gintRptFlag;
     try {
         out.pages = fn(args);
     } catch (const std::exception& ex) {
@@ -290,6 +217,24 @@ void SubPrint(QWidget* /*form*/)
 
 bool funPreview(QWidget* form) { return entryPoint(form, false); }
 bool funPrint(QWidget* form) { return entryPoint(form, true); }
+
+std::function<void(QWidget*, bool)> printsReport(const QString& id)
+{
+    return [id](QWidget* form, bool print) {
+        gRpt().gstrRptID = id;
+        if (print) SubPrint(form);
+        else SubPreviewShow();
+    };
+}
+
+std::function<void(QWidget*, bool)> opensPrintDialog(const QString& dialog, forms::Show onPreview, forms::Show onPrint,
+                                                     std::function<void(ReportRequest&)> prepare)
+{
+    return [=](QWidget*, bool print) {
+        if (prepare) prepare(gRpt());
+        forms::showForm(dialog, print ? onPrint : onPreview);
+    };
+}
 
 void registerReportForms()
 {

@@ -2,6 +2,7 @@
 // The report module: the report request, the renderer registry and the two
 // dispatchers, the print driver, the entry points of the editors' print
 // buttons, and the page furniture every renderer shares.
+#include "core/app/forms.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
 
@@ -74,9 +75,21 @@ struct RenderArgs {
 // shown by the dispatcher. Either way the document is thrown away.
 using Renderer = std::function<int32_t(RenderArgs&)>;
 
-// Report families register their renderers by identifier at start-up; the
-// para variants replace "Rpt030200" and "Rpt030502" in para mode.
-void registerRenderer(const QString& id, Renderer r);
+// What a renderer takes from the request besides the page range: the
+// dispatch fills only these members of RenderArgs (the others keep their
+// defaults, 1 / 0 / 0), so a renderer never sees a stale heat or flag.
+struct RendererTakes {
+    bool targetKind = false;   // 1 print driver, 2 preview (start lists)
+    bool heat = false;         // Val(gstrRptHeat) (results by heat)
+    bool flag = false;         // gintRptFlag (the continuous sheets)
+};
+
+// Report families register their renderers by identifier at start-up (each
+// family in its own registerRenderers(), called from src/app); the framework
+// keeps no list of families or identifiers. The para variant of an
+// identifier replaces it in para mode (funParaMode()).
+//   mdlReport::registerRenderer(QStringLiteral("Rpt030502"), fn, {.heat = true});
+void registerRenderer(const QString& id, Renderer r, RendererTakes takes = {});
 void registerParaRenderer(const QString& id, Renderer r);
 void unregisterRenderer(const QString& id);
 bool hasRenderer(const QString& id);
@@ -85,8 +98,8 @@ bool hasRenderer(const QString& id);
 // when none has been registered.
 Renderer findRenderer(const QString& id, bool para = false);
 
-// The identifiers the dispatch knows, in order (25).
-const QStringList& reportIds();
+// The identifiers registered so far, sorted.
+QStringList reportIds();
 
 // True when [Paralympics] Mode and Use of DiziRer5.ini both read true.
 bool funParaMode();
@@ -128,9 +141,22 @@ int32_t printPasses(const DrawPass& draw, const QString& proc = QStringLiteral("
 // when the document was thrown away.
 int32_t finishDocument(prn::Surface& printer, int32_t r, bool failed, const QString& proc);
 
-// The editors' print buttons: act by the calling window's name.
+// The windows' print buttons and F4: the request is reset (no identifier,
+// the Gothic fonts, gblnPrintOut -1 for print, 0 for preview), then the
+// window's own print action runs (formtraits::Traits::print, declared where
+// its subsystem registers it). A window that declares none prints nothing.
+// False when an error stopped it (shown under funPrint / funPreview).
 bool funPreview(QWidget* form);
 bool funPrint(QWidget* form);
+
+// Print actions for formtraits::Traits::print.
+// Prints or previews one report of the framework's dispatch.
+std::function<void(QWidget*, bool)> printsReport(const QString& id);
+// Opens the window's print dialog by name: on preview shown as onPreview
+// asks, on print as onPrint asks; prepare writes what the dialog reads of
+// the request (who opened it) first.
+std::function<void(QWidget*, bool)> opensPrintDialog(const QString& dialog, forms::Show onPreview, forms::Show onPrint,
+                                                     std::function<void(ReportRequest&)> prepare = {});
 
 // Opens one more preview window on the current request and returns it.
 QWidget* SubPreviewShow();

@@ -1,11 +1,10 @@
 #include "reports/rptquery.h"
 
 #include "core/app/forms.h"
+#include "core/app/programmelist.h"
 #include "core/db/meetdb.h"
 #include "platform/text/vbfunc.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QWidget>
 
 namespace mdlReport {
@@ -216,15 +215,9 @@ int32_t funSelProgSql(RptQuery& q, const QStringList& selectedItemTexts)
 int32_t funSelProgSql(RptQuery& q)
 {
     QStringList selected;
-    if (QWidget* game = forms::findForm(QStringLiteral("frmKSetGame"))) {
-        if (auto* list = game->findChild<QAbstractItemView*>(QStringLiteral("lstView"))) {
-            const QAbstractItemModel* m = list->model();
-            const QItemSelectionModel* sel = list->selectionModel();
-            for (int r = 0; m && sel && r < m->rowCount(); ++r)
-                if (sel->isRowSelected(r, QModelIndex()) || sel->isSelected(m->index(r, 0)))
-                    selected << m->index(r, 0).data().toString();
-        }
-    }
+    if (const IProgrammeList* list = forms::findOffer<IProgrammeList>())
+        for (const ProgrammeRow& row : list->selectedProgrammes())
+            selected << row.uid;
     return funSelProgSql(q, selected);
 }
 

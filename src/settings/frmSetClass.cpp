@@ -287,12 +287,6 @@ void frmSetClass::vasData_MouseDown(int button)
     Q_UNUSED(button);
 }
 
-bool frmSetClass::offers(const QString& member) const
-{
-    return member == QLatin1String("LetUPD") || member == QLatin1String("GetUpdate")
-        || member == QLatin1String("GetListUp");
-}
-
 QWidget* frmSetClass::activeControl() const { return vasData; }
 
 bool frmSetClass::GetCheck(int lRow)

@@ -34,11 +34,11 @@ public:
     void Form_Load();
     void Form_Activate() override;
 
-    bool GetUPD() const override { return gintClassUPD != 0; }
-    void LetUPD(bool value) override { gintClassUPD = value ? -1 : 0; }
+    bool GetUPD() const { return gintClassUPD != 0; }
+    void LetUPD(bool value) { gintClassUPD = value ? -1 : 0; }
     // lRow -1: every class into an emptied grid; above 0: that row again
     // (a row never stored is emptied); otherwise every class from row 1.
-    bool GetListUp(int32_t& lRow) override;
+    bool GetListUp(int32_t& lRow);
     bool GetListUp(int32_t&& lRow) { return GetListUp(lRow); }
     // Checks one row; shows the first failing rule and makes its cell active.
     bool GetCheck(int lRow);
@@ -46,7 +46,7 @@ public:
     bool funCheckAll();
     // Checks every visible row holding data, then rewrites クラス from the
     // grid under the lock 1010 in one transaction.
-    bool GetUpdate() override;
+    bool GetUpdate();
     // Rewrites クラス from the grid inside the caller's transaction (the
     // rows checked and the lock 1010 taken by the caller); false stops the save.
     bool writeRows();
@@ -57,7 +57,6 @@ public:
     void takeStored() { m_loaded.take(); }
     // Shows the stored classes again, dropping the grid's edits.
     void reload();
-    bool offers(const QString& member) const override;
     QWidget* activeControl() const override;
 
     // Whether the visible grid rows differ from the classes stored now.

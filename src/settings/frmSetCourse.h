@@ -41,7 +41,7 @@ public:
     // Whether the window differs from what is stored now; a missing 大会設定
     // row is reported unless quiet, and counts as unchanged.
     bool Form_ChkSave(bool quiet = false);
-    bool GetUPD() const override;
+    bool GetUPD() const;
 
     // What a save would write.
     int16_t poolCode() const { return m_pool; }

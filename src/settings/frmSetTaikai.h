@@ -47,7 +47,7 @@ public:
     QPushButton* CmdEnd = nullptr;
 
     void Form_Activate() override;
-    bool GetUPD() const override;
+    bool GetUPD() const;
 
     // The class divisions editor shown below, while the meet uses classes.
     frmSetClass* classEditor() const { return m_class; }

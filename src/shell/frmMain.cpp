@@ -40,13 +40,6 @@ constexpr int tw(int twips) { return twips / 15; }
 
 const QColor kNavy(0, 0, 128);
 
-// Programme-list rows as the commands read them: the list window offers a
-// QTreeWidget named lstView whose columns are the list view's sub-items.
-QTreeWidget* lstViewOf(QWidget* frmKSetGame)
-{
-    return frmKSetGame ? frmKSetGame->findChild<QTreeWidget*>(QStringLiteral("lstView")) : nullptr;
-}
-
 QPixmap drawLogo(int w, int h, bool wide)
 {
     QPixmap pm(w, h);

@@ -2,8 +2,9 @@
 #include "shell/frmMain.h"
 
 #include "core/app/appstate.h"
-#include "core/app/childform.h"
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
+#include "core/app/programmelist.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
 #include "core/text/errbox.h"
@@ -17,11 +18,10 @@
 namespace {
 
 
-// The list of the open programme list window, whose rows the competition commands act on.
-QTreeWidget* programmeList()
+// The open programme list, whose rows the competition commands act on.
+IProgrammeList* programmeList()
 {
-    QWidget* frmKSetGame = forms::findForm(QStringLiteral("frmKSetGame"));
-    return frmKSetGame ? frmKSetGame->findChild<QTreeWidget*>(QStringLiteral("lstView")) : nullptr;
+    return forms::findOffer<IProgrammeList>();
 }
 
 QString trimRight(QString s)
@@ -30,10 +30,6 @@ QString trimRight(QString s)
         s.chop(1);
     return s;
 }
-
-// The editors that 初期ﾒﾆｭｰ closes first, in this order.
-const char* const kEditors[] = {"frmSetPoolCon", "frmMasDantai", "frmMasShozoku",
-                                "frmMasSensyu",  "frmMasTeam",   "frmMasProgram"};
 
 } // namespace
 
@@ -101,8 +97,8 @@ void frmMain::mnuKSetOrder_Click()
     TrapErrors("mnuKSetOrder_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = programmeList();
-        if (!lst || lst->topLevelItemCount() == 0) {
+        IProgrammeList* lst = programmeList();
+        if (!lst || lst->programmeCount() == 0) {
             ui::MsgBox(QStringLiteral("プログラム登録を行ってください。"), ui::vbInformation);
             return;
         }
@@ -115,11 +111,11 @@ void frmMain::mnuKSetYHan_Click()
     TrapErrors("mnuKSetYHan_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = programmeList();
-        const QList<QTreeWidgetItem*> picked = lst ? lst->selectedItems() : QList<QTreeWidgetItem*>();
+        IProgrammeList* lst = programmeList();
+        const QList<ProgrammeRow> picked = lst ? lst->selectedProgrammes() : QList<ProgrammeRow>();
         int foreign = 0;
-        for (QTreeWidgetItem* it : picked) {
-            const QString round = trimRight(it->text(5));
+        for (const ProgrammeRow& it : picked) {
+            const QString round = trimRight(it.round);
             if (round != QStringLiteral("予選") && round != QStringLiteral("タイム決勝"))
                 ++foreign;
         }
@@ -141,14 +137,14 @@ void frmMain::mnuKSetHan_Click()
     TrapErrors("mnuKSetHan_Click", [this] {
         if (!funGameProgram())
             return;
-        QTreeWidget* lst = programmeList();
-        if (!lst || lst->selectedItems().size() != 1) {
+        IProgrammeList* lst = programmeList();
+        if (!lst || lst->selectedProgrammes().size() != 1) {
             ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
                        QStringLiteral("Warning"));
             return;
         }
-        QTreeWidgetItem* cur = lst->currentItem();
-        const QString round = cur ? cur->text(5).trimmed() : QString();
+        const std::optional<ProgrammeRow> cur = lst->currentProgramme();
+        const QString round = cur ? cur->round.trimmed() : QString();
         static const QStringList finals = {QStringLiteral("予選"), QStringLiteral("準決勝"), QStringLiteral("決勝"),
                                            QStringLiteral("Ａ決勝"), QStringLiteral("Ｂ決勝")};
         if (!finals.contains(round)) {
@@ -177,21 +173,18 @@ void frmMain::mnuSetWrite_Click()
 
 bool frmMain::funCloseEditors()
 {
-    // Each editor closes with its own question; a flag still set afterwards
-    // (cancelled, or a save that failed) ends the command there.
-    auto stillEdited = [](QWidget* form, auto flagged) {
-        QPointer<QWidget> w = form;
-        forms::closeForm(w);
-        auto* f = w ? dynamic_cast<IChildForm*>(w.data()) : nullptr;
-        return f && flagged(f);
-    };
-    for (const char* name : kEditors)
-        if (QWidget* w = forms::findForm(QString::fromUtf8(name));
-            w && stillEdited(w, [](IChildForm* f) { return f->GetUPD() || f->GetEntryUPD(); }))
-            return false;
-    for (QWidget* order : forms::openForms(QStringLiteral("frmKSetOrder")))
-        if (stillEdited(order, [](IChildForm* f) { return f->GetUPD() || f->GetHoketuUPD(); }))
-            return false;
+    // Each editor that keeps changed flags closes with its own question, in
+    // the order the editors declare; a flag still set afterwards (cancelled,
+    // or a save that failed) ends the command there.
+    for (const QString& name : formtraits::namesWithUnsaved()) {
+        const formtraits::UnsavedFn unsaved = formtraits::find(name)->unsaved;
+        for (QWidget* form : forms::openForms(name)) {
+            QPointer<QWidget> w = form;
+            forms::closeForm(w);
+            if (w && unsaved(w))
+                return false;
+        }
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "programme_support.h"
 
 #include "core/app/childform.h"
+#include "core/app/entrytarget.h"
+#include "core/records/codewords.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 
@@ -14,9 +16,10 @@ using ui::Grid;
 
 namespace {
 
-// What the picker relies on in a swimmer editor: its name, the entry grid
-// vasData2, and the swimmer grid (list editor) or the sex option (single).
-class StandInEditor : public QWidget, public IChildForm {
+// What the picker relies on in a swimmer editor (core/app/entrytarget.h):
+// the entry grid vasData2, the sex from the swimmer grid (list editor) or
+// the sex option (single), and the list editor's entry changed flag.
+class StandInEditor : public QWidget, public IChildForm, public IEntryTarget {
 public:
     explicit StandInEditor(const QString& name, int entryRows = 3)
     {
@@ -41,9 +44,18 @@ public:
             male->setChecked(true);
         }
     }
-    void LetEntryUPD(bool v) override { entryUpd = v; }
-    bool GetEntryUPD() const override { return entryUpd; }
-    bool offers(const QString& m) const override { return m == QStringLiteral("LetEntryUPD"); }
+    int entrySex() const override
+    {
+        if (vasData)
+            return records::funMojiCov(QStringLiteral("ComboSplit"), vasData->Text(4, vasData->ActiveRow())).toInt();
+        return male->isChecked() ? 1 : 2;
+    }
+    Grid* entryGrid() const override { return vasData2; }
+    void entryPicked() override
+    {
+        if (vasData)
+            entryUpd = true;
+    }
 
     Grid* vasData = nullptr;
     Grid* vasData2 = nullptr;

@@ -1,4 +1,6 @@
 #include "programme_support.h"
+
+#include "programme/registerprogramme.h"
 #include "support/events.h"
 
 #include "core/app/appstate.h"
@@ -40,6 +42,8 @@ void ProgrammeTest::SetUp()
     WindowFixture::SetUp();
     m_savedMain = glngMainForm;
     glngMainForm = &main;
+    // The windows as start-up declares them (their print and Edit behaviour).
+    programme::registerForms();
 }
 
 void ProgrammeTest::TearDown()

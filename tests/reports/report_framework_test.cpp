@@ -1,4 +1,6 @@
 #include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "core/app/formtraits.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
@@ -84,11 +86,20 @@ void keyClick(QWidget* w, int key)
 
 TEST_F(ReportFramework, DispatchKnowsTheIdentifiersAndTheirArguments)
 {
+    // The report families' identifiers, registered with what each renderer
+    // takes of the request as its family declares it.
+    TestRenderer r;
+    for (const char* id : {"Rpt010100", "Rpt010200", "Rpt010301", "Rpt010302", "Rpt010400", "Rpt020100",
+                           "Rpt020200", "Rpt020300", "Rpt020400", "Rpt020500", "Rpt020600", "Rpt020700",
+                           "Rpt020800", "Rpt030101", "Rpt030300", "Rpt030400", "Rpt030501", "Rpt030503",
+                           "Rpt030504", "Rpt030601", "Rpt040100"})
+        registerRenderer(QString::fromLatin1(id), r.fn());
+    registerRenderer(QStringLiteral("Rpt030102"), r.fn(), {.flag = true});
+    registerRenderer(QStringLiteral("Rpt030602"), r.fn(), {.flag = true});
+    registerRenderer(QStringLiteral("Rpt030200"), r.fn(), {.targetKind = true});
+    registerRenderer(QStringLiteral("Rpt030502"), r.fn(), {.heat = true});
     EXPECT_EQ(reportIds().size(), 25);
     EXPECT_TRUE(reportIds().contains(QStringLiteral("Rpt030602")));
-
-    TestRenderer r;
-    for (const QString& id : reportIds()) registerRenderer(id, r.fn());
     prn::RecordingSurface s;
 
     // Exact match, case included; unknown and empty identifiers select nothing.
@@ -146,7 +157,7 @@ TEST_F(ReportFramework, DispatchKnowsTheIdentifiersAndTheirArguments)
 TEST_F(ReportFramework, ParaModeNeedsModeAndUseBothTrue)
 {
     TestRenderer plain, para;
-    registerRenderer(QStringLiteral("Rpt030200"), plain.fn());
+    registerRenderer(QStringLiteral("Rpt030200"), plain.fn(), {.targetKind = true});
     registerParaRenderer(QStringLiteral("Rpt030200"), para.fn());
     registerRenderer(QStringLiteral("Rpt030501"), plain.fn());
     registerParaRenderer(QStringLiteral("Rpt030501"), para.fn());   // not a para report
@@ -383,6 +394,30 @@ TEST_F(ReportFramework, EntryPointsChooseTheReportByWindowName)
     TestRenderer r;
     registerRenderer(QStringLiteral("Rpt010400"), r.fn());
 
+    // The windows' print actions as their subsystems declare them.
+    formtraits::registerTraits(QStringLiteral("frmSetPoint"), {.print = printsReport(QStringLiteral("Rpt010400"))});
+    formtraits::registerTraits(
+        QStringLiteral("frmMasSensyu"),
+        {.print = [](QWidget* form, bool) {
+             // The swimmer grid holds no swimmer: no dialog.
+             auto* grid = form->findChild<QTableWidget*>(QStringLiteral("vasData"));
+             bool rows = false;
+             for (int r = 0; r < grid->rowCount(); ++r)
+                 for (int c = 0; c < grid->columnCount(); ++c)
+                     if (QTableWidgetItem* it = grid->item(r, c); it && !it->text().isEmpty()) rows = true;
+             if (!rows)
+                 ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+             else
+                 forms::showForm(QStringLiteral("frmPrintSensyu"));
+         }});
+    struct Undeclare {
+        ~Undeclare()
+        {
+            formtraits::unregisterTraits(QStringLiteral("frmSetPoint"));
+            formtraits::unregisterTraits(QStringLiteral("frmMasSensyu"));
+        }
+    } undeclare;
+
     QWidget other;
     other.setObjectName(QStringLiteral("frmSetTaikai"));
     gRpt().gstrRptID = QStringLiteral("Rpt030200");
@@ -568,7 +603,7 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     ui::MsgBoxScript boxes;
     TestRenderer r;
     r.pages = 3;
-    registerRenderer(QStringLiteral("Rpt030200"), r.fn());
+    registerRenderer(QStringLiteral("Rpt030200"), r.fn(), {.targetKind = true});
     gRpt().gstrRptID = QStringLiteral("Rpt030200");
     QPointer<frmPreview> p = openPreview();
     ASSERT_TRUE(p);
@@ -668,7 +703,7 @@ TEST_F(ReportFramework, TheDefaultPreviewTakesTheNewRequestAndLeavesTheOthers)
     a.pages = 2;
     b.pages = 4;
     c.pages = 6;
-    registerRenderer(QStringLiteral("Rpt030200"), a.fn());
+    registerRenderer(QStringLiteral("Rpt030200"), a.fn(), {.targetKind = true});
     registerRenderer(QStringLiteral("Rpt030501"), b.fn());
     registerRenderer(QStringLiteral("Rpt020100"), c.fn());
 

@@ -1,5 +1,7 @@
 #include "frmSetTaikai_support.h"
 
+#include "settings/registersettings.h"
+
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "platform/text/cp932.h"
@@ -51,4 +53,10 @@ void SettingsTest::writeCp932(const QString& path, const QString& text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(cp932::encode(text));
+}
+
+void SettingsTest::SetUp()
+{
+    WindowFixture::SetUp();
+    settings::registerForms();
 }

@@ -21,6 +21,8 @@ int timedTerminal(const QString& job, const QString& meetPath, qint64& ms);
 // is an empty temporary folder for the length of the test.
 class SettingsTest : public WindowFixture {
 protected:
+    // The windows as start-up declares them (their print and Edit behaviour).
+    void SetUp() override;
     // Writes a text file in CP932 with the given content.
     static void writeCp932(const QString& path, const QString& text);
 };

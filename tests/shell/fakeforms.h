@@ -2,9 +2,12 @@
 // Small stand-ins for the windows that the main window opens by name.
 #include "core/app/childform.h"
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
+#include "core/app/programmelist.h"
 #include "platform/ui/msgbox.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,13 +25,19 @@ public:
     QStringList offered = {QStringLiteral("LetUPD"), QStringLiteral("LetEntryUPD"), QStringLiteral("LetHoketuUPD")};
 
     void Form_Activate() override { ++activations; }
-    bool GetUPD() const override { return upd; }
-    void LetUPD(bool v) override { upd = v; }
-    bool GetEntryUPD() const override { return entryUpd; }
-    void LetEntryUPD(bool v) override { entryUpd = v; }
-    bool GetHoketuUPD() const override { return hoketuUpd; }
-    void LetHoketuUPD(bool v) override { hoketuUpd = v; }
-    bool offers(const QString& m) const override { return offered.contains(m); }
+    bool GetUPD() const { return upd; }
+    void LetUPD(bool v) { upd = v; }
+    bool GetEntryUPD() const { return entryUpd; }
+    void LetEntryUPD(bool v) { entryUpd = v; }
+    bool GetHoketuUPD() const { return hoketuUpd; }
+    void LetHoketuUPD(bool v) { hoketuUpd = v; }
+    // Whether the stand-in has the member of that name (the window it
+    // stands in for might lack it).
+    bool offers(const QString& m) const { return offered.contains(m); }
+    // The members single windows have (the class window, the line-up editor).
+    virtual bool GetUpdate() { return false; }
+    virtual bool GetListUp(int32_t& row) { return false; }
+    virtual void vasDel() {}
 
 protected:
     void closeEvent(QCloseEvent* e) override
@@ -43,8 +52,9 @@ protected:
     }
 };
 
-// The programme list: a list view named lstView, round text in column 5.
-class FakeProgramList : public QWidget, public IChildForm {
+// The programme list: a list view named lstView, round text in column 5,
+// offered to the commands as the programme list.
+class FakeProgramList : public QWidget, public IChildForm, public IProgrammeList {
 public:
     FakeProgramList()
     {
@@ -62,6 +72,20 @@ public:
         }
     }
     static inline QStringList rounds;  // rows the next list is made with
+    int programmeCount() const override { return lstView->topLevelItemCount(); }
+    QList<ProgrammeRow> selectedProgrammes() const override
+    {
+        QList<ProgrammeRow> rows;
+        for (int r = 0; r < lstView->topLevelItemCount(); ++r)
+            if (QTreeWidgetItem* it = lstView->topLevelItem(r); it->isSelected())
+                rows.push_back({it->text(0), it->text(5)});
+        return rows;
+    }
+    std::optional<ProgrammeRow> currentProgramme() const override
+    {
+        QTreeWidgetItem* it = lstView->currentItem();
+        return it ? std::optional<ProgrammeRow>(ProgrammeRow{it->text(0), it->text(5)}) : std::nullopt;
+    }
     QTreeWidget* lstView = nullptr;
     void select(std::initializer_list<int> rows, int current)
     {
@@ -71,9 +95,23 @@ public:
     }
 };
 
-// Registers windows for one test and removes them afterwards.
+// The traits the subsystems declare for the windows the stand-ins take the
+// place of (by name), as the stand-ins can answer them.
+QHash<QString, formtraits::Traits> standInTraits();
+
+// Registers windows for one test and removes them afterwards; the stand-ins'
+// traits are declared for as long and the traits before them put back.
 class FormRegistration {
 public:
+    FormRegistration()
+    {
+        const QHash<QString, formtraits::Traits> t = standInTraits();
+        for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
+            if (const formtraits::Traits* before = formtraits::find(it.key()))
+                m_before.insert(it.key(), *before);
+            formtraits::registerTraits(it.key(), it.value());
+        }
+    }
     void add(const QString& name, forms::Opener opener)
     {
         forms::registerForm(name, std::move(opener));
@@ -87,8 +125,13 @@ public:
     {
         for (const auto& n : m_names)
             forms::unregisterForm(n);
+        for (const QString& n : standInTraits().keys())
+            formtraits::unregisterTraits(n);
+        for (auto it = m_before.constBegin(); it != m_before.constEnd(); ++it)
+            formtraits::registerTraits(it.key(), it.value());
     }
 
 private:
     QStringList m_names;
+    QHash<QString, formtraits::Traits> m_before;
 };

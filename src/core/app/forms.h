@@ -44,6 +44,19 @@ void showWidget(QWidget* w, const QString& name, bool bringToFront);
 // area; false when the window has no such frame (yet: it comes with showing).
 bool placeTopLeft(QWidget* w);
 
+// The first open window (in opening order) that implements the interface I,
+// as I; null when none is open. This is how a window finds what another
+// subsystem's window offers (core/app/programmelist.h, core/app/entrytarget.h)
+// without knowing its class or its name.
+template <class I>
+I* findOffer()
+{
+    for (QWidget* w : openForms())
+        if (auto* i = dynamic_cast<I*>(w))
+            return i;
+    return nullptr;
+}
+
 // Closes a window through its own closing step; false when it refused.
 bool closeForm(QWidget* w);
 // Closes every open window of that name; false when one refused.

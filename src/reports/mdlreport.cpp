@@ -19,9 +19,14 @@ namespace mdlReport {
 
 namespace {
 
-QHash<QString, Renderer>& paraRenderers()
+struct Registered {
+    Renderer fn;
+    RendererTakes takes;
+};
+
+QHash<QString, Registered>& paraRenderers()
 {
-    static QHash<QString, Renderer> r;
+    static QHash<QString, Registered> r;
     return r;
 }
 
@@ -30,11 +35,6 @@ QDate& fixedFooterDate()
     static QDate d;
     return d;
 }
-
-struct Registered {
-    Renderer fn;
-    RendererTakes takes;
-};
 
 QHash<QString, Registered>& renderers()
 {
@@ -94,7 +94,10 @@ void registerRenderer(const QString& id, Renderer r, RendererTakes takes)
 {
     renderers().insert(id, Registered{std::move(r), takes});
 }
-void registerParaRenderer(const QString& id, Renderer r) { paraRenderers().insert(id, std::move(r)); }
+void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes)
+{
+    paraRenderers().insert(id, Registered{std::move(r), takes});
+}
 
 void unregisterRenderer(const QString& id)
 {
@@ -106,7 +109,7 @@ bool hasRenderer(const QString& id) { return renderers().contains(id); }
 
 Renderer findRenderer(const QString& id, bool para)
 {
-    return para ? paraRenderers().value(id) : renderers().value(id).fn;
+    return para ? paraRenderers().value(id).fn : renderers().value(id).fn;
 }
 
 QStringList reportIds()
@@ -126,14 +129,13 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
 {
     DispatchResult out;
     // Exact match, case included; an identifier nobody registered selects
-    // nothing.
-    const auto it = renderers().constFind(req.gstrRptID);
-    if (it == renderers().constEnd()) return out;
-    const RendererTakes takes = it->takes;
-    Renderer fn = it->fn;
+    // nothing. In para mode a para variant replaces the renderer.
+    Registered chosen = renderers().value(req.gstrRptID);
     if (funParaMode())
-        if (Renderer para = paraRenderers().value(req.gstrRptID)) fn = std::move(para);
-    if (!fn) return out;
+        if (Registered para = paraRenderers().value(req.gstrRptID); para.fn) chosen = std::move(para);
+    if (!chosen.fn) return out;
+    const RendererTakes takes = chosen.takes;
+    Renderer fn = std::move(chosen.fn);
     out.selected = true;
 
     RenderArgs args{target, first, last, countOnly, req, 1, 0, 0, std::nullopt};

@@ -90,7 +90,7 @@ struct RendererTakes {
 // identifier replaces it in para mode (funParaMode()).
 //   mdlReport::registerRenderer(QStringLiteral("Rpt030502"), fn, {.heat = true});
 void registerRenderer(const QString& id, Renderer r, RendererTakes takes = {});
-void registerParaRenderer(const QString& id, Renderer r);
+void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes = {});
 void unregisterRenderer(const QString& id);
 bool hasRenderer(const QString& id);
 // The renderer registered for an identifier (the para variant when asked),

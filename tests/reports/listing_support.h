@@ -4,6 +4,7 @@
 // family's renderers registered, a fixed footer date, and one call of a
 // renderer on a recording surface.
 #include "../support/meetfixture.h"
+#include "../support/standins.h"
 #include "../support/stubmain.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
@@ -47,6 +48,8 @@ protected:
     mdlReport::ReportRequest& req() { return mdlReport::gRpt(); }
     StubMainForm main;
     ui::MsgBoxScript boxes;
+    // The stand-in editors print as the real ones declare it.
+    StandInTraits declared;
 
 private:
     IMainForm* m_savedMain = nullptr;

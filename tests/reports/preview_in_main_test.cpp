@@ -2,7 +2,7 @@
 #include "core/app/appstate.h"
 #include "support/events.h"
 #include "core/app/forms.h"
-#include "core/app/formtraits.h"
+#include "support/standins.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
@@ -123,16 +123,7 @@ TEST(PreviewInMainWindow, EntryPointsOpenTheReportDialogs)
             w->setProperty("serial", ++made);
             return w;
         });
-    // The callers' print actions as their subsystems declare them.
-    const QStringList callers = {QStringLiteral("frmMasProgram"), QStringLiteral("frmMasNewRec"),
-                                 QStringLiteral("frmKSetGame"), QStringLiteral("frmKSetOrder")};
-    formtraits::registerTraits(callers[0], {.print = opensPrintDialog(dialogs[0], forms::Show::Fresh, forms::Show::Front,
-                                                                       [](ReportRequest& r) { r.glngRptOpt[0] = 1; })});
-    formtraits::registerTraits(callers[1], {.print = opensPrintDialog(dialogs[1], forms::Show::Fresh, forms::Show::Front)});
-    for (int who : {1, 2})
-        formtraits::registerTraits(callers[1 + who],
-                                   {.print = opensPrintDialog(dialogs[2], forms::Show::Front, forms::Show::Front,
-                                                              [who](ReportRequest& r) { r.glngRptOpt[9] = who; })});
+    StandInTraits declared;   // the callers' print actions as their subsystems declare them
     auto serialOf = [](const QString& name) {
         QWidget* w = forms::findForm(name);
         return w ? w->property("serial").toInt() : 0;
@@ -168,7 +159,6 @@ TEST(PreviewInMainWindow, EntryPointsOpenTheReportDialogs)
     }
 
     for (const QString& d : dialogs) forms::unregisterForm(d);
-    for (const QString& c : callers) formtraits::unregisterTraits(c);
     ui::MsgBoxScript quiet;
     main.reset();
     settle();

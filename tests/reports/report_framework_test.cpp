@@ -1,6 +1,6 @@
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
-#include "core/app/formtraits.h"
+#include "support/standins.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"
@@ -394,29 +394,7 @@ TEST_F(ReportFramework, EntryPointsChooseTheReportByWindowName)
     TestRenderer r;
     registerRenderer(QStringLiteral("Rpt010400"), r.fn());
 
-    // The windows' print actions as their subsystems declare them.
-    formtraits::registerTraits(QStringLiteral("frmSetPoint"), {.print = printsReport(QStringLiteral("Rpt010400"))});
-    formtraits::registerTraits(
-        QStringLiteral("frmMasSensyu"),
-        {.print = [](QWidget* form, bool) {
-             // The swimmer grid holds no swimmer: no dialog.
-             auto* grid = form->findChild<QTableWidget*>(QStringLiteral("vasData"));
-             bool rows = false;
-             for (int r = 0; r < grid->rowCount(); ++r)
-                 for (int c = 0; c < grid->columnCount(); ++c)
-                     if (QTableWidgetItem* it = grid->item(r, c); it && !it->text().isEmpty()) rows = true;
-             if (!rows)
-                 ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
-             else
-                 forms::showForm(QStringLiteral("frmPrintSensyu"));
-         }});
-    struct Undeclare {
-        ~Undeclare()
-        {
-            formtraits::unregisterTraits(QStringLiteral("frmSetPoint"));
-            formtraits::unregisterTraits(QStringLiteral("frmMasSensyu"));
-        }
-    } undeclare;
+    StandInTraits declared;   // the windows' print actions as their subsystems declare them
 
     QWidget other;
     other.setObjectName(QStringLiteral("frmSetTaikai"));

@@ -45,10 +45,9 @@ EditTarget copyOnly(FakeEditor& f, EditCmd cmd, const char* grid)
     return cmd == EditCmd::Copy ? formtraits::gridRows(gridNamed(f, QString::fromUtf8(grid)), 0, {}) : EditTarget{};
 }
 
-Traits rowsTraits(const char* grid, int marker, const char* flag = "LetUPD")
+formtraits::EditTargetFn rowsTarget(const char* grid, int marker, const char* flag = "LetUPD")
 {
-    return {.editTarget = formtraits::editTargetOf<FakeEditor>(
-                [=](FakeEditor& f, EditCmd) { return rows(f, grid, marker, flag); })};
+    return formtraits::editTargetOf<FakeEditor>([=](FakeEditor& f, EditCmd) { return rows(f, grid, marker, flag); });
 }
 
 EditTarget classTarget(FakeEditor& f, EditCmd cmd)
@@ -98,32 +97,31 @@ EditTarget orderTarget(FakeEditor& f, EditCmd cmd)
 
 QHash<QString, Traits> standInTraits()
 {
-    QHash<QString, Traits> t;
+    QHash<QString, Traits> t = standInPrintTraits();
     for (const char* n : {"frmSetTaikai", "frmSetCourse", "frmSetPrint", "frmSetPoint", "frmSetHan", "frmKSetSearch",
                           "frmKSetOnline"})
-        t.insert(QString::fromUtf8(n), {.edit = formtraits::kEditOff});
+        t[QString::fromUtf8(n)].edit = formtraits::kEditOff;
     for (const char* n : {"frmSeisekiLst", "frmPrintSei"})
-        t.insert(QString::fromUtf8(n), {.edit = formtraits::kEditCopyOnly});
-    t.insert(QStringLiteral("frmMasDantai2"),
-             {.edit = formtraits::kEditCopyOnly,
-              .editTarget = formtraits::editTargetOf<FakeEditor>(
-                  [](FakeEditor& f, EditCmd cmd) { return copyOnly(f, cmd, "vasData"); })});
-    t.insert(QStringLiteral("frmSetClass"), {.edit = {true, true, true, false, true, false, false},
-                                             .editTarget = formtraits::editTargetOf<FakeEditor>(classTarget)});
-    t.insert(QStringLiteral("frmSetPoolCon"), rowsTraits("vasData", 7));
-    t.insert(QStringLiteral("frmMasDantai"), rowsTraits("vasData", 4));
-    t.insert(QStringLiteral("frmMasShozoku"), rowsTraits("vasData", 4));
-    t.insert(QStringLiteral("frmSetNew"), rowsTraits("vasData", 5));
-    t.insert(QStringLiteral("frmMasTeam"), rowsTraits("vasData", 13));
-    t.insert(QStringLiteral("frmMasProgram"), rowsTraits("vasData", 14));
-    t.insert(QStringLiteral("frmMasSensyuKo"), rowsTraits("vasData2", 7, nullptr));
-    t.insert(QStringLiteral("frmMasNewRec"),
-             {.editTarget = formtraits::editTargetOf<FakeEditor>([](FakeEditor& f, EditCmd) {
+        t[QString::fromUtf8(n)].edit = formtraits::kEditCopyOnly;
+    t[QStringLiteral("frmMasDantai2")].edit = formtraits::kEditCopyOnly;
+    t[QStringLiteral("frmMasDantai2")].editTarget = formtraits::editTargetOf<FakeEditor>(
+        [](FakeEditor& f, EditCmd cmd) { return copyOnly(f, cmd, "vasData"); });
+    t[QStringLiteral("frmSetClass")].edit = {true, true, true, false, true, false, false};
+    t[QStringLiteral("frmSetClass")].editTarget = formtraits::editTargetOf<FakeEditor>(classTarget);
+    t[QStringLiteral("frmSetPoolCon")].editTarget = rowsTarget("vasData", 7);
+    t[QStringLiteral("frmMasDantai")].editTarget = rowsTarget("vasData", 4);
+    t[QStringLiteral("frmMasShozoku")].editTarget = rowsTarget("vasData", 4);
+    t[QStringLiteral("frmSetNew")].editTarget = rowsTarget("vasData", 5);
+    t[QStringLiteral("frmMasTeam")].editTarget = rowsTarget("vasData", 13);
+    t[QStringLiteral("frmMasProgram")].editTarget = rowsTarget("vasData", 14);
+    t[QStringLiteral("frmMasSensyuKo")].editTarget = rowsTarget("vasData2", 7, nullptr);
+    t[QStringLiteral("frmMasNewRec")].editTarget =
+                 formtraits::editTargetOf<FakeEditor>([](FakeEditor& f, EditCmd) {
                   return activeName(f) == QLatin1String("vasNew") ? rows(f, "vasNew", 8, "LetUPD")
                                                                   : rows(f, "vasStd", 4, "LetUPD");
-              })});
-    t.insert(QStringLiteral("frmMasSensyu"),
-             {.editTarget = formtraits::editTargetOf<FakeEditor>([](FakeEditor& f, EditCmd cmd) {
+              });
+    t[QStringLiteral("frmMasSensyu")].editTarget =
+                 formtraits::editTargetOf<FakeEditor>([](FakeEditor& f, EditCmd cmd) {
                   if (activeName(f) != QLatin1String("vasData"))
                       return rows(f, "vasData2", 7, "LetEntryUPD");
                   EditTarget t = rows(f, "vasData", 25, "LetUPD");
@@ -136,8 +134,8 @@ QHash<QString, Traits> standInTraits()
                           }
                       };
                   return t;
-              })});
-    t.insert(QStringLiteral("frmKSetOrder"), {.editTarget = formtraits::editTargetOf<FakeEditor>(orderTarget)});
+              });
+    t[QStringLiteral("frmKSetOrder")].editTarget = formtraits::editTargetOf<FakeEditor>(orderTarget);
 
     // The editors 初期ﾒﾆｭｰ closes first, in this order.
     int order = 0;

@@ -5,6 +5,7 @@
 #include "core/app/formtraits.h"
 #include "core/app/programmelist.h"
 #include "platform/ui/msgbox.h"
+#include "support/standins.h"
 
 #include <QCloseEvent>
 #include <QHash>
@@ -96,22 +97,14 @@ public:
 };
 
 // The traits the subsystems declare for the windows the stand-ins take the
-// place of (by name), as the stand-ins can answer them.
+// place of (by name), as the stand-ins can answer them: their print actions
+// and their Edit behaviour and close questions.
 QHash<QString, formtraits::Traits> standInTraits();
 
 // Registers windows for one test and removes them afterwards; the stand-ins'
-// traits are declared for as long and the traits before them put back.
+// traits are declared for as long.
 class FormRegistration {
 public:
-    FormRegistration()
-    {
-        const QHash<QString, formtraits::Traits> t = standInTraits();
-        for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
-            if (const formtraits::Traits* before = formtraits::find(it.key()))
-                m_before.insert(it.key(), *before);
-            formtraits::registerTraits(it.key(), it.value());
-        }
-    }
     void add(const QString& name, forms::Opener opener)
     {
         forms::registerForm(name, std::move(opener));
@@ -125,13 +118,9 @@ public:
     {
         for (const auto& n : m_names)
             forms::unregisterForm(n);
-        for (const QString& n : standInTraits().keys())
-            formtraits::unregisterTraits(n);
-        for (auto it = m_before.constBegin(); it != m_before.constEnd(); ++it)
-            formtraits::registerTraits(it.key(), it.value());
     }
 
 private:
     QStringList m_names;
-    QHash<QString, formtraits::Traits> m_before;
+    StandInTraits m_traits{standInTraits()};
 };

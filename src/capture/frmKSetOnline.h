@@ -34,8 +34,8 @@ public:
     void SubButtonLayout();
     void Form_Resize();
     void Form_Activate() override;
-    bool GetUPD() const override { return m_upd; }
-    void LetUPD(bool value) override { m_upd = value; }
+    bool GetUPD() const { return m_upd; }
+    void LetUPD(bool value) { m_upd = value; }
 
     // ---- loading, ranking, marks, storing ----
     void GetKirokuData();

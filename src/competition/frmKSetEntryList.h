@@ -35,7 +35,7 @@ public:
     void Form_Activate() override;
 
     // True when a box differs from what was loaded or last saved.
-    bool GetUPD() const override { return !chkSankaFlg(); }
+    bool GetUPD() const { return !chkSankaFlg(); }
 
     int32_t eventUid() const { return m_uid; }
     bool relay() const { return m_kind == 2; }

@@ -3,6 +3,7 @@
 #include "competition/competitionforms.h"
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
@@ -398,6 +399,27 @@ void frmKSetGame::Form_Resize()
     });
 }
 
+int frmKSetGame::programmeCount() const
+{
+    return lstView->topLevelItemCount();
+}
+
+QList<ProgrammeRow> frmKSetGame::selectedProgrammes() const
+{
+    QList<ProgrammeRow> rows;
+    for (int r = 0; r < lstView->topLevelItemCount(); ++r)
+        if (QTreeWidgetItem* it = lstView->topLevelItem(r); it->isSelected())
+            rows.push_back({it->text(ColUID), it->text(ColRound)});
+    return rows;
+}
+
+std::optional<ProgrammeRow> frmKSetGame::currentProgramme() const
+{
+    if (QTreeWidgetItem* it = lstView->currentItem())
+        return ProgrammeRow{it->text(ColUID), it->text(ColRound)};
+    return std::nullopt;
+}
+
 void frmKSetGame::closeEvent(QCloseEvent* e)
 {
     bool cancel = false;
@@ -410,8 +432,8 @@ void frmKSetGame::closeEvent(QCloseEvent* e)
             QPointer<QWidget> order = w;
             forms::closeForm(order);
             QApplication::processEvents();
-            if (auto* f = order ? dynamic_cast<IChildForm*>(order.data()) : nullptr;
-                f && (f->GetUPD() || f->GetHoketuUPD()))
+            const formtraits::Traits* t = formtraits::of(order);
+            if (order && t && t->unsaved && t->unsaved(order))
                 cancel = true;
         }
         forms::closeForms(QStringLiteral("frmKSetSearch"));

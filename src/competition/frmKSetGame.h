@@ -5,6 +5,7 @@
 // preliminary seeding and of every competition report. Other windows read
 // the rows by position (row text = UID, sub-item n = column n).
 #include "core/app/childform.h"
+#include "core/app/programmelist.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmKSetGame : public QWidget, public IChildForm {
+class frmKSetGame : public QWidget, public IChildForm, public IProgrammeList {
     Q_OBJECT
 public:
     explicit frmKSetGame(QWidget* parent = nullptr);
@@ -40,6 +41,12 @@ public:
     bool GetListUp();
 
     void Form_Activate() override;
+
+    // What the list offers the main window's commands and the reports
+    // (core/app/programmelist.h).
+    int programmeCount() const override;
+    QList<ProgrammeRow> selectedProgrammes() const override;
+    std::optional<ProgrammeRow> currentProgramme() const override;
 
     void CmdEntryList_Click();
     void CmdKSetOrder_Click();

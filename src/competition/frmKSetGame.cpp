@@ -404,20 +404,52 @@ int frmKSetGame::programmeCount() const
     return lstView->topLevelItemCount();
 }
 
+namespace {
+
+ProgrammeRow rowOf(const QTreeWidget* list, int r)
+{
+    const QTreeWidgetItem* it = list->topLevelItem(r);
+    return {r, it->text(frmKSetGame::ColUID), it->text(frmKSetGame::ColNo), it->text(frmKSetGame::ColSex),
+            it->text(frmKSetGame::ColKind), it->text(frmKSetGame::ColDistance), it->text(frmKSetGame::ColRound),
+            it->text(frmKSetGame::ColClass)};
+}
+
+} // namespace
+
 QList<ProgrammeRow> frmKSetGame::selectedProgrammes() const
 {
     QList<ProgrammeRow> rows;
     for (int r = 0; r < lstView->topLevelItemCount(); ++r)
-        if (QTreeWidgetItem* it = lstView->topLevelItem(r); it->isSelected())
-            rows.push_back({it->text(ColUID), it->text(ColRound)});
+        if (lstView->topLevelItem(r)->isSelected())
+            rows.push_back(rowOf(lstView, r));
     return rows;
 }
 
 std::optional<ProgrammeRow> frmKSetGame::currentProgramme() const
 {
     if (QTreeWidgetItem* it = lstView->currentItem())
-        return ProgrammeRow{it->text(ColUID), it->text(ColRound)};
+        return rowOf(lstView, lstView->indexOfTopLevelItem(it));
     return std::nullopt;
+}
+
+void frmKSetGame::showSeeded(int row, int heats)
+{
+    if (QTreeWidgetItem* it = lstView->topLevelItem(row)) {
+        it->setText(ColHeats, QString::number(heats));
+        it->setText(ColHan, QStringLiteral("済"));
+    }
+}
+
+void frmKSetGame::setCurrentProgramme(int row)
+{
+    QTreeWidgetItem* it = lstView->topLevelItem(row);
+    if (!it)
+        return;
+    const auto mode = lstView->selectionMode();
+    lstView->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstView->setCurrentItem(it);
+    lstView->setSelectionMode(mode);
+    lstView->scrollToItem(it);
 }
 
 void frmKSetGame::closeEvent(QCloseEvent* e)

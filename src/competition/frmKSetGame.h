@@ -47,6 +47,9 @@ public:
     int programmeCount() const override;
     QList<ProgrammeRow> selectedProgrammes() const override;
     std::optional<ProgrammeRow> currentProgramme() const override;
+    bool reloadProgrammes() override { return GetListUp(); }
+    void showSeeded(int row, int heats) override;
+    void setCurrentProgramme(int row) override;
 
     void CmdEntryList_Click();
     void CmdKSetOrder_Click();

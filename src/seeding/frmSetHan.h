@@ -52,7 +52,7 @@ public:
     void setSelectedEvents(std::vector<seeding::ProgrammeItem> events) { m_events = std::move(events); }
 
     void Form_Activate() override;
-    bool GetUPD() const override { return const_cast<frmSetHan*>(this)->chkSave(true); }
+    bool GetUPD() const { return const_cast<frmSetHan*>(this)->chkSave(true); }
 
     // Whether a working value differs from the stored row (quiet: no message
     // for a missing row).

@@ -1,12 +1,10 @@
 #include "seeding/seedwindows.h"
 
-#include "core/app/childform.h"
+#include "core/app/programmelist.h"
 #include "core/app/forms.h"
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -14,16 +12,14 @@ namespace seeding {
 
 namespace {
 
-QAbstractItemView* programmeList()
+IProgrammeList* programmeList()
 {
-    QWidget* game = forms::findForm(QStringLiteral("frmKSetGame"));
-    return game ? game->findChild<QAbstractItemView*>(QStringLiteral("lstView")) : nullptr;
+    return forms::findOffer<IProgrammeList>();
 }
 
-ProgrammeItem itemAt(const QAbstractItemModel* m, int r)
+ProgrammeItem itemOf(const ProgrammeRow& r)
 {
-    auto cell = [&](int c) { return c < m->columnCount() ? m->index(r, c).data().toString() : QString(); };
-    return {r, cell(0).trimmed().toInt(), cell(1), cell(2), cell(3), cell(4), cell(5), cell(6)};
+    return {r.row, r.uid.trimmed().toInt(), r.eventNo, r.sex, r.stroke, r.distance, r.round, r.classText};
 }
 
 int32_t printReport(const QString& id, const std::function<void(mdlReport::ReportRequest&)>& set,
@@ -51,62 +47,50 @@ int32_t printReport(const QString& id, const std::function<void(mdlReport::Repor
 std::vector<ProgrammeItem> selectedProgrammeItems()
 {
     std::vector<ProgrammeItem> out;
-    QAbstractItemView* list = programmeList();
-    if (!list || !list->model() || !list->selectionModel())
-        return out;
-    const QAbstractItemModel* m = list->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (list->selectionModel()->isRowSelected(r, QModelIndex()) || list->selectionModel()->isSelected(m->index(r, 0)))
-            out.push_back(itemAt(m, r));
+    if (IProgrammeList* list = programmeList())
+        for (const ProgrammeRow& r : list->selectedProgrammes())
+            out.push_back(itemOf(r));
     return out;
 }
 
 bool currentProgrammeItem(ProgrammeItem& item)
 {
-    QAbstractItemView* list = programmeList();
-    if (!list || !list->model() || !list->currentIndex().isValid())
+    IProgrammeList* list = programmeList();
+    const std::optional<ProgrammeRow> r = list ? list->currentProgramme() : std::nullopt;
+    if (!r)
         return false;
-    item = itemAt(list->model(), list->currentIndex().row());
+    item = itemOf(*r);
     return true;
 }
 
 void markSeeded(int row, int heats)
 {
-    QAbstractItemView* list = programmeList();
-    if (!list || !list->model() || row < 0 || list->model()->columnCount() <= 8)
-        return;
-    QAbstractItemModel* m = list->model();
-    m->setData(m->index(row, 7), QString::number(heats));
-    m->setData(m->index(row, 8), QStringLiteral("済"));
+    if (IProgrammeList* list = programmeList(); list && row >= 0)
+        list->showSeeded(row, heats);
 }
 
 void refreshAndOpenLineUps(const std::vector<int32_t>& uids)
 {
-    QWidget* game = forms::findForm(QStringLiteral("frmKSetGame"));
-    QAbstractItemView* list = programmeList();
-    if (!game || !list)
+    IProgrammeList* list = programmeList();
+    if (!list)
         return;
-    const int before = list->currentIndex().row();
-    if (auto* hub = dynamic_cast<IChildForm*>(game); hub && hub->offers(QStringLiteral("GetListUp"))) {
-        int32_t all = -1;
-        if (!hub->GetListUp(all))
-            return;
-    }
-    const auto mode = list->selectionMode();
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    const QAbstractItemModel* m = list->model();
+    const std::optional<ProgrammeRow> before = list->currentProgramme();
+    if (!list->reloadProgrammes())
+        return;
     for (int32_t uid : uids) {
-        for (int r = 0; uid > 0 && m && r < m->rowCount(); ++r)
-            if (m->index(r, 0).data().toString().trimmed().toInt() == uid) {
-                list->setCurrentIndex(m->index(r, 0));
+        if (uid <= 0)
+            continue;
+        for (int r = 0; r < list->programmeCount(); ++r) {
+            list->setCurrentProgramme(r);
+            const std::optional<ProgrammeRow> cur = list->currentProgramme();
+            if (cur && cur->uid.trimmed().toInt() == uid) {
                 forms::showForm(QStringLiteral("frmKSetOrder"), forms::Show::New);
                 break;
             }
+        }
     }
-    if (m && before >= 0 && before < m->rowCount())
-        list->setCurrentIndex(m->index(before, 0));
-    list->setSelectionMode(mode);
-    list->scrollTo(list->currentIndex());
+    if (before && before->row < list->programmeCount())
+        list->setCurrentProgramme(before->row);
 }
 
 int32_t printStartList(const QStringList& uids, bool fromSeeding, const QString& proc)

@@ -78,14 +78,22 @@ public:
     {
         QList<ProgrammeRow> rows;
         for (int r = 0; r < lstView->topLevelItemCount(); ++r)
-            if (QTreeWidgetItem* it = lstView->topLevelItem(r); it->isSelected())
-                rows.push_back({it->text(0), it->text(5)});
+            if (lstView->topLevelItem(r)->isSelected())
+                rows.push_back(rowAt(r));
         return rows;
     }
     std::optional<ProgrammeRow> currentProgramme() const override
     {
         QTreeWidgetItem* it = lstView->currentItem();
-        return it ? std::optional<ProgrammeRow>(ProgrammeRow{it->text(0), it->text(5)}) : std::nullopt;
+        return it ? std::optional<ProgrammeRow>(rowAt(lstView->indexOfTopLevelItem(it))) : std::nullopt;
+    }
+    bool reloadProgrammes() override { return true; }
+    void showSeeded(int, int) override {}
+    void setCurrentProgramme(int row) override { lstView->setCurrentItem(lstView->topLevelItem(row)); }
+    ProgrammeRow rowAt(int r) const
+    {
+        QTreeWidgetItem* it = lstView->topLevelItem(r);
+        return {r, it->text(0), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->text(6)};
     }
     QTreeWidget* lstView = nullptr;
     void select(std::initializer_list<int> rows, int current)

@@ -1,16 +1,23 @@
 #pragma once
 // What the programme list window (競技ﾌﾟﾛｸﾞﾗﾑ) offers the other windows and
-// the main window's commands: its rows and which of them are selected. The
-// list window implements IProgrammeList; the others find the open one with
-// forms::findOffer<IProgrammeList>() and link nothing of it.
+// the main window's commands: its rows, which of them are selected, and the
+// few things others do to it (reload it, show a seeded event, make a row
+// current). The list window implements IProgrammeList; the others find the
+// open one with forms::findOffer<IProgrammeList>() and link nothing of it.
 #include <QList>
 #include <QString>
 #include <optional>
 
-// One row of the list as the commands read it.
+// One row of the list as the others read it (texts as shown).
 struct ProgrammeRow {
-    QString uid;     // the row's first column: the programme row's UID as text
-    QString round;   // the 予決 column (trailing blanks as shown)
+    int row = -1;        // position in the list
+    QString uid;         // the programme row's UID as text
+    QString eventNo;     // 競技番号
+    QString sex;
+    QString stroke;
+    QString distance;
+    QString round;       // 予決 (trailing blanks as shown)
+    QString classText;   // "number:name" while the meet uses classes
 };
 
 class IProgrammeList {
@@ -22,4 +29,10 @@ public:
     virtual QList<ProgrammeRow> selectedProgrammes() const = 0;
     // The row with the focus, selected or not; empty when there is none.
     virtual std::optional<ProgrammeRow> currentProgramme() const = 0;
+    // Fills the list again from the meet; false after a failure (shown).
+    virtual bool reloadProgrammes() = 0;
+    // Shows a seeded event in its row: its heat count and "済".
+    virtual void showSeeded(int row, int heats) = 0;
+    // Makes the row current and the only one selected, scrolled into view.
+    virtual void setCurrentProgramme(int row) = 0;
 };

@@ -54,9 +54,7 @@ bool openMeet(const QString& dir)
 int32_t printSheet(prn::Surface& pdf)
 {
     prn::NullSurface counter;
-    QElapsedTimer t; t.start();
     const int32_t pages = drawSheet(counter, 1, 1, true);
-    if (qEnvironmentVariableIsSet("PROF")) { std::fprintf(stderr, "count %lld\n", (long long)t.restart()); prn::NullSurface n2; drawSheet(n2, 1, pages, false); std::fprintf(stderr, "draw null %lld\n", (long long)t.restart()); }
     if (pages <= 0) return pages;
     const int32_t r = drawSheet(pdf, 1, pages, false);
     pdf.EndDoc();

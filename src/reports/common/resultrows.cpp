@@ -45,7 +45,7 @@ int32_t rankHundredths(const QString& cleaned)
 void printAt(prn::Surface& s, double x, double y, const QString& text)
 {
     // Blanks leave nothing on the page; a page of laps holds many of them.
-    if (vb::Trim(text).isEmpty()) return;
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == u' '; })) return;
     s.setCurrent(x, y);
     s.PrintStay(text);
 }
@@ -82,6 +82,19 @@ std::optional<LegSwimmer> ResultPaint::legSwimmer(const QVariant& number)
     rs.Close();
     m_legs.insert(no, r);
     return r;
+}
+
+void ResultPaint::preloadLegs(int32_t uid)
+{
+    QString legs;
+    for (int i = 1; i <= 4; ++i)
+        legs += QStringLiteral("%1SELECT 第%2泳者 FROM 記録マスター WHERE UID = ?").arg(i > 1 ? QStringLiteral(" UNION ") : QString()).arg(QChar(u'０' + i));
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT 選手番号, 氏名, カナ, 学校, 学年, 生年月日 FROM 選手マスター WHERE 選手番号 IN (") + legs + QLatin1Char(')'),
+        dao::dbOpenForwardOnly, dao::Params{uid, uid, uid, uid});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        m_legs.insert(vb::CLng(rs.Value(0)), LegSwimmer{textOf(rs.Value(1)), textOf(rs.Value(2)), textOf(rs.Value(3)),
+                                                         intOf(rs.Value(4)), rs.Value(5)});
 }
 
 QString ResultPaint::schoolText(const QVariant& school, const QVariant& grade, const QVariant& birth)

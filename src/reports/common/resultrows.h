@@ -56,6 +56,8 @@ struct ResultPaint {
     QString schoolShort(const QVariant& school);
     // A relay leg's swimmer; nothing for an empty or unknown number.
     std::optional<LegSwimmer> legSwimmer(const QVariant& number);
+    // Looks up the leg swimmers of every team of a relay event at once.
+    void preloadLegs(int32_t uid);
     // The school column by the 学校 option: 1 short school name and grade,
     // 2 grade + "年", 3 age right-aligned in 3 characters, 4 nothing.
     QString schoolText(const QVariant& school, const QVariant& grade, const QVariant& birth);

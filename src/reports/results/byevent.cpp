@@ -168,6 +168,7 @@ std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
                 return std::nullopt;
             }
             relay = *isRelay;
+            if (relay) sh.run.c.preloadLegs(longOf(sh.run.events.Value(QStringLiteral("UID"))));
         }
         for (; !rows.IsEOF(); rows.MoveNext()) {
             if (!listed(rows)) continue;
@@ -317,6 +318,7 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
         }
         SubLapLayout(sh.run.events, c);
         const LapBudget b = lapBudget(c, *relay);
+        if (drawing && *relay) c.preloadLegs(longOf(sh.run.events.Value(QStringLiteral("UID"))));
         onEvent(b);
         for (; !rows.IsEOF(); rows.MoveNext()) {
             if (!listed(rows)) continue;

@@ -99,6 +99,7 @@ std::optional<int32_t> walk030502(HeatSheet& sh, bool drawing, Row&& drawRow)
             return std::nullopt;
         }
         const int16_t kind = *relay ? 2 : 1;
+        if (drawing && kind == 2) c.preloadLegs(uid);
         const int16_t lanes = funLaneLimit(c.game, ev.Value(QStringLiteral("予決")));
         LapState lap;
         SubLapLayout(ev, c, lap.gintLapInterval, lap.gintLapCount, lap.gintLapDistance);
@@ -110,7 +111,7 @@ std::optional<int32_t> walk030502(HeatSheet& sh, bool drawing, Row&& drawRow)
         bool hadRow = false;
         for (int32_t h = sh.allHeats ? 1 : sh.heat; h <= lastHeat; ++h) {
             if (h > (sh.allHeats ? 1 : sh.heat) && hadRow) ++page;
-            const QHash<int, QString> places = sh.places(uid, h, lanes);
+            const QHash<int, QString> places = drawing ? sh.places(uid, h, lanes) : QHash<int, QString>();
             sh.heatRows.SetParameter(QStringLiteral("WUID"), uid);
             sh.heatRows.SetParameter(QStringLiteral("WKUMI"), h);
             sh.heatRows.SetParameter(QStringLiteral("pLane"), int(lanes));
@@ -127,7 +128,7 @@ std::optional<int32_t> walk030502(HeatSheet& sh, bool drawing, Row&& drawRow)
                 }
                 const bool opens = y == 0 || y == 5;
                 const int16_t top = opens ? int16_t(kHeaderHeight) : y;
-                if (drawing && sh.a->first <= page && page <= sh.a->last)
+                if (drawing && sh.a->first <= page && (sh.a->last <= 0 || page <= sh.a->last))
                     drawRow(rows, page, opens, top, kind, h, places.value(int(longOf(rows.Value(QStringLiteral("水路"))))));
                 y = int16_t(top + rowBody(c, rows, lapLines, kind));
             }
@@ -155,12 +156,6 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
         }
         // Each event's own lanes are set per event.
         sh.heatRows = mdlReport::funRptQuerySql(QStringLiteral("RPT030502"), 8, a.req).queryDef(gdbMeet);
-
-        const auto counted = walk030502(sh, false, [](auto&&...) {});
-        if (!counted) return -1;
-        const int32_t pages = *counted;
-        if (a.last <= 0) a.last = pages;
-        if (a.countOnly) return pages;
 
         prn::Surface& s = a.target;
         ResultPaint& c = sh.run.c;
@@ -202,8 +197,11 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
                 funDrawTeamRow(c, row, s, int16_t(x), top, 0);
             }
         };
-        if (!walk030502(sh, true, drawRow)) return -1;
-        return pages;
+        // One walk lays the sheet out: it counts every page and draws those asked for.
+        const auto pages = a.countOnly ? walk030502(sh, false, [](auto&&...) {}) : walk030502(sh, true, drawRow);
+        if (!pages) return -1;
+        if (a.last <= 0) a.last = *pages;
+        return *pages;
     } catch (const std::exception& e) {
         ShowErrBox(name, e);
         return -1;

@@ -3,6 +3,7 @@
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
 #include "reports/mdlreport.h"
+#include "seeding/frmKSetHan.h"
 #include "seeding/frmSetHan.h"
 
 namespace seeding {
@@ -13,6 +14,14 @@ void registerForms()
     // No Edit menu; print and preview give the meet settings sheet.
     formtraits::registerTraits(QStringLiteral("frmSetHan"), {.edit = formtraits::kEditOff,
                                                              .print = mdlReport::printsReport(QStringLiteral("Rpt010100"))});
+    // Final seeding starts from the programme list's current row; it holds
+    // nothing to save and has no Edit menu.
+    forms::registerForm(QStringLiteral("frmKSetHan"), [] {
+        ProgrammeItem hub;
+        currentProgrammeItem(hub);
+        return static_cast<QWidget*>(new frmKSetHan(hub));
+    });
+    formtraits::registerTraits(QStringLiteral("frmKSetHan"), {.edit = formtraits::kEditOff});
 }
 
 } // namespace seeding

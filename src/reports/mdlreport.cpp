@@ -124,15 +124,34 @@ bool funParaMode()
     return iniBool(QStringLiteral("Paralympics"), QStringLiteral("Mode")) && iniBool(QStringLiteral("Paralympics"), QStringLiteral("Use"));
 }
 
+namespace {
+
+// The renderer a request selects: exact match, case included; an
+// identifier nobody registered selects nothing. In para mode a para variant
+// replaces the renderer.
+Registered selectedRenderer(const QString& id)
+{
+    Registered chosen = renderers().value(id);
+    if (funParaMode())
+        if (Registered para = paraRenderers().value(id); para.fn) chosen = std::move(para);
+    return chosen;
+}
+
+// A report that cannot be drawn yet is said so, instead of nothing happening.
+bool reportReady(const ReportRequest& req)
+{
+    if (selectedRenderer(req.gstrRptID).fn) return true;
+    ui::MsgBox(QStringLiteral("この帳票はまだ印刷できません。"), ui::vbInformation);
+    return false;
+}
+
+} // namespace
+
 DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool countOnly,
                         const ReportRequest& req, int16_t targetKind, const QString& proc)
 {
     DispatchResult out;
-    // Exact match, case included; an identifier nobody registered selects
-    // nothing. In para mode a para variant replaces the renderer.
-    Registered chosen = renderers().value(req.gstrRptID);
-    if (funParaMode())
-        if (Registered para = paraRenderers().value(req.gstrRptID); para.fn) chosen = std::move(para);
+    Registered chosen = selectedRenderer(req.gstrRptID);
     if (!chosen.fn) return out;
     const RendererTakes takes = chosen.takes;
     Renderer fn = std::move(chosen.fn);
@@ -209,6 +228,7 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
 void SubPrint(QWidget* /*form*/)
 {
     ReportRequest& req = gRpt();
+    if (!reportReady(req)) return;
     const int32_t r = printPasses([&req](prn::Surface& s, int32_t first, int32_t last, bool countOnly) {
         const DispatchResult d = dispatch(s, first, last, countOnly, req, 1);
         // The dispatcher has shown the error; a failed pass prints nothing.
@@ -276,6 +296,7 @@ QPointer<frmPreview>& defaultPreview()
 
 QWidget* SubPreviewShow()
 {
+    if (!reportReady(gRpt())) return nullptr;
     try {
         return showPreview(forms::Show::New, nullptr);
     } catch (const std::exception& e) {
@@ -286,6 +307,7 @@ QWidget* SubPreviewShow()
 
 QWidget* SubPreviewShowDefault()
 {
+    if (!reportReady(gRpt())) return nullptr;
     try {
         frmPreview* open = defaultPreview();
         if (open && open->isClosing()) open = nullptr;

@@ -640,11 +640,35 @@ TEST_F(ReportFramework, PreviewClosesItselfWithoutPagesOrRenderer)
     EXPECT_TRUE(!p || p->isClosing());
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。 funRptTest")});
 
-    boxes.clear();
+}
+
+TEST_F(ReportFramework, AReportNobodyRegisteredSaysItCannotPrintYet)
+{
+    ui::MsgBoxScript boxes;
+    const QString notYet = QStringLiteral("この帳票はまだ印刷できません。");
     gRpt().gstrRptID = QStringLiteral("Rpt030503");   // nothing registered
-    QPointer<frmPreview> q = openPreview();
-    EXPECT_TRUE(!q || q->isClosing());
+    EXPECT_EQ(SubPreviewShow(), nullptr);
+    EXPECT_EQ(SubPreviewShowDefault(), nullptr);
+    SubPrint();
+    EXPECT_EQ(boxes.prompts(), (QStringList{notYet, notYet, notYet}));
+    EXPECT_TRUE(printouts().empty());
+
+    // From a settings window's 実行 key: its sheet is not registered either.
+    StandInTraits declared;
+    QWidget point;
+    point.setObjectName(QStringLiteral("frmSetPoint"));
+    boxes.clear();
+    EXPECT_TRUE(funPrint(&point));
+    EXPECT_TRUE(funPreview(&point));
+    EXPECT_EQ(boxes.prompts(), (QStringList{notYet, notYet}));
+
+    // Once registered, it prints without the notice.
+    TestRenderer r;
+    registerRenderer(QStringLiteral("Rpt010400"), r.fn());
+    boxes.clear();
+    EXPECT_TRUE(funPrint(&point));
     EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(printouts().size(), 1u);
 }
 
 TEST_F(ReportFramework, APreviewKeepsItsOwnRequest)

@@ -1,4 +1,6 @@
 #include "shell/frmInit.h"
+
+#include <QFileInfo>
 #include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +147,8 @@ bool frmInit::funListUp()
     gstrDBFolder = folder;
     for (int nn = 1; nn <= 99; ++nn) {
         const QString path = meetfiles::funMeetPath(folder, nn);
-        if (funFileExist(path) != 1)
+        // A folder in a meet file's place is listed as unreadable, not passed over.
+        if (funFileExist(path) != 1 && !QFileInfo(path).isDir())
             continue;
         QString name, start, end, err;
         const int r = meetfiles::funReadHeader(path, &name, &start, &end, &err);

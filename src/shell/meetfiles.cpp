@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace meetfiles {
 
@@ -76,13 +78,20 @@ int funCreateExclusive(const QString& templatePath, const QString& target, QStri
         return -1;
     }
     const QByteArray data = src.readAll();
-    if (src.error() != QFileDevice::NoError || dst.write(data) != data.size() || !dst.flush()) {
+    // On disk before it is offered: a power cut must not leave a half-copied meet.
+    if (src.error() != QFileDevice::NoError || dst.write(data) != data.size() || !dst.flush()
+        || ::fsync(dst.handle()) != 0) {
         *err = dst.error() != QFileDevice::NoError ? dst.errorString() : src.errorString();
         dst.close();
         dst.remove();
         return -1;
     }
     dst.close();
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);   // the new name too
+        ::close(folder);
+    }
     return 1;
 }
 

@@ -66,8 +66,14 @@ void subMDBClose()
 bool funMDBOpen(const QString& path, bool exclusive)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || !info.isFile())
+    if (path.isEmpty() || !info.exists())
         return false;
+    if (info.isDir()) {
+        // A folder in the meet file's place is told, not passed over.
+        ShowErrBox(QStringLiteral("funMDBOpen"), dao::errCannotOpenFile, dao::ErrorText(dao::errCannotOpenFile, path),
+                   QStringLiteral("DAO.Workspace"));
+        return false;
+    }
 
     // One meet at a time: the handle of the meet open before is given up first,
     // also so that an exclusive reopen of the same file is not refused by ourselves.
@@ -77,6 +83,12 @@ bool funMDBOpen(const QString& path, bool exclusive)
         dao::Database db = gwsMeet->OpenDatabase(path, exclusive, false);
         // Reading the table list proves the file is a database the engine can use.
         db.TableDefNames();
+        // A meet with damaged pages is refused before anything is written into it.
+        const QString fault = db.QuickCheck();
+        if (!fault.isEmpty()) {
+            db.Close();
+            throw dao::DaoError(3049, dao::ErrorText(3049, info.fileName()), QStringLiteral("DAO.Workspace"), fault);
+        }
         gdbMeet = db;
     } catch (const dao::DaoError& e) {
         subMDBClose();
@@ -109,6 +121,18 @@ int16_t funDBCheck()
         return installFault();
     if (!gdbMeet.IsOpen())
         return kDBOlder;
+    // A file without the meet's own settings table (an empty file, another
+    // program's database) is no meet of any layout: it is neither upgraded nor written.
+    try {
+        if (!gdbMeet.HasTable(QStringLiteral("大会設定"))) {
+            ui::MsgBox(QFileInfo(gdbMeet.Name()).fileName() + QStringLiteral("は大会データとして読めないファイルです。"),
+                       ui::vbCritical);
+            return kDBUnusable;
+        }
+    } catch (const dao::DaoError& e) {
+        ShowErrBox(QStringLiteral("funDBCheck"), e.number, e.description, e.source);
+        return kDBUnusable;
+    }
 
     for (int i = 1; i <= tableCount; ++i) {
         const QString key = QStringLiteral("Table") + QString::number(i);

@@ -17,8 +17,9 @@ extern QString gstrDBCheckPath;
 extern int16_t gintDBCheckCount[2];
 
 // Opens the meet file into gwsMeet / gdbMeet, closing the meet open before.
-// Missing file: false without a message. Refused by the engine: the error
-// box "[funMDBOpen:" number "]" description, and false (no meet is open then).
+// Missing file: false without a message. Refused by the engine (also a folder
+// of that name, or a file whose pages are damaged: 3049): the error box
+// "[funMDBOpen:" number "]" description, and false (no meet is open then).
 bool funMDBOpen(const QString& path, bool exclusive = false);
 
 // Closes the open meet (if any).
@@ -32,7 +33,8 @@ void RollbackMeet() noexcept;
 enum : int16_t {
     kDBCurrent = 0,   // every listed table with at least its listed columns; ACCESS_TABLE exists
     kDBOlder = 1,     // an older layout: the caller offers the upgrade
-    kDBUnusable = 2,  // DBCheck.ini missing or unreadable, or ACCESS_TABLE could not be
+    kDBUnusable = 2,  // DBCheck.ini missing or unreadable, the file is no meet (no 大会設定),
+                      // or ACCESS_TABLE could not be
                       // made: already reported; the meet must not be used or upgraded
 };
 int16_t funDBCheck();

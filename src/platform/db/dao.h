@@ -292,6 +292,10 @@ public:
     void AppendIndex(const QString& table, const IndexInfo& index);
     void DeleteTableDef(const QString& name);
 
+    // SQLite's quick integrity check of the file: "" when sound, else the
+    // first fault found. A file too damaged to read throws (3049).
+    QString QuickCheck();
+
     // Waits this long for another process's lock before a lock error.
     void SetBusyTimeout(int ms);
 
@@ -416,6 +420,9 @@ class Workspace {
 public:
     // Opens a database file. Exclusive refuses while any other handle (in any
     // process) has the file open; shared refuses while one has it exclusively.
+    // A guard file "<path>-lock" beside it tells the two apart; an open that
+    // cannot take its guard is refused (3045). A read-only open first rolls
+    // back a save that a terminal left unfinished. A folder gives 3051.
     Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
     void BeginTrans();
     void CommitTrans();

@@ -45,7 +45,10 @@ public:
     ~FileGuard();
     FileGuard(const FileGuard&) = delete;
     FileGuard& operator=(const FileGuard&) = delete;
-    void acquire(const QString& dbPath, bool exclusive);   // throws DaoError
+    // Refused (DaoError 3045/3006/3356) while another user holds it the
+    // other way, and whenever the guard cannot be taken; only a read-only
+    // open in a folder where no guard exists or can be made goes without.
+    void acquire(const QString& dbPath, bool exclusive, bool readOnly);
     void release();
 
 private:

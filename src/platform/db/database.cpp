@@ -2,6 +2,7 @@
 #include "platform/db/daocore.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <QSet>
@@ -53,36 +54,68 @@ static short ofdHolder(int fd, off_t start)
     return fl.l_type;
 }
 
-void FileGuard::acquire(const QString& dbPath, bool exclusive)
+// How long a refused guard lock is tried again: another terminal closing
+// holds the guard alone for a moment while it looks whether it was the last.
+constexpr int kGuardRetryMs = 500;
+
+void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
 {
     release();
     m_lockPath = dbPath + QStringLiteral("-lock");
     const QByteArray lp = QFile::encodeName(m_lockPath);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    const QString name = QFileInfo(dbPath).fileName();
+    const auto inUse = [&] { return DaoError(errFileInUse, ErrorText(errFileInUse, name), kWs); };
+    QElapsedTimer waited;
+    waited.start();
+    for (int attempt = 0; attempt < 200; ++attempt) {
         int fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return;   // a folder we cannot write: no guard (the engine refuses writes there anyway)
+        const int openErrno = errno;
+        // Another OS user's guard that we may only read still takes a shared
+        // user's read lock; the exclusive lock needs it writable.
+        if (fd < 0 && !exclusive)
+            fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // A read-only folder without a guard: nobody can hold the file alone there.
+            if (readOnly && (openErrno == EROFS || openErrno == EACCES) && !QFileInfo::exists(m_lockPath))
+                return;
+            // Without the guard nothing tells this open from another terminal's: refused.
+            throw inUse();
+        }
+        struct stat a {};
+        if (fstat(fd, &a) != 0 || !S_ISREG(a.st_mode)) {
+            ::close(fd);
+            throw inUse();
+        }
+        // Every terminal, under whichever OS user, must be able to lock the guard.
+        if (a.st_uid == ::geteuid() && (a.st_mode & 0666) != 0666)
+            ::fchmod(fd, 0666);
         // Byte 0: read-locked by every shared user, write-locked by the exclusive one.
         if (!ofdLock(fd, exclusive ? F_WRLCK : F_RDLCK, 0)) {
             const short holder = ofdHolder(fd, 0);
             ::close(fd);
-            const QString name = QFileInfo(dbPath).fileName();
-            if (exclusive && holder == F_RDLCK)
+            // Shared users holding it are a real refusal of an exclusive open; a
+            // write lock may be a closing terminal's and is tried again briefly.
+            const bool sharedUsers = exclusive && holder == F_RDLCK;
+            if (!sharedUsers && waited.elapsed() < kGuardRetryMs) {
+                ::usleep(5000);
+                continue;
+            }
+            if (sharedUsers)
                 throw DaoError(errOpenedExclusively, ErrorText(errOpenedExclusively, name), kWs);
             if (exclusive)
                 throw DaoError(errDatabaseExclusive, ErrorText(errDatabaseExclusive, name), kWs);
-            throw DaoError(errFileInUse, ErrorText(errFileInUse, name), kWs);
+            throw inUse();
         }
         // The lock file may have been removed by a last user closing meanwhile.
-        struct stat a {}, b {};
-        if (fstat(fd, &a) == 0 && stat(lp.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
+        struct stat b {};
+        if (stat(lp.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
             m_fd = fd;
             m_owner = ::getpid();
             return;
         }
         ::close(fd);
     }
-    throw DaoError(errFileInUse, ErrorText(errFileInUse, QFileInfo(dbPath).fileName()), kWs);
+    throw inUse();
 }
 
 void FileGuard::release()
@@ -499,6 +532,23 @@ void Database::Close()
 {
     if (m_core)
         m_core->close();
+}
+
+QString Database::QuickCheck()
+{
+    DbCore& c = core();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
+    QString answer;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW)
+        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
+    return answer == u"ok" ? QString() : answer;
 }
 
 void Database::SetBusyTimeout(int ms)
@@ -954,9 +1004,29 @@ static void configure(DbCore& c)
     c.ensureSchema();
 }
 
+// A terminal that died in the middle of a save leaves the rollback journal
+// beside the file, and a read-only connection cannot roll it back. A brief
+// read-write connection does (under the guard the caller holds, as any open),
+// so that the file reads as it was before that save.
+static void recoverJournal(const QString& path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (!journal.isFile() || journal.size() == 0)
+        return;
+    sqlite3* rw = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    if (sqlite3_open_v2(p.constData(), &rw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(rw, kDefaultBusyMs);
+        sqlite3_exec(rw, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(rw);
+}
+
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly)
 {
     QFileInfo fi(path);
+    if (!path.isEmpty() && fi.isDir())
+        throw DaoError(errCannotOpenFile, ErrorText(errCannotOpenFile, path), kWs, QStringLiteral("a folder"));
     if (path.isEmpty() || !fi.exists() || !fi.isFile())
         throw DaoError(errFileNotFound, ErrorText(errFileNotFound, path), kWs);
     auto c = std::make_shared<DbCore>();
@@ -965,8 +1035,10 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     c->readOnly = readOnly;
     c->ws = this;
     c->owner = ::getpid();
-    c->guard.acquire(path, exclusive);
+    c->guard.acquire(path, exclusive, readOnly);
     const QByteArray p = QFile::encodeName(path);
+    if (readOnly)
+        recoverJournal(path);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(p.constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -983,6 +1055,9 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
         // The operator is told which file is no database.
         if (e.number == errSyntax || e.number == errDiskOrNetwork || e.number == errNotADatabase)
             throw DaoError(errNotADatabase, ErrorText(errNotADatabase, path), kWs, e.detail);
+        // Another terminal writing longer than the busy timeout: the file is in use.
+        if (e.number == errTableLockInUse || e.number == errLockedByUser || e.number == errTableLockRefused)
+            throw DaoError(errFileInUse, ErrorText(errFileInUse, fi.fileName()), kWs, e.detail);
         throw;
     }
     m_databases.erase(std::remove_if(m_databases.begin(), m_databases.end(),

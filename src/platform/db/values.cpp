@@ -2,6 +2,7 @@
 // and the mapping of SQLite results to the engine's error numbers.
 #include "platform/db/daocore.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -299,7 +300,13 @@ void throwSqlite(int rc, sqlite3* db, Op op, const QString& source, const QStrin
     case SQLITE_READONLY: number = errReadOnly; break;
     case SQLITE_CANTOPEN: number = errCannotOpenFile; break;
     case SQLITE_NOTADB: number = errNotADatabase; break;
-    case SQLITE_CORRUPT: number = 3049; break;
+    case SQLITE_CORRUPT:
+        number = 3049;
+        // The message names the damaged file.
+        if (obj.isEmpty() && db)
+            if (const char* f = sqlite3_db_filename(db, "main"))
+                obj = QFileInfo(QString::fromUtf8(f)).fileName();
+        break;
     case SQLITE_IOERR: number = errDiskOrNetwork; break;
     case SQLITE_FULL: number = errDiskFull; break;
     case SQLITE_TOOBIG: number = errFieldTooSmall; break;

@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "support/meetfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -41,8 +42,14 @@ TEST(MDBOpen, MissingFileFailsSilentlyAndKeepsTheOpenMeet)
     ASSERT_TRUE(meet.ok());
     ui::MsgBoxScript boxes;
     EXPECT_FALSE(funMDBOpen(meet.folder() + QStringLiteral("/Swim02.mdb")));
-    EXPECT_FALSE(funMDBOpen(meet.folder()));   // a folder is no meet file
     EXPECT_TRUE(boxes.shown().empty());
+    // A folder in a meet file's place is no meet file, and the operator is told.
+    const QString folder = meet.folder() + QStringLiteral("/Swim03.mdb");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(funMDBOpen(folder));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funMDBOpen:3051]")));
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("Swim03.mdb")));
     EXPECT_TRUE(gdbMeet.IsOpen());
     EXPECT_EQ(gdbMeet.Name(), meet.path());
 }
@@ -62,6 +69,65 @@ TEST(MDBOpen, FileThatIsNoMeetDatabaseShowsTheErrorBox)
     EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funMDBOpen:")));
     EXPECT_TRUE(boxes.shown()[0].buttons & ui::vbCritical);
     EXPECT_FALSE(gdbMeet.IsOpen());
+}
+
+// An empty file or another program's database in a meet file's place is no
+// meet: it is refused as such, never offered the upgrade and never written.
+TEST(DBCheck, FileWithoutTheMeetsTablesIsNoMeetAndStaysUntouched)
+{
+    testProgramDir();
+    for (int variant = 0; variant < 2; ++variant) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+        if (variant == 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+            sqlite3_exec(other, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('x');", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        ui::MsgBoxScript boxes;
+        ASSERT_TRUE(funMDBOpen(path)) << variant;
+        EXPECT_EQ(funDBCheck(), kDBUnusable) << variant;
+        ASSERT_EQ(boxes.shown().size(), 1u) << variant;
+        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Swim01.mdbは大会データとして読めないファイルです。"));
+        subMDBClose();
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes) << variant;
+    }
+}
+
+// A meet whose pages are damaged is refused when opened for work, with the
+// engine's message naming the file, and nothing is written into it.
+TEST(MDBOpen, DamagedMeetIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+    ASSERT_TRUE(QFile::copy(funPathJoin(testProgramDir(), QStringLiteral("DiziRer5.xxx")), path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 4096;
+    ASSERT_GT(pages, 4);
+    f.seek((pages / 2) * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+    f.seek(0);
+    const QByteArray damaged = f.readAll();
+    f.close();
+    ui::MsgBoxScript boxes;
+    EXPECT_FALSE(funMDBOpen(path));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("[funMDBOpen:3049]"))) << boxes.shown()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("Swim01.mdb"))) << boxes.shown()[0].prompt.toStdString();
+    EXPECT_FALSE(gdbMeet.IsOpen());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
 }
 
 TEST(MDBOpen, OpeningAnotherMeetClosesTheFirstAndCallsTheHooks)

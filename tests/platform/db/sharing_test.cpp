@@ -2,8 +2,17 @@
 // compaction.
 #include "dbfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace dao;
 
@@ -175,4 +184,163 @@ TEST_F(DbTest, CompactionKeepsDataAndNeedsTheFileAlone)
     Recordset rs = db.OpenRecordset(QStringLiteral("カウンタ"), dbOpenSnapshot);
     EXPECT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(db.TableDefs(QStringLiteral("カウンタ")).Fields().size(), 2u);
+}
+
+namespace {
+
+// Becomes another OS user in a forked child (root only).
+bool becomeOtherUser()
+{
+    const struct passwd* pw = ::getpwnam("nobody");
+    const uid_t uid = pw ? pw->pw_uid : 65534;
+    const gid_t gid = pw ? pw->pw_gid : 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+}
+
+// The error number of an open, 0 when it was granted (and closed again).
+int openResult(const QString& path, bool exclusive)
+{
+    try {
+        Database d = DefaultWorkspace().OpenDatabase(path, exclusive);
+        d.Close();
+        return 0;
+    } catch (const DaoError& e) {
+        return e.number;
+    }
+}
+
+} // namespace
+
+// An open that cannot take the guard beside the file is refused, however
+// the guard is made unusable; a guard the layer makes can be locked by every
+// terminal, whichever OS user it runs under.
+TEST_F(DbTest, NoOpenWithoutTheGuard)
+{
+    db.Close();
+    const QString lock = path + QStringLiteral("-lock");
+    ASSERT_TRUE(QDir().mkdir(lock));   // a folder in the guard's place
+    EXPECT_EQ(openResult(path, true), errFileInUse);
+    EXPECT_EQ(openResult(path, false), errFileInUse);
+    ASSERT_TRUE(QDir().rmdir(lock));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the second OS user needs root to switch users; the folder case ran";
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    const mode_t oldMask = ::umask(022);
+    // The guard another user's terminal made before, writable by its owner only.
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    pid_t child = forkChild([&] {
+        if (!becomeOtherUser())
+            return 90;
+        // Alone is refused (no guard it could take), shared is granted (a read lock).
+        return openResult(path, true) == errFileInUse && openResult(path, false) == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(waitChild(child), 0);
+    // While the other user holds the meet shared, this terminal cannot take it alone.
+    Pipe opened, release;
+    child = forkChild([&] {
+        if (!becomeOtherUser())
+            return 90;
+        Database d = DefaultWorkspace().OpenDatabase(path);
+        opened.signal();
+        release.wait();
+        d.Close();
+        return 0;
+    });
+    ASSERT_TRUE(opened.wait());
+    EXPECT_EQ(openResult(path, true), errOpenedExclusively);
+    release.signal();
+    EXPECT_EQ(waitChild(child), 0);
+
+    // A guard made by this terminal: every user may lock it.
+    QFile::remove(lock);
+    db = DefaultWorkspace().OpenDatabase(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    child = forkChild([&] {
+        if (!becomeOtherUser())
+            return 90;
+        return openResult(path, true) == errOpenedExclusively && openResult(path, false) == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(waitChild(child), 0);
+    ::umask(oldMask);
+}
+
+// Two terminals opening and closing one meet all the time never refuse each
+// other: nothing holds the file for longer than a close.
+TEST_F(DbTest, OpenCloseRacesGiveNoInUseRefusal)
+{
+    db.Close();
+    constexpr int kRounds = 300;
+    auto loop = [&] {
+        int refused = 0;
+        for (int i = 0; i < kRounds; ++i)
+            if (openResult(path, false) != 0)
+                ++refused;
+        return refused;
+    };
+    const pid_t child = forkChild([&] { return std::min(loop(), 100); });
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(loop(), 0);
+    EXPECT_EQ(waitChild(child), 0);
+}
+
+// An open that waits out another terminal's long write names the file.
+TEST_F(DbTest, OpenUnderALongWriterNamesTheFile)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        DefaultWorkspace().OpenDatabase(path);
+        ADD_FAILURE() << "the open should have given up";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number, errFileInUse);
+        EXPECT_TRUE(e.description.contains(QStringLiteral("'Swim01.mdb'"))) << e.what();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+// A terminal killed in the middle of a save leaves its journal: the next
+// reader (the initial menu reads read-only) rolls it back and reads the meet
+// as it was before that save.
+TEST_F(DbTest, SaveKilledMidwayIsRolledBackByTheNextReader)
+{
+    TableDef t(QStringLiteral("大会設定"));
+    t.CreateField(QStringLiteral("大会名１"), dbText, 50);
+    t.CreateField(QStringLiteral("備考"), dbMemo);
+    db.AppendTableDef(t);
+    db.Execute(QStringLiteral("INSERT INTO 大会設定 VALUES ('春季大会', '')"));
+    for (int i = 0; i < 300; ++i)
+        db.Execute(QStringLiteral("INSERT INTO 大会設定 VALUES (?, ?)"), {QStringLiteral("x"), QString(2000, u'a')});
+    db.Close();
+    Pipe written;
+    const pid_t child = forkChild([&] {
+        Database d = DefaultWorkspace().OpenDatabase(path);
+        d.Execute(QStringLiteral("PRAGMA cache_size = 2"));   // the save reaches the file before its commit
+        DefaultWorkspace().BeginTrans();
+        d.Execute(QStringLiteral("UPDATE 大会設定 SET 大会名１ = '壊れた', 備考 = ?"), {QString(2000, u'b')});
+        written.signal();
+        ::pause();
+        return 0;
+    });
+    ASSERT_TRUE(written.wait());
+    ::kill(child, SIGKILL);
+    EXPECT_EQ(waitChild(child), -2);
+    ASSERT_TRUE(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+
+    Database reader = DefaultWorkspace().OpenDatabase(path, false, true);
+    Recordset rs = reader.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dbOpenForwardOnly);
+    EXPECT_EQ(rs[QStringLiteral("大会名１")].toString(), QStringLiteral("春季大会"));
+    rs.Close();
+    reader.Close();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    db = DefaultWorkspace().OpenDatabase(path);
+    EXPECT_TRUE(db.QuickCheck().isEmpty());
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT count(*) FROM 大会設定 WHERE 備考 LIKE 'b*'"), dbOpenSnapshot)[0].toInt(), 0);
 }

@@ -1,6 +1,7 @@
+#include "app/registerall.h"
 #include "shell/Main.h"
 
 int main(int argc, char** argv)
 {
-    return Main(argc, argv);
+    return Main(argc, argv, subRegisterForms);
 }

@@ -21,7 +21,7 @@ bool funSplashCheck(startup::InstanceLock& lock, const QString& folder)
     return false;
 }
 
-int Main(int argc, char** argv)
+int Main(int argc, char** argv, void (*registerAll)())
 {
     QApplication app(argc, argv);
     gstrTitle = QStringLiteral("Marlune");
@@ -47,7 +47,8 @@ int Main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         startup::subSplashWait();
 
-        subRegisterForms();
+        if (registerAll)
+            registerAll();
         auto* main = new frmMain();
         main->setAttribute(Qt::WA_DeleteOnClose, true);
         main->MDIForm_Initialize();

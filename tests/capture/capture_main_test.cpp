@@ -4,6 +4,7 @@
 #include "core/app/forms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
+#include "app/registerall.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
 #include "support/events.h"

@@ -5,6 +5,7 @@
 // program ends after the given seconds (default 30).
 #include "core/app/forms.h"
 #include "core/app/appstate.h"
+#include "app/registerall.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
 #include "support/meetfixture.h"

@@ -4,7 +4,7 @@
 // family's renderers registered, a fixed footer date, and one call of a
 // renderer on a recording surface.
 #include "../support/meetfixture.h"
-#include "../support/standins.h"
+#include "../support/shell/standins.h"
 #include "../support/stubmain.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"

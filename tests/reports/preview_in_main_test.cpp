@@ -2,7 +2,7 @@
 #include "core/app/appstate.h"
 #include "support/events.h"
 #include "core/app/forms.h"
-#include "support/standins.h"
+#include "support/shell/standins.h"
 #include "platform/print/backends.h"
 #include "platform/ui/msgbox.h"
 #include "reports/frmpreview.h"

@@ -5,7 +5,7 @@
 #include "core/app/formtraits.h"
 #include "core/app/programmelist.h"
 #include "platform/ui/msgbox.h"
-#include "support/standins.h"
+#include "support/shell/standins.h"
 
 #include <QCloseEvent>
 #include <QHash>

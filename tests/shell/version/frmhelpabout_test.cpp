@@ -5,6 +5,7 @@
 #include "core/process/clsexecute.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
+#include "app/registerall.h"
 #include "shell/Main.h"
 
 #include <QApplication>

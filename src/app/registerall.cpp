@@ -1,4 +1,4 @@
-#include "shell/Main.h"
+#include "app/registerall.h"
 
 #include "capture/registercapture.h"
 #include "competition/competitionforms.h"
@@ -11,8 +11,10 @@
 #include "settings/registersettings.h"
 #include "shell/version/frmhelpabout.h"
 
-// Every subsystem registers its windows here at start-up, so that menus and
-// other windows open them by name (core/app/forms.h).
+// Every subsystem registers its windows (with their traits) and every report
+// family its renderers here at start-up, so that menus and other windows
+// open them by name (core/app/forms.h) and the report framework finds them
+// by identifier.
 void subRegisterForms()
 {
     version::registerForms();

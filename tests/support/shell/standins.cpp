@@ -1,4 +1,4 @@
-#include "support/standins.h"
+#include "support/shell/standins.h"
 
 #include "core/app/forms.h"
 #include "platform/ui/grid.h"

@@ -9,19 +9,23 @@
 
 namespace reports::common {
 
-namespace {
-
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
-int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
-
-} // namespace
-
 void SubDrawMeetLines(prn::Surface& s, const records::typGameSetting& game, double x, double y)
 {
     if (game.iOpt[records::optTaikaiName] != 1) return;
     printAt(s, x, y, game.大会名１);
     printAt(s, x, y + 4, game.大会名２);
     printAt(s, x, y + 8, vb::Trim(game.開催地) + QStringLiteral("  ") + vb::Trim(game.sKaijo));
+}
+
+void SubDrawTitleBand(prn::Surface& s, const records::typGameSetting& game, const QString& fontName, double x, double y,
+                      int32_t page, const QString& title)
+{
+    s.setFontName(fontName);
+    s.setFontSize(9);
+    SubDrawMeetLines(s, game, x + 6, y);
+    printAt(s, x + 175, y, funPageText(page));
+    s.setFontSize(20);
+    printAt(s, x + 75, y + 16, title);
 }
 
 QString funPageText(int32_t page)

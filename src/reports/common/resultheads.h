@@ -12,6 +12,10 @@ namespace reports::common {
 
 // The three meet lines at (x, y), (x, y + 4), (x, y + 8) when 大会名印刷 is 1.
 void SubDrawMeetLines(prn::Surface& s, const records::typGameSetting& game, double x, double y);
+// The top of a results page: the meet lines at x + 6, the page number at
+// x + 175 and the title at (x + 75, y + 16) in 20 points.
+void SubDrawTitleBand(prn::Surface& s, const records::typGameSetting& game, const QString& fontName, double x, double y,
+                      int32_t page, const QString& title);
 // "Page" and the page number right-aligned in five characters.
 QString funPageText(int32_t page);
 // "競技№：" and the event number in four characters: 印刷用番号 under the

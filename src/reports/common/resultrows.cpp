@@ -21,11 +21,6 @@ int16_t intOf(const QVariant& v, int16_t dflt = 0)
     return int16_t(funNullCnv(v, ncInteger, dflt).toInt());
 }
 
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : vb::CStr(v);
-}
-
 // Round half to even, as the runtime converts to a 16-bit integer.
 int16_t roundEven(double v)
 {
@@ -41,6 +36,16 @@ int32_t rankHundredths(const QString& cleaned)
 }
 
 } // namespace
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : vb::CStr(v);
+}
+
+int32_t longOf(const QVariant& v)
+{
+    return v.isNull() || vb::Trim(textOf(v)).isEmpty() ? 0 : vb::CLng(v);
+}
 
 void printAt(prn::Surface& s, double x, double y, const QString& text)
 {

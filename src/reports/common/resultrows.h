@@ -73,6 +73,10 @@ bool loadResultPaint(ResultPaint& c, int16_t lapMode);
 
 // ---- values as the results sheets print them ----
 
+// A field as text ("" for Null) and as a whole number (0 for Null or blank).
+QString textOf(const QVariant& v);
+int32_t longOf(const QVariant& v);
+
 // A stored time for print: "" for Null or "99:99.99" (trimmed), else the
 // text with every "#" read as "0".
 QString funPrintTime(const QVariant& time);

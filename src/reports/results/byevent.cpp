@@ -20,8 +20,6 @@ using namespace reports::common;
 
 namespace {
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
-int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
 int16_t statusOf(const dao::Recordset& row)
 {
     const QVariant v = row.Value(QStringLiteral("事由入力ステータス"));
@@ -257,14 +255,7 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
             o += 4;
         };
         // One walk lays the sheet out: it counts every page and draws those asked for.
-        const auto pages = a.countOnly ? walk030501(sh, false, [](auto&&...) {}) : walk030501(sh, true, drawRow);
-        if (!pages) return -1;
-        if (a.last == 0) a.last = *pages;
-        if (*pages == 0) {
-            mdlReport::SubNotFound(name);
-            return 0;
-        }
-        return *pages;
+        return funFinishPages(a, a.countOnly ? walk030501(sh, false, [](auto&&...) {}) : walk030501(sh, true, drawRow), name);
     } catch (const std::exception& e) {
         ShowErrBox(name, e);
         return -1;
@@ -410,15 +401,10 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
                 o += 1;
             }
         };
-        const auto pages = a.countOnly ? walk030504(sh, false, [](const LapBudget&) {}, [](auto&&...) {})
-                                       : walk030504(sh, true, [&](const LapBudget& b) { budget = b; }, drawRow);
-        if (!pages) return -1;
-        if (a.last == 0) a.last = *pages;
-        if (*pages == 0) {
-            mdlReport::SubNotFound(name);
-            return 0;
-        }
-        return *pages;
+        return funFinishPages(a,
+                              a.countOnly ? walk030504(sh, false, [](const LapBudget&) {}, [](auto&&...) {})
+                                          : walk030504(sh, true, [&](const LapBudget& b) { budget = b; }, drawRow),
+                              name);
     } catch (const std::exception& e) {
         ShowErrBox(name, e);
         return -1;

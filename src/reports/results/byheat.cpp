@@ -19,9 +19,6 @@ using namespace reports::common;
 
 namespace {
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
-int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
-
 constexpr int kHeaderHeight = 56;   // from the page top to the first row
 constexpr int kPageBottom = 292;    // a row reaching this starts the next page
 

@@ -18,9 +18,6 @@ using namespace reports::common;
 
 namespace {
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
-int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
-
 constexpr int kLinesPerPage = 57;   // 4 mm lines between the header and the footer
 constexpr double kX0 = 10;
 constexpr double kBodyTop = 47;
@@ -148,12 +145,7 @@ struct ListSheet {
         mdlReport::SubDrawFOT(s, 10, 290, 194, 129);
         try {
             const double y = 5;
-            s.setFontName(a.req.gstrFontName1);
-            s.setFontSize(9);
-            SubDrawMeetLines(s, c.game, kX0 + 6, y);
-            printAt(s, kX0 + 175, y, funPageText(page));
-            s.setFontSize(20);
-            printAt(s, kX0 + 75, y + 16, QStringLiteral("新記録一覧"));
+            SubDrawTitleBand(s, c.game, a.req.gstrFontName1, kX0, y, page, QStringLiteral("新記録一覧"));
             s.setFontSize(9);
             printAt(s, kX0 + 8, y + 36, QStringLiteral("組/水"));
             printAt(s, kX0 + 25, y + 36, QStringLiteral("氏名（チーム名）"));

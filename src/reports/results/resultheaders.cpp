@@ -12,9 +12,6 @@ using namespace reports::common;
 
 namespace {
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : vb::CStr(v); }
-int32_t longOf(const QVariant& v) { return v.isNull() || textOf(v).trimmed().isEmpty() ? 0 : vb::CLng(v); }
-
 struct Head {
     double x;
     const char* text;
@@ -55,12 +52,7 @@ void SetHeader_Shu(ResultPaint& c, const dao::Recordset& ev, prn::Surface& s, in
                    const ShuHeader& h)
 {
     try {
-        s.setFontName(h.fontName);
-        s.setFontSize(9);
-        SubDrawMeetLines(s, c.game, x0 + 6, y0);
-        printAt(s, x0 + 175, y0, funPageText(h.page));
-        s.setFontSize(20);
-        printAt(s, x0 + 75, y0 + 16, QStringLiteral("種目別競技結果"));
+        SubDrawTitleBand(s, c.game, h.fontName, x0, y0, h.page, QStringLiteral("種目別競技結果"));
         s.setFontSize(11);
         printAt(s, x0 + 14, y0 + 24, funEventNoText(ev, c.game));
         SubDrawEventWords(s, ev, x0, y0 + 24);
@@ -114,12 +106,7 @@ void funRpt030502HDR(ResultPaint& c, const dao::Recordset& ev, prn::Surface& s, 
                      int16_t kind, int32_t heat, const QString& fontName)
 {
     try {
-        s.setFontName(fontName);
-        s.setFontSize(9);
-        SubDrawMeetLines(s, c.game, x + 6, y);
-        printAt(s, x + 175, y, funPageText(page));
-        s.setFontSize(20);
-        printAt(s, x + 75, y + 16, QStringLiteral("組別競技結果"));
+        SubDrawTitleBand(s, c.game, fontName, x, y, page, QStringLiteral("組別競技結果"));
         s.setFontSize(11);
         printAt(s, x + 14, y + 24, funEventNoText(ev, c.game));
         printAt(s, x + 21, y + 29, QStringLiteral("組 : ") + funRight(QString::number(heat), 4));

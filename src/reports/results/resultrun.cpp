@@ -30,6 +30,14 @@ void SubNoStroke(const QString& renderer)
     ShowErrText(renderer, QStringLiteral("存在しない種目が選択されています。このDBは使用できません。"));
 }
 
+int32_t funFinishPages(mdlReport::RenderArgs& a, const std::optional<int32_t>& pages, const QString& renderer)
+{
+    if (!pages) return -1;
+    if (a.last <= 0) a.last = *pages;
+    if (*pages == 0) mdlReport::SubNotFound(renderer);
+    return *pages;
+}
+
 bool ResultRun::open(const mdlReport::RenderArgs& a, const QString& renderer, int16_t lapMode,
                      const QString& extraCondition, const QVariant& extraValue)
 {

@@ -21,6 +21,11 @@ std::optional<bool> funStrokeIsRelay(const QVariant& stroke);
 // The missing-stroke failure of a renderer.
 void SubNoStroke(const QString& renderer);
 
+// The end of a renderer's call: the page count of its walk (nothing after a
+// failure it has shown: -1), last 0 set to the count, the no-data notice
+// for a sheet without a page.
+int32_t funFinishPages(mdlReport::RenderArgs& a, const std::optional<int32_t>& pages, const QString& renderer);
+
 struct ResultRun {
     common::ResultPaint c;
     dao::Recordset events;

@@ -127,6 +127,14 @@ void runScale(int copies)
         std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
         std::exit(1);
     }
+    // SEEDING_BENCH_KEEP names a file that receives the filled meet, to look at it in the program.
+    if (qEnvironmentVariableIsSet("SEEDING_BENCH_KEEP") && copies == 1) {
+        gdbMeet.Close();
+        QFile::remove(qEnvironmentVariable("SEEDING_BENCH_KEEP"));
+        QFile::copy(path, qEnvironmentVariable("SEEDING_BENCH_KEEP"));
+        funMDBOpen(path);
+    }
+    // BENCH_NOSYNC: the same without waiting for the disk, to see what the syncs cost.
     if (qEnvironmentVariableIsSet("BENCH_NOSYNC"))
         gdbMeet.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
     ui::MsgBoxScript script;   // the re-seeding question answers Yes

@@ -135,6 +135,12 @@ void frmKSetHan::buildControls()
     connect(cmdClose, &QPushButton::clicked, this, &frmKSetHan::cmdClose_Click);
 }
 
+void frmKSetHan::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    seeding::placeOnce(this, 0, 3600, m_placed);
+}
+
 void frmKSetHan::Form_Activate()
 {
     if (glngMainForm)

@@ -54,6 +54,9 @@ public:
     // The ranked list as the engines read it.
     std::vector<Module3::Ranked> rankedList() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void buildControls();
     void cmbPgm1_Click();
@@ -66,5 +69,5 @@ private:
     seeding::ProgrammeItem m_hub;
     bool m_classMode = false;
     bool m_semiFinal = false;
-    int16_t m_hubClass = 0;
+    bool m_placed = false;
 };

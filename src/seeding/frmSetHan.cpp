@@ -129,17 +129,17 @@ void frmSetHan::buildControls()
     connect(optClass[0], &QRadioButton::clicked, this, [this] { optClass_Click(0); });
     connect(optClass[1], &QRadioButton::clicked, this, [this] { optClass_Click(1); });
 
-    frmMultiClass2 = frame(this, QStringLiteral("複数ｸﾗｽ指定処理"), 120, 4140, 2280, 1140);
+    frmMultiClass2 = frame(this, QStringLiteral("複数ｸﾗｽ指定処理"), 120, 4140, 2640, 1140);
     frmMultiClass2->setObjectName(QStringLiteral("frmMultiClass2"));
-    optClass2[1] = option(frmMultiClass2, QStringLiteral("optClass2_1"), QStringLiteral("優先順なし(混在)"), 180, 330, 2040);
+    optClass2[1] = option(frmMultiClass2, QStringLiteral("optClass2_1"), QStringLiteral("優先順なし(混在)"), 180, 330, 2400);
     optClass2[2] = option(frmMultiClass2, QStringLiteral("optClass2_2"), QStringLiteral("優先順あり(ｸﾗｽNo順)"), 180, 720,
-                          2040);
+                          2400);
     for (int i = 1; i <= 2; ++i)
         connect(optClass2[size_t(i)], &QRadioButton::clicked, this, [this, i] { m_work.iMultiClass2 = int16_t(i); });
 
     lstList = new QListWidget(this);
     lstList->setObjectName(QStringLiteral("lstList"));
-    ui::placeTwips(lstList, 2520, 3300, 4200, 1980);
+    ui::placeTwips(lstList, 2880, 3300, 3840, 1980);
     connect(lstList, &QListWidget::itemChanged, this, &frmSetHan::lstList_Click);
 
     QGroupBox* print = frame(this, QStringLiteral("印刷設定"), 6840, 2340, 1620, 1680);

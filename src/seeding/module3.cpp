@@ -672,6 +672,13 @@ bool funKessyouHan(const std::vector<Ranked>& list, int32_t earlierUid, int32_t 
         setEarlierRound(finalUid, earlierUid);
         if (bUid != 0)
             setEarlierRound(bUid, earlierUid);
+        // A final registered without a heat count would print no start list
+        // for the heat just written.
+        static const QString oneHeat =
+            QStringLiteral("UPDATE プログラム SET 組 = 1 WHERE UID = ? AND (組 IS NULL OR 組 < 1)");
+        gdbMeet.Execute(oneHeat, dao::Params{finalUid});
+        if (plan.heats == 2)
+            gdbMeet.Execute(oneHeat, dao::Params{bUid});
     });
     return r == hanSeeded;
 }

@@ -274,6 +274,8 @@ TEST_F(FinalsDb, FinalAndBFinalWithATieAtTheHeatCutMakeASwimOffAndMarkBoth)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 予選タイム FROM 記録マスター WHERE UID = 3 AND 水路 = 5")).toString(),
               QStringLiteral("   60.00"));
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM プログラム WHERE lYosenUID = 1")).toInt(), 3);
+    // Both were registered without a heat count; each now has its one heat.
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT SUM(組) FROM プログラム WHERE UID IN (2, 3)")).toInt(), 2);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 競技番号 FROM 記録マスター WHERE UID = 3 AND 水路 = 1")).toInt(), 19);
 
     // The swim-off: the next UID, the next event number, the tied pair from lane 5.

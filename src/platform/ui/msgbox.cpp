@@ -1,8 +1,15 @@
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -14,17 +21,17 @@ struct HeldBox { QString prompt; int buttons; QString title; };
 int g_holds = 0;
 std::vector<HeldBox> g_held;
 
-struct ButtonDef { int result; QString text; QMessageBox::ButtonRole role; };
+struct ButtonDef { int result; QString text; };
 
 std::vector<ButtonDef> buttonsOf(int set)
 {
-    const ButtonDef ok{vbOK, QStringLiteral("OK"), QMessageBox::AcceptRole};
-    const ButtonDef cancel{vbCancel, QStringLiteral("キャンセル"), QMessageBox::RejectRole};
-    const ButtonDef abort{vbAbort, QStringLiteral("中止(&A)"), QMessageBox::RejectRole};
-    const ButtonDef retry{vbRetry, QStringLiteral("再試行(&R)"), QMessageBox::AcceptRole};
-    const ButtonDef ignore{vbIgnore, QStringLiteral("無視(&I)"), QMessageBox::AcceptRole};
-    const ButtonDef yes{vbYes, QStringLiteral("はい(&Y)"), QMessageBox::YesRole};
-    const ButtonDef no{vbNo, QStringLiteral("いいえ(&N)"), QMessageBox::NoRole};
+    const ButtonDef ok{vbOK, QStringLiteral("OK")};
+    const ButtonDef cancel{vbCancel, QStringLiteral("キャンセル")};
+    const ButtonDef abort{vbAbort, QStringLiteral("中止(&A)")};
+    const ButtonDef retry{vbRetry, QStringLiteral("再試行(&R)")};
+    const ButtonDef ignore{vbIgnore, QStringLiteral("無視(&I)")};
+    const ButtonDef yes{vbYes, QStringLiteral("はい(&Y)")};
+    const ButtonDef no{vbNo, QStringLiteral("いいえ(&N)")};
     switch (set & 7) {
     case vbOKCancel: return {ok, cancel};
     case vbAbortRetryIgnore: return {abort, retry, ignore};
@@ -95,32 +102,114 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
         return answer;
     }
 
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(shownTitle);
-    // The original's prompts break lines with a lone carriage return.
-    QString text = prompt;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    box.setText(text);
-    switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    auto box = newMsgBoxDialog(prompt, buttons, shownTitle);
+    const int answer = box->exec();
+    return answer ? answer : defaultAnswer(buttons);
+}
+
+namespace {
+
+// The box: icon and prompt above, the buttons centred below. It is as wide
+// as its longest line and its title, so that neither is cut nor wrapped,
+// unless that would pass the screen's width.
+class MsgDialog : public QDialog {
+public:
+    MsgDialog(const QString& prompt, int buttons, const QString& title, QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    {
+        setObjectName(QStringLiteral("MsgBox"));
+        setWindowTitle(title);
+        // The original's prompts break lines with a lone carriage return.
+        QString text = prompt;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("icon"));
+        QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
+        switch (buttons & 0x70) {
+        case vbCritical: sp = QStyle::SP_MessageBoxCritical; break;
+        case vbQuestion: sp = QStyle::SP_MessageBoxQuestion; break;
+        case vbExclamation: sp = QStyle::SP_MessageBoxWarning; break;
+        case vbInformation: sp = QStyle::SP_MessageBoxInformation; break;
+        default: break;
+        }
+        if (sp != QStyle::SP_CustomBase) {
+            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            icon->setPixmap(style()->standardIcon(sp, nullptr, this).pixmap(size, size));
+            icon->setAlignment(Qt::AlignTop);
+        } else {
+            icon->hide();
+        }
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("prompt"));
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+        auto* top = new QHBoxLayout;
+        top->setSpacing(16);
+        top->addWidget(icon, 0, Qt::AlignTop);
+        top->addWidget(label, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        const auto defs = buttonsOf(buttons);
+        const int def = defaultAnswer(buttons);
+        for (const auto& d : defs) {
+            auto* b = new QPushButton(d.text, this);
+            b->setMinimumWidth(90);
+            const int result = d.result;
+            connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+            if (result == def) {
+                b->setDefault(true);
+                b->setFocus();
+            }
+            if (d.result == vbCancel || (defs.size() == 1 && d.result == vbOK))
+                m_escape = d.result;
+            row->addWidget(b);
+        }
+        row->addStretch();
+        auto* all = new QVBoxLayout(this);
+        all->setContentsMargins(18, 16, 18, 12);
+        all->setSpacing(16);
+        all->addLayout(top);
+        all->addLayout(row);
+
+        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int cap = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+        const int room = cap - (sizeHint().width() - label->sizeHint().width());
+        if (label->sizeHint().width() > room) {
+            label->setWordWrap(true);
+            label->setFixedWidth(room);
+        }
+        // The window manager's title bar: its font is larger and bold, and
+        // its buttons take room beside the title.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        const int titleNeed = QFontMetrics(titleFont).horizontalAdvance(title) + 120;
+        setMinimumWidth(std::min(cap, std::max(sizeHint().width(), titleNeed)));
     }
-    const auto defs = buttonsOf(buttons);
-    std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const auto& d : defs)
-        made.emplace_back(box.addButton(d.text, d.role), d.result);
-    const int def = defaultAnswer(buttons);
-    for (auto& [b, r] : made) {
-        if (r == def) box.setDefaultButton(static_cast<QPushButton*>(b));
-        if (r == vbCancel || (defs.size() == 1 && r == vbOK)) box.setEscapeButton(b);
+
+    QLabel* label = nullptr;
+
+protected:
+    void reject() override
+    {
+        // Without a cancelling button the box can only be answered.
+        if (m_escape)
+            done(m_escape);
     }
-    box.exec();
-    for (auto& [b, r] : made)
-        if (box.clickedButton() == b) return r;
-    return def;
+
+private:
+    int m_escape = 0;
+};
+
+} // namespace
+
+std::unique_ptr<QDialog> newMsgBoxDialog(const QString& prompt, int buttons, const QString& title)
+{
+    return std::make_unique<MsgDialog>(prompt, buttons, title.isEmpty() ? g_appTitle : title,
+                                       QApplication::activeWindow());
 }
 
 } // namespace ui

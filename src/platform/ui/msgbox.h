@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QDialog;
 
 namespace ui {
 
@@ -23,6 +26,10 @@ QString appTitle();
 
 // Shows a modal box and returns the button pressed (vbOK ...).
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+
+// The box MsgBox shows, not yet shown (for checks of its layout); exec()
+// returns the button pressed.
+std::unique_ptr<QDialog> newMsgBoxDialog(const QString& prompt, int buttons, const QString& title);
 
 // One box as it was shown.
 struct MsgRecord {

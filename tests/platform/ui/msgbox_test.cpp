@@ -1,0 +1,72 @@
+// The message box as the operator sees it: the whole title, every line of
+// the prompt on a line of its own, and the buttons answering as asked.
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int titleAdvance(const QDialog& box)
+{
+    QFont f = box.font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(box.windowTitle());
+}
+
+} // namespace
+
+TEST(MsgBoxLayout, ANarrowBoxIsWideEnoughForItsTitle)
+{
+    auto box = ui::newMsgBoxDialog(QStringLiteral("入力範囲外です。"), ui::vbInformation,
+                                   QStringLiteral("タイム入力チェック"));
+    box->adjustSize();
+    // Room for the title beside the title bar's buttons.
+    EXPECT_GE(box->minimumWidth(), titleAdvance(*box) + 100);
+}
+
+TEST(MsgBoxLayout, LongLinesAreNotWrapped)
+{
+    // The delete question with a meet name padded to its full width.
+    const QString prompt = QStringLiteral("大会№01[第50回サンプル水泳競技大会                    ]\n\n"
+                                          "この大会を削除します。この処理を行うとこの大会データは全てなくなります。\n"
+                                          "バックアップを取ってから実行してください。\n\nよろしいですか？\n");
+    auto box = ui::newMsgBoxDialog(prompt, ui::vbOKCancel, QStringLiteral("Information"));
+    box->show();
+    QApplication::processEvents();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("prompt"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->wordWrap());
+    int longest = 0;
+    for (const QString& line : prompt.split(QLatin1Char('\n')))
+        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    EXPECT_GE(label->width(), longest);
+    box->close();
+}
+
+TEST(MsgBoxLayout, ButtonsAndEscapeAnswer)
+{
+    struct Case { int buttons; int key; int answer; };
+    const Case cases[] = {
+        {ui::vbYesNo, Qt::Key_Return, ui::vbYes},
+        {ui::vbYesNo | ui::vbDefaultButton2, Qt::Key_Return, ui::vbNo},
+        {ui::vbOKCancel, Qt::Key_Escape, ui::vbCancel},
+        {ui::vbOKOnly, Qt::Key_Escape, ui::vbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        auto box = ui::newMsgBoxDialog(QStringLiteral("?"), c.buttons, QString());
+        QTimer::singleShot(0, box.get(), [&box, &c] {
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box.get();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+        });
+        EXPECT_EQ(box->exec(), c.answer);
+    }
+}

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <vector>
+
 namespace profile {
 namespace {
 
@@ -109,6 +111,35 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
     return copyOut(value, out, size);
 }
 
+namespace {
+
+// One line of a profile file as stored: its bytes and its line end ("" for a
+// last line without one).
+struct RawLine {
+    QByteArray body;
+    QByteArray end;
+};
+
+std::vector<RawLine> splitRaw(const QByteArray& bytes)
+{
+    std::vector<RawLine> out;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        const qsizetype endLen = (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
+        out.push_back(RawLine{bytes.mid(start, i - start), bytes.mid(i, endLen)});
+        i += endLen - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        out.push_back(RawLine{bytes.mid(start), QByteArray()});
+    return out;
+}
+
+} // namespace
+
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file)
 {
@@ -116,15 +147,27 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         return false;
     if (value.contains(u'\n') || value.contains(u'\r'))
         return false;   // a value is one line
-    QStringList lines = readLines(file);
+    // Only the key's own line changes: every other byte of the file (other
+    // keys' values even where they are no valid CP932) stays as it was.
+    QByteArray original;
+    {
+        QFile in(file);
+        if (in.exists()) {
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            original = in.readAll();
+        }
+    }
+    std::vector<RawLine> lines = splitRaw(original);
     const QString wantSection = section.trimmed();
     const QString wantKey = key.trimmed();
-    const QString newLine = wantKey + u'=' + value;
+    const QByteArray valueBytes = cp932::encode(value);
     bool inSection = false;
     int sectionAt = -1, lastContent = -1;
     bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        const QString s = sectionOf(lines[i]);
+    for (int i = 0; i < int(lines.size()) && !done; ++i) {
+        const QString line = cp932::decode(lines[size_t(i)].body);
+        const QString s = sectionOf(line);
         if (!s.isNull()) {
             if (inSection)
                 break;   // end of the wanted section
@@ -137,26 +180,35 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         }
         if (!inSection)
             continue;
-        if (!lines[i].trimmed().isEmpty())
+        if (!line.trimmed().isEmpty())
             lastContent = i;
         QString k, v;
-        if (keyOf(lines[i], k, v) && sameName(k, wantKey)) {
-            lines[i] = k + u'=' + value;
+        if (keyOf(line, k, v) && sameName(k, wantKey)) {
+            // "=" (0x3D) is never the second byte of a double-byte character.
+            QByteArray& body = lines[size_t(i)].body;
+            body = body.left(body.indexOf('=') + 1) + valueBytes;
             done = true;
         }
     }
+    const QByteArray crlf("\r\n");
     if (!done) {
+        const QByteArray keyLine = cp932::encode(wantKey) + '=' + valueBytes;
         if (sectionAt >= 0) {
-            lines.insert(lastContent + 1, newLine);
+            RawLine& before = lines[size_t(lastContent)];
+            if (before.end.isEmpty())
+                before.end = crlf;
+            lines.insert(lines.begin() + lastContent + 1, RawLine{keyLine, crlf});
         } else {
-            lines << (u'[' + wantSection + u']') << newLine;
+            if (!lines.empty() && lines.back().end.isEmpty())
+                lines.back().end = crlf;
+            lines.push_back(RawLine{cp932::encode(u'[' + wantSection + u']'), crlf});
+            lines.push_back(RawLine{keyLine, crlf});
         }
     }
     QByteArray bytes;
-    for (const QString& l : lines) {
-        bytes += cp932::encode(l);
-        bytes += "\r\n";
-    }
+    bytes.reserve(original.size() + valueBytes.size() + 64);
+    for (const RawLine& l : lines)
+        bytes += l.body + l.end;
     QSaveFile f(file);
     f.setDirectWriteFallback(true);   // a folder we may not create files in
     if (!f.open(QIODevice::WriteOnly))

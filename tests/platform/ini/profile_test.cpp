@@ -99,3 +99,28 @@ TEST_F(Profile, SystemProfileFile)
 }
 
 } // namespace
+
+namespace {
+
+// Writing a key changes that key's line only; every other byte stays, also
+// bytes that are no CP932 (an undefined code, the NEC/IBM duplicates, UTF-8
+// text, a lone lead byte) and the other lines' own line ends.
+TEST_F(Profile, WriteChangesOnlyTheKeysLine)
+{
+    const QByteArray other = QByteArray("[DISK]\r\nPath=C:\\\xed\x40\xfa\x5c\r\n")   // ED40 and FA5C: one character twice
+                             + QByteArray("Undefined=\x85\x40\xa0\xfd\r\n")           // codes CP932 leaves undefined
+                             + QByteArray("Utf8=") + QStringLiteral("大会①").toUtf8() + QByteArray("\n")
+                             + QByteArray("Lone=\x82\r");
+    const QByteArray target = "[SYSTEM]\r\nMENU=False\r\n";
+    const QByteArray tail = "; the end\r\n[LAST]\r\nk=\x83\x7f";
+    writeBytes(other + target + tail);
+    ASSERT_TRUE(profile::WritePrivateProfileString("system", "menu", QStringLiteral("真"), file()));
+    EXPECT_EQ(readBytes(), other + QByteArray("[SYSTEM]\r\nMENU=") + cp932::encode(QStringLiteral("真")) + "\r\n" + tail);
+    // A new key lands after the section's last line; a new section at the end.
+    ASSERT_TRUE(profile::WritePrivateProfileString("DISK", "Drive", "D", file()));
+    ASSERT_TRUE(profile::WritePrivateProfileString("NEW", "a", "1", file()));
+    EXPECT_EQ(readBytes(), other + QByteArray("Drive=D\r\n[SYSTEM]\r\nMENU=") + cp932::encode(QStringLiteral("真"))
+                               + "\r\n" + tail + "\r\n[NEW]\r\na=1\r\n");
+}
+
+} // namespace

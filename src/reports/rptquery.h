@@ -49,8 +49,8 @@ RptQuery funRptQuerySql(const QString& key, int16_t laneBound, const ReportReque
 // their own condition and order. Returns the number of selected events. A
 // selected item whose text is not a number throws (the caller's error box).
 int32_t funSelProgSql(RptQuery& q, const QStringList& selectedItemTexts);
-// The same over the selection of the programme list (frmKSetGame's
-// lstView); no selection when that window is not open.
+// The same over the selection of the open programme list
+// (core/app/programmelist.h); no selection when none is open.
 int32_t funSelProgSql(RptQuery& q);
 
 } // namespace mdlReport

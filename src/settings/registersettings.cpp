@@ -1,4 +1,5 @@
 #include "settings/registersettings.h"
+#include "settings/settingsforms.h"
 
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
@@ -43,22 +44,22 @@ EditTarget classTarget(frmSetClass& w, EditCmd cmd)
 
 void registerForms()
 {
-    forms::registerForm(QStringLiteral("frmSetTaikai"), [] { return static_cast<QWidget*>(new frmSetTaikai); });
-    forms::registerForm(QStringLiteral("frmSetCourse"), [] { return static_cast<QWidget*>(new frmSetCourse); });
-    forms::registerForm(QStringLiteral("frmSetPrint"), [] { return static_cast<QWidget*>(new frmSetPrint); });
+    forms::registerForm(QString::fromUtf8(kFrmSetTaikai), [] { return static_cast<QWidget*>(new frmSetTaikai); });
+    forms::registerForm(QString::fromUtf8(kFrmSetCourse), [] { return static_cast<QWidget*>(new frmSetCourse); });
+    forms::registerForm(QString::fromUtf8(kFrmSetPrint), [] { return static_cast<QWidget*>(new frmSetPrint); });
     // No menu item opens the point window; the report request knows it by
     // name.
-    forms::registerForm(QStringLiteral("frmSetPoint"), [] { return static_cast<QWidget*>(new frmSetPoint); });
+    forms::registerForm(QString::fromUtf8(kFrmSetPoint), [] { return static_cast<QWidget*>(new frmSetPoint); });
 
     // The settings sheets print the stored settings; their windows have no
     // Edit menu.
-    formtraits::registerTraits(QStringLiteral("frmSetTaikai"), {.edit = formtraits::kEditOff});
-    for (const char* name : {"frmSetCourse", "frmSetPrint"})
-        formtraits::registerTraits(QString::fromLatin1(name), {.edit = formtraits::kEditOff,
+    formtraits::registerTraits(QString::fromUtf8(kFrmSetTaikai), {.edit = formtraits::kEditOff});
+    for (const char* name : {kFrmSetCourse, kFrmSetPrint})
+        formtraits::registerTraits(QString::fromUtf8(name), {.edit = formtraits::kEditOff,
                                                                .print = mdlReport::printsReport(QStringLiteral("Rpt010100"))});
-    formtraits::registerTraits(QStringLiteral("frmSetPoint"),
+    formtraits::registerTraits(QString::fromUtf8(kFrmSetPoint),
                                {.edit = formtraits::kEditOff, .print = mdlReport::printsReport(QStringLiteral("Rpt010400"))});
-    formtraits::registerTraits(QStringLiteral("frmSetClass"),
+    formtraits::registerTraits(QString::fromUtf8(kFrmSetClass),
                                {.edit = {true, true, true, false, true, false, false},
                                 .editTarget = formtraits::editTargetOf<frmSetClass>(classTarget)});
 }

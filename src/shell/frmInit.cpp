@@ -188,7 +188,7 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
         meetfiles::subClose();
         if (answer != ui::vbOK)
             return false;
-        // The layout upgrade (frmDBUpDate, then open and check again) goes
+        // The layout upgrade (the maintenance upgrade window, then open and check again) goes
         // here once the maintenance windows exist; until then the meet
         // stays closed.
         ui::MsgBox(QStringLiteral("データベースのアップデートはまだ使用できません。この大会は開けません。"),

@@ -1,4 +1,12 @@
 #include "shell/frmMain.h"
+#include "competition/competitionforms.h"
+#include "exchange/exchangeforms.h"
+#include "maintenance/maintenanceforms.h"
+#include "masters/mastersforms.h"
+#include "people/peopleforms.h"
+#include "programme/programmeforms.h"
+#include "seeding/seedingforms.h"
+#include "settings/settingsforms.h"
 
 #include "core/app/appstate.h"
 #include "core/app/childform.h"
@@ -439,36 +447,36 @@ void frmMain::buildCommands()
     auto special = [this](const char* item, const char* key, const char* form, std::function<void()> fn) {
         m_commands.push_back({QString::fromUtf8(item), QString::fromUtf8(key), QString::fromUtf8(form), std::move(fn)});
     };
-    plain("mnuSetTaikai", "SetTaikai", "frmSetTaikai");
-    plain("mnuSetCourse", "SetCourse", "frmSetCourse");
-    plain("mnuSetNew", "SetNew", "frmSetNew");
-    plain("mnuSetPrint", "SetPrint", "frmSetPrint");
-    plain("mnuMasProgram", "MasProgram", "frmMasProgram");
-    plain("mnuSetProgTime", "SetProgTime", "frmSetProgTime");
-    plain("mnuMasNewRec", "MasNewRec", "frmMasNewRec");
-    plain("mnuMasSensyuKo", "MasSensyuKo", "frmMasSensyuKo");
-    plain("mnuMasSensyu", "MasSensyu", "frmMasSensyu");
-    plain("mnuMasTeam", "MasTeam", "frmMasTeam");
-    plain("mnuMasShozoku", "MasShozoku", "frmMasShozoku");
-    plain("mnuMasDantai", "MasDantai", "frmMasDantai");
-    plain("mnuMasDantai2", "MasDantai2", "frmMasDantai2");
-    plain("mnuSetPoolCon", "SetPoolCon", "frmSetPoolCon");
-    special("mnuKSetGame", "KSetGame", "frmKSetGame", [this] { mnuKSetGame_Click(); });
-    special("mnuKSetEntryList", "KSetEntryList", "frmKSetEntryList", [this] { mnuKSetEntryList_Click(); });
-    special("mnuKSetOrder", "KSetOrder", "frmKSetOrder", [this] { mnuKSetOrder_Click(); });
-    special("mnuKSetYHan", "KSetYHan", "frmSetHan", [this] { mnuKSetYHan_Click(); });
-    special("mnuKSetHan", "KSetHan", "frmKSetHan", [this] { mnuKSetHan_Click(); });
-    special("mnuPrintKyogi", "KSetPrintKyogi", "frmPrintKyogi", [this] { mnuPrintKyogi_Click(); });
-    plain("mnuPrintSei", "PrintSei", "frmPrintSei");
-    plain("mnuDataInit", "DataInit", "frmDataInit");
-    plain("mnuDataInport", "DataInport", "frmDataInport");
-    plain("mnuDataExport", "DataExport", "frmDataExport");
-    special("mnuDataSysCopy", "DataSysCopy", "frmDataSysCopy",
-            [] { forms::showForm(QStringLiteral("frmDataSysCopy"), forms::Show::Modal); });
-    special("mnuDataSysRest", "DataSysRest", "frmDataSysRest",
-            [] { forms::showForm(QStringLiteral("frmDataSysRest"), forms::Show::Modal); });
-    plain("mnuDataStd", "DataStd", "frmDataStd");
-    plain("mnuDataJPNSYS", "DataJPNSYS", "frmDataJPNSYS");
+    plain("mnuSetTaikai", "SetTaikai", settings::kFrmSetTaikai);
+    plain("mnuSetCourse", "SetCourse", settings::kFrmSetCourse);
+    plain("mnuSetNew", "SetNew", masters::kFrmSetNew);
+    plain("mnuSetPrint", "SetPrint", settings::kFrmSetPrint);
+    plain("mnuMasProgram", "MasProgram", programme::kFrmMasProgram);
+    plain("mnuSetProgTime", "SetProgTime", programme::kFrmSetProgTime);
+    plain("mnuMasNewRec", "MasNewRec", masters::kFrmMasNewRec);
+    plain("mnuMasSensyuKo", "MasSensyuKo", people::kFrmMasSensyuKo);
+    plain("mnuMasSensyu", "MasSensyu", people::kFrmMasSensyu);
+    plain("mnuMasTeam", "MasTeam", people::kFrmMasTeam);
+    plain("mnuMasShozoku", "MasShozoku", masters::kFrmMasShozoku);
+    plain("mnuMasDantai", "MasDantai", masters::kFrmMasDantai);
+    plain("mnuMasDantai2", "MasDantai2", masters::kFrmMasDantai2);
+    plain("mnuSetPoolCon", "SetPoolCon", masters::kFrmSetPoolCon);
+    special("mnuKSetGame", "KSetGame", competition::kFrmKSetGame, [this] { mnuKSetGame_Click(); });
+    special("mnuKSetEntryList", "KSetEntryList", competition::kFrmKSetEntryList, [this] { mnuKSetEntryList_Click(); });
+    special("mnuKSetOrder", "KSetOrder", competition::kFrmKSetOrder, [this] { mnuKSetOrder_Click(); });
+    special("mnuKSetYHan", "KSetYHan", seeding::kFrmSetHan, [this] { mnuKSetYHan_Click(); });
+    special("mnuKSetHan", "KSetHan", seeding::kFrmKSetHan, [this] { mnuKSetHan_Click(); });
+    special("mnuPrintKyogi", "KSetPrintKyogi", competition::kFrmPrintKyogi, [this] { mnuPrintKyogi_Click(); });
+    plain("mnuPrintSei", "PrintSei", exchange::kFrmPrintSei);
+    plain("mnuDataInit", "DataInit", maintenance::kFrmDataInit);
+    plain("mnuDataInport", "DataInport", exchange::kFrmDataInport);
+    plain("mnuDataExport", "DataExport", exchange::kFrmDataExport);
+    special("mnuDataSysCopy", "DataSysCopy", exchange::kFrmDataSysCopy,
+            [] { forms::showForm(QString::fromUtf8(exchange::kFrmDataSysCopy), forms::Show::Modal); });
+    special("mnuDataSysRest", "DataSysRest", exchange::kFrmDataSysRest,
+            [] { forms::showForm(QString::fromUtf8(exchange::kFrmDataSysRest), forms::Show::Modal); });
+    plain("mnuDataStd", "DataStd", exchange::kFrmDataStd);
+    plain("mnuDataJPNSYS", "DataJPNSYS", exchange::kFrmDataJPNSYS);
     special("mnuSetPeinter", "", "", [this] { printer::mnuSetPeinter_Click(this); });
     special("mnuSetWrite", "", "", [this] { mnuSetWrite_Click(); });
     special("mnuHelpContents", "", "", [] { version::mnuHelpContents_Click(); });
@@ -486,7 +494,7 @@ void frmMain::subCommandStates()
     static const QStringList needList = {QStringLiteral("mnuKSetEntryList"), QStringLiteral("mnuKSetOrder"),
                                          QStringLiteral("mnuKSetYHan"), QStringLiteral("mnuKSetHan"),
                                          QStringLiteral("mnuPrintKyogi")};
-    const bool list = forms::isRegistered(QStringLiteral("frmKSetGame"));
+    const bool list = forms::isRegistered(QString::fromUtf8(competition::kFrmKSetGame));
     QHash<QString, bool> enabledByKey;
     for (const auto& c : m_commands) {
         bool on = (c.form.isEmpty() || forms::isRegistered(c.form)) && (list || !needList.contains(c.item));
@@ -496,8 +504,8 @@ void frmMain::subCommandStates()
             enabledByKey.insert(c.treeKey, on);
     }
     for (auto* a : {action("mnuMenuConv"), action("mnuMenuBak")})
-        a->setEnabled(forms::isRegistered(a == action("mnuMenuConv") ? QStringLiteral("frmDataConv")
-                                                                       : QStringLiteral("frmDataBP")));
+        a->setEnabled(forms::isRegistered(a == action("mnuMenuConv") ? QString::fromUtf8(maintenance::kFrmDataConv)
+                                                                       : QString::fromUtf8(maintenance::kFrmDataBP)));
     for (int i = 0; i < m_TView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* r = m_TView1->topLevelItem(i);
         for (int j = 0; j < r->childCount(); ++j) {

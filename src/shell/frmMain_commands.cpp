@@ -1,5 +1,8 @@
 // The main window's commands: what each menu item and tree node opens.
 #include "shell/frmMain.h"
+#include "competition/competitionforms.h"
+#include "maintenance/maintenanceforms.h"
+#include "seeding/seedingforms.h"
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
@@ -63,9 +66,9 @@ void frmMain::openPlain(const QString& form)
 
 bool frmMain::funGameProgram()
 {
-    if (forms::findForm(QStringLiteral("frmKSetGame")))
+    if (forms::findForm(QString::fromUtf8(competition::kFrmKSetGame)))
         return true;
-    forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Front);
+    forms::showForm(QString::fromUtf8(competition::kFrmKSetGame), forms::Show::Front);
     return false;
 }
 
@@ -76,10 +79,10 @@ void frmMain::mnuKSetGame_Click()
             return;
         // Closed and shown again freshly loaded; a line-up window that keeps
         // its changes may refuse, and the open list then comes to the front.
-        if (QWidget* open = forms::findForm(QStringLiteral("frmKSetGame")))
+        if (QWidget* open = forms::findForm(QString::fromUtf8(competition::kFrmKSetGame)))
             forms::closeForm(open);
         QApplication::processEvents();
-        forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Front);
+        forms::showForm(QString::fromUtf8(competition::kFrmKSetGame), forms::Show::Front);
     });
 }
 
@@ -88,7 +91,7 @@ void frmMain::mnuKSetEntryList_Click()
     TrapErrors("mnuKSetEntryList_Click", [this] {
         if (!funGameProgram())
             return;
-        forms::showForm(QStringLiteral("frmKSetEntryList"), forms::Show::New);
+        forms::showForm(QString::fromUtf8(competition::kFrmKSetEntryList), forms::Show::New);
     });
 }
 
@@ -102,7 +105,7 @@ void frmMain::mnuKSetOrder_Click()
             ui::MsgBox(QStringLiteral("プログラム登録を行ってください。"), ui::vbInformation);
             return;
         }
-        forms::showForm(QStringLiteral("frmKSetOrder"), forms::Show::New);
+        forms::showForm(QString::fromUtf8(competition::kFrmKSetOrder), forms::Show::New);
     });
 }
 
@@ -128,7 +131,7 @@ void frmMain::mnuKSetYHan_Click()
                        QStringLiteral("Warning"));
             return;
         }
-        forms::showForm(QStringLiteral("frmSetHan"), forms::Show::Front);
+        forms::showForm(QString::fromUtf8(seeding::kFrmSetHan), forms::Show::Front);
     });
 }
 
@@ -152,15 +155,15 @@ void frmMain::mnuKSetHan_Click()
                        QStringLiteral("Warning"));
             return;
         }
-        forms::showForm(QStringLiteral("frmKSetHan"), forms::Show::Fresh);
+        forms::showForm(QString::fromUtf8(seeding::kFrmKSetHan), forms::Show::Fresh);
     });
 }
 
 void frmMain::mnuPrintKyogi_Click()
 {
-    if (!forms::findForm(QStringLiteral("frmKSetGame")))
-        forms::showForm(QStringLiteral("frmKSetGame"), forms::Show::Shown);
-    forms::showForm(QStringLiteral("frmPrintKyogi"), forms::Show::Shown);
+    if (!forms::findForm(QString::fromUtf8(competition::kFrmKSetGame)))
+        forms::showForm(QString::fromUtf8(competition::kFrmKSetGame), forms::Show::Shown);
+    forms::showForm(QString::fromUtf8(competition::kFrmPrintKyogi), forms::Show::Shown);
 }
 
 void frmMain::mnuSetWrite_Click()
@@ -229,10 +232,10 @@ void frmMain::subLeaveMeet(const QString& form)
 
 void frmMain::mnuMenuBak_Click()
 {
-    TrapErrors("mnuMenuBak_Click", [this] { subLeaveMeet(QStringLiteral("frmDataBP")); });
+    TrapErrors("mnuMenuBak_Click", [this] { subLeaveMeet(QString::fromUtf8(maintenance::kFrmDataBP)); });
 }
 
 void frmMain::mnuMenuConv_Click()
 {
-    TrapErrors("mnuMenuConv_Click", [this] { subLeaveMeet(QStringLiteral("frmDataConv")); });
+    TrapErrors("mnuMenuConv_Click", [this] { subLeaveMeet(QString::fromUtf8(maintenance::kFrmDataConv)); });
 }

@@ -1,5 +1,6 @@
 // The online tool bar: event list, event and heat boxes, start of capture.
 #include "shell/frmMain.h"
+#include "capture/captureforms.h"
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
@@ -56,9 +57,9 @@ void frmMain::cmbProgLst_Click(int index)
 void frmMain::SubOnlineStart()
 {
     // Never a second capture window.
-    if (forms::findForm(QStringLiteral("frmKSetOnline")))
+    if (forms::findForm(QString::fromUtf8(capture::kFrmKSetOnline)))
         return;
-    if (!forms::showForm(QStringLiteral("frmKSetOnline"), forms::Show::Shown))
+    if (!forms::showForm(QString::fromUtf8(capture::kFrmKSetOnline), forms::Show::Shown))
         return;
     m_txtEvNo->setEnabled(false);
     m_txtKumi->setEnabled(false);

@@ -3,6 +3,12 @@
 
 #include "reports/results/results.h"
 #include "support/samplemeet.h"
+#include "support/stubmain.h"
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "core/app/programmelist.h"
+
+#include <QWidget>
 
 using reports::results::funRpt030502;
 
@@ -102,6 +108,68 @@ TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
         ASSERT_EQ(one.drawn().size(), 1u);
         EXPECT_EQ(one.drawn()[0].allTexts(), all.drawn()[p - 1].allTexts()) << p;
     }
+}
+
+} // namespace
+
+// ---- through the framework's dispatch, over the programme list's selection ----
+
+namespace {
+
+// The programme list as the reports see it: its selected rows.
+class SelectedEvents : public QWidget, public IProgrammeList {
+public:
+    explicit SelectedEvents(QStringList uids) : m_uids(std::move(uids)) {}
+    int programmeCount() const override { return int(m_uids.size()); }
+    QList<ProgrammeRow> selectedProgrammes() const override
+    {
+        QList<ProgrammeRow> rows;
+        for (int i = 0; i < m_uids.size(); ++i) rows.push_back(ProgrammeRow{i, m_uids[i]});
+        return rows;
+    }
+    std::optional<ProgrammeRow> currentProgramme() const override { return std::nullopt; }
+    bool reloadProgrammes() override { return true; }
+    void showSeeded(int, int) override {}
+    void setCurrentProgramme(int) override {}
+
+private:
+    QStringList m_uids;
+};
+
+TEST_F(ResultsByHeat, DispatchPassesTheHeatOfTheRequest)
+{
+    reports::results::registerRenderers();
+    StubMainForm main;
+    IMainForm* saved = glngMainForm;
+    glngMainForm = &main;
+    meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 2);
+    addResult(10, 1, 4, 1, QStringLiteral("   30.00"));
+    addResult(10, 2, 4, 2, QStringLiteral("   29.00"));
+    auto* list = new SelectedEvents({QStringLiteral("10")});
+    forms::showWidget(list, QStringLiteral("frmKSetGame"), false);
+
+    mdlReport::ReportRequest r;
+    r.gstrRptID = QStringLiteral("Rpt030502");
+    r.gstrRptHeat = QStringLiteral("2");
+    prn::RecordingSurface s(true);
+    const auto d = mdlReport::dispatch(s, 1, 1, false, r, 1);
+    EXPECT_TRUE(d.selected);
+    EXPECT_EQ(d.pages, 1);
+    ASSERT_EQ(s.pages().size(), 1u);
+    EXPECT_TRUE(s.pages()[0].find(QStringLiteral("組 :    2")));
+    EXPECT_TRUE(s.pages()[0].find(QStringLiteral("選手002")));
+
+    r.gstrRptID = QStringLiteral("Rpt030504");
+    prn::RecordingSurface laps(true);
+    EXPECT_EQ(mdlReport::dispatch(laps, 1, 1, false, r, 1).pages, 1);
+    EXPECT_EQ(textsAt(laps.pages().at(0), 13, 50), (QStringList{"1", "2"}));
+
+    delete list;
+    glngMainForm = saved;
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt030501"));
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt030502"));
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt030503"));
+    mdlReport::unregisterRenderer(QStringLiteral("Rpt030504"));
 }
 
 } // namespace

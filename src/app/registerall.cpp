@@ -3,6 +3,7 @@
 #include "capture/registercapture.h"
 #include "competition/competitionforms.h"
 #include "core/app/forms.h"
+#include "masters/registermasters.h"
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
 #include "reports/results/results.h"
@@ -26,4 +27,5 @@ void subRegisterForms()
     reports::startlist::registerRenderers();
     competition::registerForms();
     seeding::registerForms();
+    masters::registerForms();
 }

@@ -1,0 +1,34 @@
+#pragma once
+// What the tests of the reference-master windows share: a fresh meet with
+// its lock table, operator typing into grid cells, and a second terminal
+// that stores rows under a lock of its own.
+#include "../support/meetfixture.h"
+#include "../support/terminal.h"
+
+#include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+void sendKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Types a whole text into a cell as the operator does and ends the edit
+// with Enter (raising Change and the end of the edit).
+void typeInto(ui::Grid& g, int col, int row, const QString& text);
+// Picks a list entry of a combo cell as the operator does.
+void pickIn(ui::Grid& g, int col, int row, const QString& item);
+// Texts of columns 1..n of a row.
+QStringList rowTexts(const ui::Grid& g, int row, int n);
+
+// Second terminal job "exec:TB:sql" runs one statement under lock TB.
+class MastersTest : public WindowFixture {
+protected:
+    // The boxes of a save, each noting whether a transaction or a lock row of
+    // this process was held while it waited.
+    void watch(ui::MsgBoxScript& boxes);
+    int otherTerminalExec(int lock, const QString& sql);
+    int heldElsewhere = 0;
+    QStringList heldWhileShown;
+};

@@ -1,16 +1,38 @@
 #include "masters/registermasters.h"
 
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
 #include "masters/masterforms.h"
+#include "reports/mdlreport.h"
 
 namespace masters {
 
 namespace {
+
+using formtraits::EditCmd;
+
 template <class W>
 void add(const char* name)
 {
     forms::registerForm(QString::fromUtf8(name), [] { return static_cast<QWidget*>(new W); });
 }
+
+// An editor on the frame: the Edit commands work on its rows and set its
+// changed flag; 初期ﾒﾆｭｰ closes it, asking about its edits, in closeOrder.
+template <class W>
+formtraits::Traits editorTraits(const char* report, int closeOrder)
+{
+    formtraits::Traits t;
+    t.editTarget = formtraits::editTargetOf<W>([](W& w, EditCmd) {
+        return formtraits::gridRows(w.vasData, w.markerCol(), [&w] { w.LetUPD(true); });
+    });
+    if (report)
+        t.print = mdlReport::printsReport(QString::fromUtf8(report));
+    t.unsaved = formtraits::unsavedOf<W>([](W& w) { return w.GetUPD(); });
+    t.closeOrder = closeOrder;
+    return t;
+}
+
 } // namespace
 
 void registerForms()
@@ -19,6 +41,21 @@ void registerForms()
     add<frmMasShozoku>("frmMasShozoku");
     add<frmMasDantai2>("frmMasDantai2");
     add<frmSetPoolCon>("frmSetPoolCon");
+
+    // 初期ﾒﾆｭｰ asks the pool conditions first, then the organisations and
+    // the affiliations, before the swimmers' and the programme's editors.
+    formtraits::registerTraits(QStringLiteral("frmSetPoolCon"), editorTraits<frmSetPoolCon>(nullptr, 5));
+    formtraits::registerTraits(QStringLiteral("frmMasDantai"), editorTraits<frmMasDantai>("Rpt020100", 10));
+    formtraits::registerTraits(QStringLiteral("frmMasShozoku"), editorTraits<frmMasShozoku>("Rpt020300", 20));
+
+    // The federation list is read only: its menu offers copying alone.
+    formtraits::registerTraits(
+        QStringLiteral("frmMasDantai2"),
+        {.edit = formtraits::kEditCopyOnly,
+         .editTarget = formtraits::editTargetOf<frmMasDantai2>([](frmMasDantai2& w, EditCmd cmd) {
+             return cmd == EditCmd::Copy ? formtraits::gridRows(w.vasData, w.markerCol(), {}) : formtraits::EditTarget{};
+         }),
+         .print = mdlReport::printsReport(QStringLiteral("Rpt020200"))});
 }
 
 } // namespace masters

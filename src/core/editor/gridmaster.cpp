@@ -161,11 +161,6 @@ GridMaster::GridMaster(Setup setup, QWidget* parent) : QWidget(parent), m_setup(
 
 GridMaster::~GridMaster() = default;
 
-bool GridMaster::offers(const QString& member) const
-{
-    return !m_setup.readOnly && member == QLatin1String("LetUPD");
-}
-
 int GridMaster::sortDirection(int col) const
 {
     return col >= 0 && col < int(m_sort.size()) ? m_sort[std::size_t(col)] : 1;

@@ -107,7 +107,6 @@ public:
     // Changed flag.
     bool GetUPD() const { return m_upd != 0; }
     void LetUPD(bool value) { m_upd = value ? -1 : 0; }
-    bool offers(const QString& member) const;
 
     // -1: every record into an emptied grid (plus one empty row for typing);
     // 0: every record from row 1 on, the grid kept; above 0: that row again

@@ -178,7 +178,12 @@ int16_t funTimeCheck(QString& text)
             return 2;
         double v = vb::CDbl(secText);
         if (v >= 100) {
-            minutes = int(std::floor(v / 100));
+            // Digits typed without a colon: 100 minutes or more is no time
+            // (checked before the conversion, which a long run of digits overflows).
+            const double m = std::floor(v / 100);
+            if (m >= 100)
+                return 2;
+            minutes = int(m);
             v -= minutes * 100.0;
         }
         // A negative minute is no time either.

@@ -145,6 +145,10 @@ double serialOf(const QDateTime& dt)
 
 QDateTime fromSerial(double serial)
 {
+    // Dates run from 100/01/01 (-657434) to 9999/12/31 (2958465); any other
+    // serial (1e20, a typed run of digits) overflows instead of wrapping.
+    if (!(serial > -657435.0 && serial < 2958466.0))
+        Raise(errOverflow);
     const double whole = std::trunc(serial);
     const double frac = std::fabs(serial - whole);
     QDate d = kSerialBase.addDays(qint64(whole));
@@ -268,7 +272,7 @@ double Val(const QString& text)
     if (i + 1 < n && text[i] == u'&' && (text[i + 1].toUpper() == u'H' || text[i + 1].toUpper() == u'O')) {
         const int base = text[i + 1].toUpper() == u'H' ? 16 : 8;
         i += 2;
-        qint64 acc = 0;
+        quint64 acc = 0;   // up to 16 digits: unsigned, so that it cannot overflow
         int count = 0;
         for (;; ++i) {
             skip();

@@ -62,6 +62,18 @@ TEST(VbNumbers, ConversionsRoundHalfToEvenAndRaise)
     EXPECT_TRUE(vb::CBool(QStringLiteral("true")));
     EXPECT_FALSE(vb::CBool(QStringLiteral("0")));
     EXPECT_EQ(errorOf([] { vb::CBool(QStringLiteral("yes")); }), vb::errTypeMismatch);
+    // Numbers far out of range overflow instead of wrapping (or worse).
+    for (const char* huge : {"666666666666", "1e20", "-1e300"}) {
+        const QString t = QString::fromUtf8(huge);
+        EXPECT_EQ(errorOf([&] { vb::CInt(t); }), vb::errOverflow) << huge;
+        EXPECT_EQ(errorOf([&] { vb::CLng(t); }), vb::errOverflow) << huge;
+        EXPECT_EQ(errorOf([&] { vb::CDate(t); }), vb::errOverflow) << huge;
+        EXPECT_EQ(errorOf([&] { vb::Format(t, QStringLiteral("yyyy/mm/dd")); }), vb::errOverflow) << huge;
+    }
+    EXPECT_EQ(errorOf([] { vb::CDate(1e20); }), vb::errOverflow);
+    EXPECT_EQ(vb::CDate(2958465.5).date(), QDate(9999, 12, 31));
+    EXPECT_EQ(vb::CDate(-657434).date(), QDate(100, 1, 1));
+    EXPECT_EQ(errorOf([] { vb::CDate(2958466); }), vb::errOverflow);
 }
 
 TEST(VbNumbers, ValReadsTheLeadingNumber)
@@ -73,6 +85,7 @@ TEST(VbNumbers, ValReadsTheLeadingNumber)
     const Case cases[] = {
         {"12abc", 12}, {" 1 2 3", 123}, {"-3.5x", -3.5}, {".5", 0.5}, {"abc", 0}, {"", 0},
         {"1.2.3", 1.2}, {"2e3", 2000}, {"1e", 1}, {"&H1F", 31}, {"&HFFFF", -1}, {"&O17", 15}, {"100m", 100},
+        {"&HFFFFFFFFFFFFFFFF", -1},   // sixteen digits keep their low 32 bits
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.v) << c.text;

@@ -122,3 +122,34 @@ TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResultsByEvent, RelayRowsShowTheFirstSwimmerAndHisSplit)
+{
+    meet->addEvent(50, 3, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("タイム決勝"), 0, 1);
+    for (int i = 0; i < 3; ++i)
+        meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 600 + i}, {"チーム名", QStringLiteral("青葉%1").arg(i)},
+                                                     {"学校", QStringLiteral("中学")}});
+    const schema::Row legs = {{"第１泳者", 7}, {"第２泳者", 8}, {"第３泳者", 9}, {"第４泳者", 10},
+                              {"中間記録", QStringLiteral(" 1:01.00")}, {"中間新記録マーク", QStringLiteral("県新")}};
+    addResult(50, 1, 4, 600, QStringLiteral(" 4:00.00"), 0, legs);
+    schema::Row dq1 = legs, dq2 = legs;
+    dq1.push_back({"失格泳者", 1});
+    dq2.push_back({"失格泳者", 2});
+    addResult(50, 1, 5, 601, QStringLiteral(" 4:01.00"), 2, dq1);
+    addResult(50, 1, 3, 602, QStringLiteral(" 4:02.00"), 2, dq2);
+    const auto out = render(funRpt030501, {50});
+    ASSERT_EQ(out.pages, 1);
+    const auto& p = out.drawn()[0];
+    EXPECT_EQ(textsAt(p, 50), (QStringList{"青葉0", "青葉1", "青葉2"}));
+    EXPECT_EQ(textsAt(p, 80), (QStringList{"選手007         (", "選手007         (", "選手007         ("}));
+    EXPECT_EQ(textsAt(p, 109), (QStringList{"中2)", "中2)", "中2)"}));
+    EXPECT_EQ(textsAt(p, 120), (QStringList{"中学", "中学", "中学"}));
+    // a team disqualified at its first leg shows no first-leg split
+    EXPECT_EQ(textsAt(p, 130), (QStringList{"1:01.00", "1:01.00"}));
+    EXPECT_EQ(textsAt(p, 172), (QStringList{"失格", "失格"}));
+    EXPECT_EQ(textsAt(p, 156), QStringList{"4:00.00"});
+}
+
+} // namespace

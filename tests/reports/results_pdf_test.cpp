@@ -96,5 +96,9 @@ TEST_F(SampleResults, FirstDayByEventAndByHeatPrintToPdf)
     for (const QString& page : byHeat) laps |= page.contains(QRegularExpression(QStringLiteral("100m")))
                                               && page.contains(QRegularExpression(QStringLiteral("\\n\\s+\\d\\d\\.\\d\\d\\s*\\n")));
     EXPECT_TRUE(laps);
+    const QStringList records = print(reports::results::funRpt030503, 0, QStringLiteral("records.pdf"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].contains(QStringLiteral("新記録一覧")));
+    EXPECT_EQ(records[0].count(QStringLiteral("大会新")), 2);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(QLatin1Char('\n')).toStdString();
 }

@@ -155,3 +155,36 @@ TEST_F(FinalWindow, TheChecksAndTheQuestionBeforeReplacingRows)
     EXPECT_EQ(heat(2, 1), QStringLiteral("-,-,3,1,2,4,-,-"));
     EXPECT_TRUE(printed.isEmpty());
 }
+
+TEST_F(FinalWindow, InClassModeTheListsKeepToTheEventsClassAndTheTargetFiltersTheResults)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "中学"}});
+    meet->insert(QStringLiteral("クラス"), {{"番号", 2}, {"クラス名称", "高校"}});
+    meet->exec(QStringLiteral("UPDATE プログラム SET クラス番号 = 2"));
+    meet->addEvent(6, 31, 1, kFree, k100, QStringLiteral("決勝"), 1);   // another class: not listed
+    results(4);
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET クラス番号 = 1 WHERE 選手番号 = 2"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET クラス番号 = 2 WHERE 選手番号 IN (1, 3)"));
+    seeding::ProgrammeItem row = hub(2, QStringLiteral("決勝"));
+    row.classText = QStringLiteral("2:高校");
+    frmKSetHan f(row);
+    EXPECT_TRUE(f.chkHan->isVisibleTo(&f));
+    ASSERT_EQ(f.cmbPgm3->count(), 1);
+    EXPECT_TRUE(f.cmbPgm3->itemText(0).endsWith(QStringLiteral("高校:02")));
+    auto listed = [&f] {
+        QStringList out;
+        for (int i = 0; i < f.lstView->topLevelItemCount(); ++i)
+            out << f.lstView->topLevelItem(i)->text(0).trimmed() + u'/' + f.lstView->topLevelItem(i)->text(3);
+        return out.join(u' ');
+    };
+    // Opened from the final, the source chosen after it lists every class ...
+    EXPECT_EQ(listed(), QStringLiteral("1/2:高校 2/1:中学 3/2:高校 4/0:"));
+    // ... until the target is chosen: swimmer 2 is of another class, swimmer 4 has none and stays.
+    f.choose(f.cmbPgm3, 0);
+    EXPECT_EQ(listed(), QStringLiteral("1/2:高校 3/2:高校 4/0:"));
+    // Ticking 複数ｸﾗｽに班組 lists the events of every class and shows the hint.
+    f.chkHan->click();
+    EXPECT_EQ(f.cmbPgm3->count(), 2);
+    EXPECT_TRUE(f.Label4->isVisibleTo(&f));
+}

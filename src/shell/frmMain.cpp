@@ -194,8 +194,11 @@ void frmMain::buildMenus()
     // Each toggle inverts its check and shows its bar exactly when checked.
     connect(action("mnuViewStatusBar"), &QAction::triggered, this,
             [this](bool on) { m_sbStatusBar->setVisible(on); });
-    connect(action("mnuViewMenuWindow"), &QAction::triggered, this,
-            [this](bool on) { m_picMenuBar->setVisible(on); });
+    connect(action("mnuViewMenuWindow"), &QAction::triggered, this, [this](bool on) {
+        // The choice stays through the initial menu and is what exit writes.
+        m_blnMenu = on;
+        showMenuWindow(on);
+    });
     connect(action("mnuViewOnlineBer"), &QAction::triggered, this,
             [this](bool on) { m_tbOnlineBar->setVisible(on); });
 
@@ -562,7 +565,7 @@ bool frmMain::GetMenuSet(bool bFlag)
             m->menuAction()->setEnabled(bFlag);
         }
         action("mnuViewMenuWindow")->setChecked(m_blnMenu);
-        m_picMenuBar->setVisible(bFlag && action("mnuViewMenuWindow")->isChecked());
+        showMenuWindow(bFlag && action("mnuViewMenuWindow")->isChecked());
         m_tbOnlineBar->setVisible(bFlag);
         if (m_picMenuBar->isVisible())
             m_TView1->setFocus();
@@ -578,6 +581,39 @@ bool frmMain::GetMenuSet(bool bFlag)
     } catch (const std::exception& ex) {
         ShowErrBox(QStringLiteral("GetMenuSet"), ex);
         return false;
+    }
+}
+
+void frmMain::showMenuWindow(bool on)
+{
+    if (m_picMenuBar->isVisibleTo(this) == on)
+        return;
+    const QSize before = m_mdi->viewport()->size();
+    m_picMenuBar->setVisible(on);
+    if (QLayout* l = centralWidget()->layout())
+        l->activate();
+    const QSize now = m_mdi->viewport()->size();
+    // The tree takes its room from the client area: a window that fills the
+    // area, or no longer fits it, is fitted to it again, and a window pushed
+    // past the edge moves back in, so that its buttons stay in view.
+    for (QMdiSubWindow* s : m_mdi->subWindowList()) {
+        if (!s->isVisible() || s->isMinimized() || s->isMaximized())
+            continue;
+        QWidget* w = s->widget();
+        const bool stretches = w && w->minimumSize() != w->maximumSize();
+        QRect g = s->geometry();
+        if (stretches) {
+            if (g.width() > now.width() || g.width() >= before.width())
+                g.setWidth(now.width());
+            if (g.height() > now.height() || g.height() >= before.height())
+                g.setHeight(now.height());
+        }
+        if (g.right() >= now.width())
+            g.moveLeft(std::max(0, now.width() - g.width()));
+        if (g.bottom() >= now.height())
+            g.moveTop(std::max(0, now.height() - g.height()));
+        if (g != s->geometry())
+            s->setGeometry(g);
     }
 }
 

@@ -125,6 +125,9 @@ private:
     void subLeaveMeet(const QString& form);
     void subShowInit();
     void subSubWindowActivated(QMdiSubWindow* sub);
+    // Shows or hides the tree menu beside the client area, keeping the child
+    // windows' buttons in view.
+    void showMenuWindow(bool on);
     bool subExitQuestion();
     QMdiSubWindow* subWindowOf(QWidget* w) const;
     void txtEvNo_LostFocus();

@@ -608,3 +608,40 @@ TEST_F(MainFixture, ClosingAMaximisedWindowDoesNotMaximiseTheNext)
     EXPECT_FALSE(subs[0]->isMaximized());
     EXPECT_EQ(subs[0]->geometry(), before);
 }
+
+TEST_F(MainFixture, TheTreeMenuTakesItsRoomWithoutHidingAWindowThatFillsTheArea)
+{
+    reg.editor("frmMasProgram");
+    openMeet();
+    main->resize(1000, 700);
+    main->show();
+    forms::showForm("frmMasProgram");
+    settle();
+    QMdiArea* area = main->mdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().first();
+    // Opened over the whole client area, as the programme editor opens.
+    sub->setGeometry(0, 0, area->viewport()->width(), area->viewport()->height());
+    settle();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        main->action("mnuViewMenuWindow")->trigger();
+        settle();
+        EXPECT_EQ(main->picMenuBar()->isVisible(), on);
+        EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
+        EXPECT_EQ(sub->width(), area->viewport()->width());   // still filling the area
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+TEST_F(MainFixture, TheMenuWindowTickSurvivesTheInitialMenu)
+{
+    openMeet();
+    ASSERT_FALSE(main->action("mnuViewMenuWindow")->isChecked());
+    main->action("mnuViewMenuWindow")->trigger();
+    // 初期ﾒﾆｭｰ and the next meet: the choice stays, and exit writes it.
+    main->GetMenuSet(false);
+    openMeet();
+    EXPECT_TRUE(main->action("mnuViewMenuWindow")->isChecked());
+    EXPECT_FALSE(main->picMenuBar()->isHidden());
+}

@@ -61,11 +61,13 @@ TEST(MainSettings, TreePaneSettingIsWrittenAtExitAndReadAtTheNextStart)
     next.GetMenuSet(true);
     EXPECT_TRUE(next.action("mnuViewMenuWindow")->isChecked());
     EXPECT_FALSE(next.picMenuBar()->isHidden());
-    // Turned off meanwhile, the pane comes back with the next meet.
+    // Turned off meanwhile, it stays off through the initial menu: the
+    // check mark exit writes is the operator's last choice.
     next.action("mnuViewMenuWindow")->trigger();
     next.GetMenuSet(false);
     next.GetMenuSet(true);
-    EXPECT_FALSE(next.picMenuBar()->isHidden());
+    EXPECT_TRUE(next.picMenuBar()->isHidden());
+    EXPECT_FALSE(next.action("mnuViewMenuWindow")->isChecked());
 
     funINIWrite("DENKO", "Denko_USE", "YES");
     frmMain third;

@@ -58,18 +58,16 @@ dao::Recordset openHeat(const HeatEvent& ev, dao::RecordsetType type)
                                  dao::Params{ev.uid, ev.heat});
 }
 
-// The baseline as the rows stand now.
-HeatBaseline readBaseline(const HeatEvent& ev)
+// The columns a store reads and writes.
+dao::Recordset openHeatForStore(const HeatEvent& ev)
 {
-    HeatBaseline b;
-    dao::Recordset rs = openHeat(ev, dao::dbOpenSnapshot);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        const int16_t lane = integer(rs.Value(QStringLiteral("水路")), 0);
-        if (lane >= 1 && lane <= 10 && !b.lanes.count(lane))
-            b.lanes[lane] = storedFields(rs);
-    }
-    b.valid = true;
-    return b;
+    static const QString sql = [] {
+        QString cols = QStringLiteral("水路");
+        for (const char* f : kStoreFields)
+            cols += QStringLiteral(", ") + QString::fromUtf8(f);
+        return QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM 記録マスター WHERE UID = ? AND 組 = ?");
+    }();
+    return gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{ev.uid, ev.heat});
 }
 
 QDate dateOf(const QVariant& v)
@@ -503,27 +501,38 @@ QString timeOrEmpty(const QString& cell)
     return t.rightJustified(8, u' ');
 }
 
-void writeLane(const HeatEvent& ev, dao::Recordset& rs, const LaneStore& l)
+// Writes the lane's fields into the current row and into `fields`, the
+// lane's stored values as the baseline keeps them.
+using Assignments = std::vector<std::pair<QString, QVariant>>;
+
+Assignments writeLane(const HeatEvent& ev, const LaneStore& l, QVariantList& fields)
 {
+    Assignments out;
+    const auto set = [&](const QString& name, const QVariant& value) {
+        out.emplace_back(name, value);
+        for (int i = 0; i < int(std::size(kStoreFields)); ++i)
+            if (name == QString::fromUtf8(kStoreFields[i]))
+                fields[i] = value.toString();
+    };
     QString goal = ev.goalColumn() ? timeOrEmpty(l.laps[size_t(ev.goalColumn() - lcFirstLap)]) : QString();
     // A goal time stored without laps (the line-up editor writes those) stays.
     if (goal.isEmpty())
         goal = timeOrEmpty(l.goalShown);
-    rs.SetValue(QStringLiteral("ゴール"), goal);
+    set(QStringLiteral("ゴール"), goal);
     if (ev.hasSplit())
-        rs.SetValue(QStringLiteral("中間記録"),
+        set(QStringLiteral("中間記録"),
                     ev.splitColumn() ? timeOrEmpty(l.laps[size_t(ev.splitColumn() - lcFirstLap)]) : QString());
 
     if (!l.keepStatus) {
         const StatusWrite w = statusWrite(ev.relay, l.statusIndex);
-        rs.SetValue(QStringLiteral("事由入力ステータス"), w.status);
-        rs.SetValue(QStringLiteral("失格泳者"), w.leg);
-        rs.SetValue(QStringLiteral("棄権印刷マーク"), records::funJiyuPrintMark(records::MarkWriter::Capture, w.status));
-        rs.SetValue(QStringLiteral("棄権電光マーク"), records::funJiyuBoardMark(records::MarkWriter::Capture, w.status));
+        set(QStringLiteral("事由入力ステータス"), w.status);
+        set(QStringLiteral("失格泳者"), w.leg);
+        set(QStringLiteral("棄権印刷マーク"), records::funJiyuPrintMark(records::MarkWriter::Capture, w.status));
+        set(QStringLiteral("棄権電光マーク"), records::funJiyuBoardMark(records::MarkWriter::Capture, w.status));
         const auto from = [&](const QString& marks) { return funMidB(marks + QString(30, u' '), (w.markIndex - 1) * 10 + 1, 30); };
-        rs.SetValue(QStringLiteral("新記録印刷マーク"), w.goalMarks ? from(l.goalPrint) : QString());
-        rs.SetValue(QStringLiteral("新記録電光マーク"), w.goalMarks ? from(l.goalBoard) : QString());
-        rs.SetValue(QStringLiteral("中間新記録マーク"),
+        set(QStringLiteral("新記録印刷マーク"), w.goalMarks ? from(l.goalPrint) : QString());
+        set(QStringLiteral("新記録電光マーク"), w.goalMarks ? from(l.goalBoard) : QString());
+        set(QStringLiteral("中間新記録マーク"),
                     w.splitMarks ? funNullCnv(l.splitPrint, ncFixedText, 30).toString() : QString());
     }
 
@@ -536,14 +545,41 @@ void writeLane(const HeatEvent& ev, dao::Recordset& rs, const LaneStore& l)
     }
     laps = laps.leftJustified(540, u' ', true);
     for (int n = 0; n < 3; ++n)
-        rs.SetValue(QStringLiteral("ラップ") + QChar(u'１' + n), laps.mid(n * 180, 180));
+        set(QStringLiteral("ラップ") + QChar(u'１' + n), laps.mid(n * 180, 180));
     const QString reaction = l.reaction.trimmed();
-    rs.SetValue(QStringLiteral("リアクション"), reaction.isEmpty() ? QString(5, u' ') : reaction.rightJustified(5, u' '));
+    set(QStringLiteral("リアクション"), reaction.isEmpty() ? QString(5, u' ') : reaction.rightJustified(5, u' '));
     for (int n = 0; n < 3; ++n) {
         const QString t = l.takeover[size_t(n)].trimmed();
-        rs.SetValue(QStringLiteral("引継ぎ") + QChar(u'１' + n), t.isEmpty() ? QString(6, u' ') : t.rightJustified(5, u' '));
+        set(QStringLiteral("引継ぎ") + QChar(u'１' + n), t.isEmpty() ? QString(6, u' ') : t.rightJustified(5, u' '));
     }
-    rs.SetValue(QStringLiteral("LapCount"), l.lapCounter);
+    set(QStringLiteral("LapCount"), l.lapCounter);
+    return out;
+}
+
+// One row of the lane: its fields set where it exists, added where it does not.
+void storeRow(const HeatEvent& ev, int16_t lane, bool exists, const Assignments& a)
+{
+    dao::Params params;
+    QString sql;
+    if (exists) {
+        sql = QStringLiteral("UPDATE 記録マスター SET ");
+        for (size_t i = 0; i < a.size(); ++i) {
+            sql += (i ? QStringLiteral(", ") : QString()) + a[i].first + QStringLiteral(" = ?");
+            params.add(a[i].second);
+        }
+        sql += QStringLiteral(" WHERE UID = ? AND 組 = ? AND 水路 = ?");
+        params.add(ev.uid).add(ev.heat).add(lane);
+    } else {
+        QString cols = QStringLiteral("UID, 組, 水路, 競技番号"), marks = QStringLiteral("?, ?, ?, ?");
+        params.add(ev.uid).add(ev.heat).add(lane).add(ev.eventNo);
+        for (const auto& [name, value] : a) {
+            cols += QStringLiteral(", ") + name;
+            marks += QStringLiteral(", ?");
+            params.add(value);
+        }
+        sql = QStringLiteral("INSERT INTO 記録マスター (") + cols + QStringLiteral(") VALUES (") + marks + QStringLiteral(")");
+    }
+    gdbMeet.Execute(sql, params);
 }
 
 } // namespace
@@ -556,72 +592,74 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
         // Nothing was loaded: the grids hold no heat that could be stored.
         return StoreResult::Failed;
     }
-    if (!DBWrite_Check(LOCK_KIROKU, true, ev.uid, ev.heat)) {
-        hourglass.restore();
-        ui::MsgBox(funLockRefusal(LOCK_KIROKU), ui::vbCritical);
-        return StoreResult::Refused;
-    }
+    // The heat's lock is taken and given back inside the store's own
+    // transaction: the engine keeps every other terminal's writes out until
+    // the commit, a lock row another terminal holds still refuses the store,
+    // and a store that fails halfway leaves no lock row held behind it. One
+    // commit instead of three keeps the store close to the bare writes.
     StoreResult result = StoreResult::Stored;
     HeatBaseline written;
     vb::Error failure(0);
     bool failed = false;
+    bool began = false;
     try {
         gwsMeet->BeginTrans();
-        try {
-            dao::Recordset rs = openHeat(ev, dao::dbOpenDynaset);
-            std::map<int16_t, qint64> rows;
+        began = true;
+        if (!DBWrite_Check(LOCK_KIROKU, true, ev.uid, ev.heat)) {
+            result = StoreResult::Refused;
+        } else {
+            dao::Recordset rs = openHeatForStore(ev);
+            std::map<int16_t, QVariantList> before;
+            auto stored = [&](int16_t lane) {
+                return std::any_of(lanes.begin(), lanes.end(), [&](const LaneStore& l) { return l.lane == lane; });
+            };
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 const int16_t lane = integer(rs.Value(QStringLiteral("水路")), 0);
-                if (lane >= 1 && lane <= 10 && !rows.count(lane)) {
-                    rows[lane] = rs.Bookmark();
-                    if (!overwrite) {
-                        const auto it = baseline.lanes.find(lane);
-                        const bool mine = std::any_of(lanes.begin(), lanes.end(), [&](const LaneStore& l) { return l.lane == lane; });
-                        if (mine && (it == baseline.lanes.end() || it->second != storedFields(rs)))
-                            result = StoreResult::Changed;
-                    }
+                if (lane < 1 || lane > 10 || before.count(lane))
+                    continue;
+                before[lane] = storedFields(rs);
+                if (!overwrite && stored(lane)) {
+                    const auto it = baseline.lanes.find(lane);
+                    if (it == baseline.lanes.end() || it->second != before[lane])
+                        result = StoreResult::Changed;   // stored by another terminal after our read
                 }
             }
             if (!overwrite)
                 for (const LaneStore& l : lanes)
-                    if (baseline.lanes.count(l.lane) && !rows.count(l.lane))
+                    if (baseline.lanes.count(l.lane) && !before.count(l.lane))
                         result = StoreResult::Changed;   // deleted by another terminal
+            rs.Close();
             if (result == StoreResult::Stored) {
                 for (const LaneStore& l : lanes) {
-                    const auto it = rows.find(l.lane);
-                    if (it == rows.end()) {
-                        rs.AddNew();
-                        rs.SetValue(QStringLiteral("UID"), ev.uid);
-                        rs.SetValue(QStringLiteral("組"), ev.heat);
-                        rs.SetValue(QStringLiteral("水路"), l.lane);
-                        rs.SetValue(QStringLiteral("競技番号"), ev.eventNo);
-                    } else {
-                        rs.SetBookmark(it->second);
-                        rs.Edit();
-                    }
-                    writeLane(ev, rs, l);
-                    rs.Update();
+                    const auto it = before.find(l.lane);
+                    const bool exists = it != before.end();
+                    QVariantList fields = exists ? it->second : QVariantList(int(std::size(kStoreFields)), QString());
+                    storeRow(ev, l.lane, exists, writeLane(ev, l, fields));
+                    written.lanes[l.lane] = fields;
                 }
-                rs.Close();
-                written = readBaseline(ev);
-                gwsMeet->CommitTrans();
-            } else {
-                rs.Close();
-                gwsMeet->Rollback();
+                if (!DBWrite_Check(LOCK_KIROKU, false, ev.uid, ev.heat))
+                    throw vb::Error(3218, dao::ErrorText(3218));
             }
-        } catch (...) {
-            RollbackMeet();
-            throw;
         }
+        if (result == StoreResult::Stored)
+            gwsMeet->CommitTrans();
+        else
+            gwsMeet->Rollback();
     } catch (const std::exception& e) {
         failure = ErrOf(e);
         failed = true;
+        if (began)
+            RollbackMeet();
     }
-    DBWrite_Check(LOCK_KIROKU, false, ev.uid, ev.heat);
+    // Messages come after the transaction has ended.
     hourglass.restore();
     if (failed) {
         ShowErrBox(QStringLiteral("PutKirokuData"), failure);
         return StoreResult::Failed;
+    }
+    if (result == StoreResult::Refused) {
+        ui::MsgBox(funLockRefusal(LOCK_KIROKU), ui::vbCritical);
+        return result;
     }
     if (result == StoreResult::Stored) {
         // Lanes not stored keep what this window read of them.

@@ -16,7 +16,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formparts.h"
+#include "programme/cellinput.h"
 #include "reports/mdlreport.h"
 
 #include <QCloseEvent>

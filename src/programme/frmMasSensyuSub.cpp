@@ -12,7 +12,6 @@
 #include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/twips.h"
-#include "programme/formparts.h"
 
 #include <QResizeEvent>
 #include <QShowEvent>

@@ -1,6 +1,6 @@
 #include "programme/frmPrintTaikaiProgram.h"
 
-#include "programme/formparts.h"
+#include "programme/cellinput.h"
 
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"

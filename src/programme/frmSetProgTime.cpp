@@ -15,7 +15,7 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formparts.h"
+#include "programme/cellinput.h"
 #include "programme/frmSetProgTimeTable.h"
 
 #include <QCheckBox>

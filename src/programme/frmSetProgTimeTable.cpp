@@ -14,7 +14,7 @@
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "programme/formparts.h"
+#include "programme/cellinput.h"
 #include "programme/frmMasProgram.h"
 #include "programme/frmSetProgTime.h"
 #include "programme/progtimecalc.h"

@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "support/events.h"
 #include "support/meetfixture.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-void key(QWidget* w, int k)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 } // namespace
 
@@ -62,7 +55,7 @@ TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
 
     main->txtEvNo()->setText(QStringLiteral("12"));
     main->txtKumi()->setText(QStringLiteral("2"));
-    key(main->txtKumi(), Qt::Key_Return);
+    sendKey(main->txtKumi(), Qt::Key_Return);
     settle();
     auto* w = qobject_cast<frmKSetOnline*>(forms::findForm(QStringLiteral("frmKSetOnline")));
     ASSERT_NE(w, nullptr);
@@ -78,7 +71,7 @@ TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
 
     // F10 stores, hands the next heat to the tool bar and closes.
     ui::MsgBoxScript boxes;
-    key(w->vasOnline, Qt::Key_F10);
+    sendKey(w->vasOnline, Qt::Key_F10);
     settle();
     EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 0);
     EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("3"));

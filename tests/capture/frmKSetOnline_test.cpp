@@ -13,6 +13,7 @@
 #include "support/events.h"
 #include "support/meetfixture.h"
 #include "support/stubmain.h"
+#include "support/keys.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -29,14 +30,6 @@
 using namespace capture;
 
 namespace {
-
-void keyClick(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 QString m10(const char* s) { return funLeftB(QString::fromUtf8(s), 10); }
 
@@ -168,7 +161,7 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
 {
     open(QStringLiteral("12"), QStringLiteral("2"));
     w->show();
-    keyClick(w, Qt::Key_F5);   // store, then time-edit mode on
+    sendKey(w, Qt::Key_F5);   // store, then time-edit mode on
     ASSERT_TRUE(w->editMode());
     const char* times[] = {"59.10", "58.00", "59.10", "57.90", "1:00.00", "", "59.50", "58.50"};
     for (int lane = 1; lane <= 8; ++lane)
@@ -202,7 +195,7 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
 
     // F6: the heat is stored (back in lane order) and its results printed.
     ui::MsgBoxScript boxes;
-    keyClick(w, Qt::Key_F6);
+    sendKey(w, Qt::Key_F6);
     EXPECT_EQ(w->sortTag(), QStringLiteral("1"));
     EXPECT_FALSE(w->GetUPD());
     EXPECT_EQ(stored(2, 4, "ゴール").toString(), QStringLiteral("   57.90"));
@@ -215,7 +208,7 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
     EXPECT_EQ(printed[0].id, QStringLiteral("Rpt030502"));
     EXPECT_EQ(printed[0].heat, 2);
     EXPECT_TRUE(printed[0].selection.endsWith(QStringLiteral("In (Null,100)")));
-    keyClick(w, Qt::Key_F7);
+    sendKey(w, Qt::Key_F7);
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[1].id, QStringLiteral("Rpt030501"));
 }
@@ -431,7 +424,7 @@ TEST_F(LinkSettingsWindow, WithoutAnySettingsAndSavedBack)
     w.optOnline[1]->click();
     EXPECT_TRUE(w.cmbPort->isEnabled());
     w.cmbPort->setCurrentIndex(3);
-    keyClick(&w, Qt::Key_F10);
+    sendKey(&w, Qt::Key_F10);
     QString port, use, interval;
     funINIRead(QStringLiteral("ONLINE"), QStringLiteral("PORT"), port);
     funINIRead(QStringLiteral("ONLINE"), QStringLiteral("Use"), use);

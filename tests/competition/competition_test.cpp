@@ -19,6 +19,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,14 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void sendKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 // A stand-in main window with the tool bar's two boxes.
 class HubMain : public StubMainForm {

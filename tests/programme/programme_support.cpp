@@ -6,6 +6,7 @@
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "platform/ui/grid.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,29 +14,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-void sendKey(QWidget* w, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeInto(ui::Grid& g, int col, int row, const QString& text)
-{
-    g.SetActiveCell(col, row);
-    QWidget* editor = nullptr;
-    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
-    sendKey(&g, Qt::Key_F2);
-    QObject::disconnect(conn);
-    ASSERT_NE(editor, nullptr) << "no editor on " << col << "," << row;
-    auto* le = qobject_cast<QLineEdit*>(editor);
-    ASSERT_NE(le, nullptr);
-    le->setText(text);
-    sendKey(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
 
 void ProgrammeTest::SetUp()
 {

@@ -7,6 +7,7 @@
 #include "support/events.h"
 
 #include "../support/stubmain.h"
+#include "../support/keys.h"
 
 #include <QList>
 #include <QString>
@@ -18,10 +19,6 @@ class Grid;
 }
 class QWidget;
 
-// Presses and releases a key on the widget.
-void sendKey(QWidget* w, int key, const QString& text = QString());
-// Types a text into a cell as the operator does (F2, the text, Enter).
-void typeInto(ui::Grid& g, int col, int row, const QString& text);
 
 
 class ProgrammeTest : public WindowFixture {

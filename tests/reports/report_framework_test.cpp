@@ -6,6 +6,7 @@
 #include "reports/frmpreview.h"
 #include "reports/mdlreport.h"
 #include "test_renderer.h"
+#include "support/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +74,6 @@ protected:
     QTemporaryDir dir;
     QString oldAppPath;
 };
-
-void keyClick(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 } // namespace
 
@@ -448,7 +441,7 @@ frmPreview* openPreview()
 void enterPage(frmPreview* p, const QString& text)
 {
     p->txtPage->setText(text);
-    keyClick(p->txtPage, Qt::Key_Return);
+    sendKey(p->txtPage, Qt::Key_Return);
 }
 
 bool pageShows(frmPreview* p, int page)
@@ -587,7 +580,7 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     ASSERT_TRUE(p);
 
     p->chkAllPrnt->setChecked(true);
-    keyClick(p, Qt::Key_F4);
+    sendKey(p, Qt::Key_F4);
     ASSERT_EQ(printouts().size(), 1u);
     EXPECT_EQ(printouts()[0].pages.size(), 3u);
     EXPECT_EQ(printouts()[0].endDocs, 1);
@@ -622,7 +615,7 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     EXPECT_EQ(p->pageCount(), 3);
 
     gRpt().gintLapMode = 1;
-    keyClick(p->txtPage, Qt::Key_F10);
+    sendKey(p->txtPage, Qt::Key_F10);
     EXPECT_EQ(gRpt().gintLapMode, 2);
     EXPECT_FALSE(p->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetClass.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,29 +14,7 @@ using ui::Grid;
 
 namespace {
 
-void sendKey(QWidget* w, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
 // Types into a cell as the operator does and ends the edit with Enter.
-void typeInto(Grid& g, int col, int row, const QString& text)
-{
-    g.SetActiveCell(col, row);
-    QWidget* editor = nullptr;
-    auto conn = QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
-    sendKey(&g, Qt::Key_A, text.left(1));
-    QObject::disconnect(conn);
-    ASSERT_NE(editor, nullptr) << "typing did not open an editor";
-    if (auto* le = qobject_cast<QLineEdit*>(editor))
-        le->setText(text);   // the whole text, whatever the first key did
-    sendKey(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 QStringList rowOf(Grid& g, int row)
 {
     QStringList out;

@@ -3,6 +3,7 @@
 #include "core/db/dblock.h"
 #include "platform/ui/msgbox.h"
 #include "settings/frmSetCourse.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,12 +16,6 @@ namespace {
 
 const QString kAsk = QStringLiteral("内容が変更されています。保存しますか？");
 const QString kSaved = QStringLiteral("設定内容を保存しました");
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 // The digits of lanes 1 to 10 as the option groups show them.
 QString shownDigits(const frmSetCourse& f)

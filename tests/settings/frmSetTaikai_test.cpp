@@ -8,6 +8,7 @@
 #include "settings/frmSetClass.h"
 #include "reports/mdlreport.h"
 #include "settings/frmSetTaikai.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,12 +27,6 @@ const QString kAsk = QStringLiteral("変更内容を保存しますか？");
 const QString kAskClasses = QStringLiteral("内容が変更されています。保存しますか？");
 const QString kSaved = QStringLiteral("設定内容を保存しました");
 const QString kHeld = QStringLiteral("他の処理で大会設定の登録中です。\r\nこの登録処理は中断します。ご確認ください。");
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 class MeetConditions : public SettingsTest {
 protected:

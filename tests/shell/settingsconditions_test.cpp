@@ -7,6 +7,7 @@
 #include "settings/registersettings.h"
 #include "shell/frmMain.h"
 #include "mainwindow_fixture.h"
+#include "support/keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 class ConditionWindows : public MainWindowTest {
 protected:

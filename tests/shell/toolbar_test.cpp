@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 
 #include "mainwindow_fixture.h"
+#include "support/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 #include <memory>
 
 namespace {
-
-void key(QWidget* w, int k)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
 
 struct ToolBarFixture : MainWindowTest {
     void SetUp() override
@@ -55,7 +50,7 @@ TEST_F(ToolBarFixture, TypingAnEventNumberChoosesTheItemAndHeatOne)
     main->txtEvNo()->setFocus();
     main->txtEvNo()->setText("5");
     main->txtKumi()->setText("3");
-    key(main->txtEvNo(), Qt::Key_Return);
+    pressKey(main->txtEvNo(), Qt::Key_Return);
     settle();
     EXPECT_EQ(main->cmbProgLst()->currentIndex(), 1);
     EXPECT_EQ(main->txtEvNo()->text(), QStringLiteral("5  "));
@@ -66,7 +61,7 @@ TEST_F(ToolBarFixture, TypingAnEventNumberChoosesTheItemAndHeatOne)
     main->txtKumi()->setText("2");
     main->txtEvNo()->setFocus();
     main->txtEvNo()->setText("999");
-    key(main->txtEvNo(), Qt::Key_Return);
+    pressKey(main->txtEvNo(), Qt::Key_Return);
     settle();
     EXPECT_EQ(main->cmbProgLst()->currentIndex(), 1);
     EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("2"));
@@ -82,14 +77,14 @@ TEST_F(ToolBarFixture, CaptureStartsOnceAndLocksTheInputs)
 {
     reg.editor("frmKSetOnline");
     main->txtEvNo()->setText("");
-    key(main->txtKumi(), Qt::Key_Return);
+    pressKey(main->txtKumi(), Qt::Key_Return);
     EXPECT_EQ(forms::openForms("frmKSetOnline").size(), 1);
     EXPECT_FALSE(main->txtEvNo()->isEnabled());
     EXPECT_FALSE(main->txtKumi()->isEnabled());
     EXPECT_FALSE(main->cmbProgLst()->isEnabled());
 
     main->tbOnlineBar_ButtonClick(QStringLiteral("取込"));
-    key(main->cmbProgLst(), Qt::Key_Return);
+    pressKey(main->cmbProgLst(), Qt::Key_Return);
     EXPECT_EQ(forms::openForms("frmKSetOnline").size(), 1);
 
     main->tbOnlineBar_ButtonClick(QStringLiteral("TOVRA")); // other buttons do nothing

@@ -163,8 +163,8 @@ private:
             return;
         }
         QString reading = h.reading;
-        // Part of the composition committed: the kana still composing belongs
-        // to what follows.
+        // When only the first words of a composition are committed, the kana
+        // still composing belongs to what follows.
         if (isReading(preedit)
             && widthconv::toKatakana(reading).endsWith(widthconv::toKatakana(preedit)))
             reading.chop(preedit.size());

@@ -1,4 +1,5 @@
 #include "core/kana/imecomp.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -36,14 +37,6 @@ void compose(QWidget* w, const QStringList& kana, const QString& converted)
     if (converted != kana.last())
         preedit(w, converted);
     commit(w, converted);
-}
-
-void key(QWidget* w, int k, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
 }
 
 struct Boxes {
@@ -95,7 +88,7 @@ TEST(KanaCapture, ReadingsFollowWhereTheNameIsTyped)
 {
     Boxes b;
     compose(&b.name, {QStringLiteral("やまだ")}, QStringLiteral("山田"));
-    key(&b.name, Qt::Key_Space, QStringLiteral(" "));
+    sendKey(&b.name, Qt::Key_Space, QStringLiteral(" "));
     compose(&b.name, {QStringLiteral("た"), QStringLiteral("たろう")}, QStringLiteral("太郎"));
     EXPECT_EQ(b.name.text(), QStringLiteral("山田 太郎"));
     EXPECT_EQ(b.kana.text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
@@ -126,11 +119,11 @@ TEST(KanaCapture, PartOfACompositionCommittedKeepsTheRestForTheNextCommit)
 TEST(KanaCapture, PlainKeysAddThemselvesAndControlKeysNothing)
 {
     Boxes b;
-    key(&b.name, Qt::Key_A, QStringLiteral("a"));
-    key(&b.name, Qt::Key_1, QStringLiteral("1"));
-    key(&b.name, Qt::Key_Tab, QStringLiteral("\t"));
-    key(&b.name, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
-    key(&b.name, Qt::Key_Left);
+    sendKey(&b.name, Qt::Key_A, QStringLiteral("a"));
+    sendKey(&b.name, Qt::Key_1, QStringLiteral("1"));
+    sendKey(&b.name, Qt::Key_Tab, QStringLiteral("\t"));
+    sendKey(&b.name, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    sendKey(&b.name, Qt::Key_Left);
     EXPECT_EQ(b.name.text(), QStringLiteral("a1"));
     EXPECT_EQ(b.kana.text(), QStringLiteral("a1"));
 }
@@ -143,10 +136,10 @@ TEST(KanaCapture, EmptyingTheNameEmptiesTheKanaBox)
         b.name.setText(QStringLiteral("山田"));
         b.kana.setText(QStringLiteral("ﾔﾏﾀﾞ"));
         b.name.setCursorPosition(k == Qt::Key_Backspace ? 2 : 0);
-        key(&b.name, k);
+        sendKey(&b.name, k);
         EXPECT_EQ(b.name.text(), k == Qt::Key_Backspace ? QStringLiteral("山") : QStringLiteral("田"));
         EXPECT_EQ(b.kana.text(), QStringLiteral("ﾔﾏﾀﾞ")) << "text left in the name keeps the kana";
-        key(&b.name, k);
+        sendKey(&b.name, k);
         EXPECT_TRUE(b.name.text().isEmpty());
         EXPECT_TRUE(b.kana.text().isEmpty());
     }

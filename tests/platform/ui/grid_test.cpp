@@ -1,4 +1,5 @@
 #include "platform/ui/grid.h"
+#include "support/keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,14 +19,6 @@ using ui::CellType;
 using ui::Grid;
 
 namespace {
-
-void sendKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
 
 // A grid of `rows` rows and `cols` columns; cell (c, r) holds "r<r>c<c>" and
 // row r carries the item data 100 + r, so moved rows can be recognised.
@@ -60,19 +53,6 @@ struct Fixture {
 
 // Types text into a cell as the operator does: the first key opens the
 // editor, the rest go to it, Enter ends the edit.
-void typeInto(Grid& g, int col, int row, const QString& text)
-{
-    g.SetActiveCell(col, row);
-    QWidget* editor = nullptr;
-    auto conn = QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
-    sendKey(&g, Qt::Key_A, text.left(1));
-    QObject::disconnect(conn);
-    ASSERT_NE(editor, nullptr) << "typing did not open an editor";
-    for (int i = 1; i < text.size(); ++i) sendKey(editor, Qt::Key_A, text.mid(i, 1));
-    sendKey(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 struct ChangeLog {
     std::vector<std::pair<int, int>> cells;
     explicit ChangeLog(Grid& g)
@@ -328,11 +308,11 @@ TEST(GridCells, TypedTextStopsAtTheByteMaximum)
     g.SetMaxRows(2);
     g.SetCellType(1, -1, CellType::edit(5));
     g.show();
-    typeInto(g, 1, 1, QStringLiteral("ｱｲｳｴｵｶ"));
+    typeKeys(g, 1, 1, QStringLiteral("ｱｲｳｴｵｶ"));
     EXPECT_EQ(g.Text(1, 1), QStringLiteral("ｱｲｳｴｵ"));
-    typeInto(g, 1, 2, QStringLiteral("東京都"));
+    typeKeys(g, 1, 2, QStringLiteral("東京都"));
     EXPECT_EQ(g.Text(1, 2), QStringLiteral("東京"));
-    typeInto(g, 2, 1, QStringLiteral("no maximum here"));
+    typeKeys(g, 2, 1, QStringLiteral("no maximum here"));
     EXPECT_EQ(g.Text(2, 1), "no maximum here");
 
     // A whole word at once (the input method's commit, a paste into the
@@ -369,7 +349,7 @@ TEST(GridEvents, ChangeIsRaisedOnlyByTheOperator)
     g.SetMaxRows(4);
     EXPECT_TRUE(log.cells.empty());
 
-    typeInto(g, 2, 3, "abc");
+    typeKeys(g, 2, 3, "abc");
     EXPECT_EQ(g.Text(2, 3), "abc");
     ASSERT_EQ(log.cells.size(), 1u);
     EXPECT_EQ(log.cells[0], std::make_pair(2, 3));
@@ -377,7 +357,7 @@ TEST(GridEvents, ChangeIsRaisedOnlyByTheOperator)
     EXPECT_EQ(modes[0], std::make_tuple(2, 3, 1, false));
     EXPECT_EQ(modes[1], std::make_tuple(2, 3, 0, true));
 
-    typeInto(g, 2, 3, "abc");  // the same text again: no change
+    typeKeys(g, 2, 3, "abc");  // the same text again: no change
     EXPECT_EQ(log.cells.size(), 1u);
     EXPECT_EQ(std::get<3>(modes.back()), false);
 
@@ -415,7 +395,7 @@ TEST(GridEvents, LockedAndStaticCellsRefuseTyping)
     }
     EXPECT_EQ(g.Text(1, 1), "keep");
     g.SetProtect(false);
-    typeInto(g, 1, 1, "new");
+    typeKeys(g, 1, 1, "new");
     EXPECT_EQ(g.Text(1, 1), "new");
     EXPECT_EQ(log.cells.size(), 1u);
 }
@@ -521,10 +501,10 @@ TEST(GridCells, CheckBoxesComboListsAndNumbers)
     g.SetCellType(3, -1, CellType::number(-99.99, 99.99, 2));
 
     // numbers: range and decimals
-    typeInto(g, 3, 1, "12.5");
+    typeKeys(g, 3, 1, "12.5");
     EXPECT_EQ(g.Text(3, 1), "12.50");
     EXPECT_DOUBLE_EQ(g.Value(3, 1).toDouble(), 12.5);
-    typeInto(g, 3, 1, "100");
+    typeKeys(g, 3, 1, "100");
     EXPECT_EQ(g.Text(3, 1), "12.50") << "out of range keeps the old value";
     EXPECT_TRUE(g.Value(3, 2).isNull());
 }

@@ -1,4 +1,4 @@
-#include "programme/formparts.h"
+#include "programme/cellinput.h"
 
 #include "core/text/bytetext.h"
 #include "core/text/timetext.h"

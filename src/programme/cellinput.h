@@ -1,6 +1,6 @@
 #pragma once
-// What the programme windows share: where they open, how they read the
-// meet's dates, and how their grids take a typed time or the Delete key.
+// How the programme windows read the meet's stored dates and what their
+// grids take from the keyboard: a typed time, and the Delete key.
 #include <QDate>
 #include <QList>
 #include <QString>

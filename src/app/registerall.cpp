@@ -4,6 +4,7 @@
 #include "competition/competitionforms.h"
 #include "core/app/forms.h"
 #include "masters/registermasters.h"
+#include "people/peopleforms.h"
 #include "programme/registerprogramme.h"
 #include "reports/listing/listing.h"
 #include "reports/results/results.h"
@@ -28,4 +29,5 @@ void subRegisterForms()
     competition::registerForms();
     seeding::registerForms();
     masters::registerForms();
+    people::registerForms();
 }

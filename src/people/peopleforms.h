@@ -7,4 +7,7 @@ inline constexpr const char* kFrmMasSensyuKo = "frmMasSensyuKo";
 inline constexpr const char* kFrmMasSensyu = "frmMasSensyu";
 inline constexpr const char* kFrmMasTeam = "frmMasTeam";
 
+// Registers the windows of this subsystem, with their traits.
+void registerForms();
+
 } // namespace people

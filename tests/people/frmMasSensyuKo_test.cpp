@@ -1,0 +1,409 @@
+// The swimmer register on a small meet: opening and walking the register,
+// typing fields and entries, the checks, saving, the leave question, another
+// terminal's store, deleting, and the old federation code.
+#include "../support/meetfixture.h"
+#include "../support/stubmain.h"
+#include "support/events.h"
+#include "support/layoutcheck.h"
+
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "people/frmMasSensyuKo.h"
+#include "people/peopleforms.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/maskedbox.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Register : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        saved = glngMainForm;
+        glngMainForm = &main;
+        frmMasSensyuKo::mintLoadNo() = 0;
+        people::registerForms();
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0"));
+        meet->insert(QStringLiteral("所属"), {{"所属番号", 12}, {"所属名", "青葉クラブ"}, {"ヨミガナ", "ｱｵﾊﾞｸﾗﾌﾞ"}});
+        meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 13}, {"加盟団体名称", "東京"}});
+    }
+    void TearDown() override
+    {
+        for (const auto& p : main.children)
+            if (p) {
+                p->setProperty("marluneTestClose", true);
+                delete p.data();
+            }
+        settle();
+        glngMainForm = saved;
+        WindowFixture::TearDown();
+    }
+    frmMasSensyuKo* open()
+    {
+        return dynamic_cast<frmMasSensyuKo*>(forms::showForm(QString::fromUtf8(people::kFrmMasSensyuKo)));
+    }
+    void swimmer(int no, const char* name, const char* school = "中学", int grade = 2)
+    {
+        meet->insert(QStringLiteral("選手マスター"), {{"選手番号", no}, {"性別", 1}, {"氏名", QString::fromUtf8(name)},
+                                                     {"学校", QString::fromUtf8(school)}, {"学年", grade}, {"主所属", 4}});
+    }
+    // Fields of a valid new swimmer: name, school 中学 grade 1.
+    static void fill(frmMasSensyuKo* w, const char* name)
+    {
+        w->ImText1->setText(QString::fromUtf8(name));
+        w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("2:中学")));
+        w->Text16->setText(QStringLiteral("1"));
+    }
+    static void entry(frmMasSensyuKo* w, int row, const char* kind, const char* dist, const char* time)
+    {
+        ui::Grid& g = *w->vasData2;
+        if (g.MaxRows() < row + 1)
+            g.SetMaxRows(row + 1);
+        g.SetText(frmMasSensyuKo::ColKind, row, QString::fromUtf8(kind));
+        g.SetText(frmMasSensyuKo::ColDistance, row, QString::fromUtf8(dist));
+        g.SetText(frmMasSensyuKo::ColTime, row, QString::fromUtf8(time));
+    }
+    QVariant stored(const char* column, int no)
+    {
+        return meet->scalar(QStringLiteral("SELECT ") + QString::fromUtf8(column) +
+                                QStringLiteral(" FROM 選手マスター WHERE 選手番号 = ?"),
+                            {no});
+    }
+    int entries(int no)
+    {
+        return meet->scalar(QStringLiteral("SELECT COUNT(*) FROM エントリー WHERE 選手番号 = ?"), {no}).toInt();
+    }
+
+    StubMainForm main;
+    IMainForm* saved = nullptr;
+};
+
+TEST_F(Register, OpensOnTheLastSwimmerAndWalksTheRegister)
+{
+    swimmer(3, "三番");
+    swimmer(8, "八番");
+    swimmer(120, "百二十番");
+    meet->addEntry(120, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:0#.50"));
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentNo(), 120);
+    EXPECT_EQ(w->ImText1->text(), "百二十番");
+    EXPECT_EQ(w->Combo2->currentText(), "2:中学");
+    EXPECT_EQ(w->vasData2->Text(frmMasSensyuKo::ColKind, 1), "1:自由形");
+    EXPECT_EQ(w->vasData2->Text(frmMasSensyuKo::ColTime, 1), " 1:00.50");
+    EXPECT_EQ(w->vasData2->MaxRows(), 2);
+
+    w->SSCommandC_Click();   // past the last: a new registration
+    EXPECT_EQ(w->currentNo(), 121);
+    EXPECT_TRUE(w->ImText1->text().isEmpty());
+    EXPECT_EQ(w->vasData2->MaxRows(), 1);
+    w->SSCommandC_Click();   // nothing further
+    EXPECT_EQ(w->currentNo(), 121);
+    w->SSCommandB_Click();
+    EXPECT_EQ(w->currentNo(), 120);
+    w->SSCommandA_Click();
+    EXPECT_EQ(w->currentNo(), 3);
+    w->SSCommandB_Click();
+    EXPECT_EQ(w->currentNo(), 3);
+    w->SSCommandC_Click();
+    EXPECT_EQ(w->currentNo(), 8);
+    EXPECT_EQ(boxes.prompts(), QStringList({"先頭のレコードです。"}));
+    EXPECT_TRUE(boxes.shown().back().title == QStringLiteral("選手個人登録"));
+}
+
+TEST_F(Register, EmptyRegisterStartsAtOne)
+{
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text3->text(), "1");
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(w->Option3[4]->isChecked());
+    w->SSCommandA_Click();
+    w->SSCommandD_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"レコードは登録されていません。", "レコードは登録されていません。"}));
+}
+
+TEST_F(Register, SavesTheSwimmerAndHisEntriesThenMovesOn)
+{
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    fill(w, "山田太郎");
+    w->Option1[1]->setChecked(true);
+    w->AffNo[0]->setText(QStringLiteral("12"));
+    w->AffNo_LostFocus(0);
+    EXPECT_EQ(w->AffName[0]->text(), "青葉クラブ");
+    EXPECT_EQ(w->AffNo[0]->text(), "  12");
+    w->Text6->SetText(QStringLiteral("2012/04/01"));
+    entry(w, 1, "1:自由形", "3:100m", " 1:02.34");
+    entry(w, 2, "3:平泳ぎ", "2:50m", "");
+    w->Command5_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力内容を保存しました"}));
+    EXPECT_EQ(stored("氏名", 1).toString(), "山田太郎");
+    EXPECT_EQ(stored("性別", 1).toInt(), 2);
+    EXPECT_EQ(stored("所属１", 1).toInt(), 12);
+    EXPECT_EQ(stored("所属名称１", 1).toString(), "青葉クラブ");
+    EXPECT_EQ(stored("学校", 1).toString(), "中学");
+    EXPECT_EQ(stored("学年", 1).toInt(), 1);
+    EXPECT_EQ(stored("生年月日", 1).toString(), "2012/04/01");
+    EXPECT_EQ(entries(1), 2);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT エントリータイム FROM エントリー WHERE 種目 = '平泳ぎ'")).toString(),
+              "99:99.99");
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 性別 FROM エントリー WHERE 種目 = '自由形'")).toInt(), 2);
+    EXPECT_EQ(w->currentNo(), 2);   // ready for the next registration
+    EXPECT_TRUE(w->ImText1->text().isEmpty());
+
+    // Back on 1 nothing differs from what is stored.
+    w->SSCommandB_Click();
+    EXPECT_EQ(w->currentNo(), 1);
+    EXPECT_EQ(w->Sensyu_check(1), 0);
+}
+
+TEST_F(Register, SaveChecksRefuseBeforeAnythingIsWritten)
+{
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* school;
+        const char* grade;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"", "", {"登録できませんでした、各項目を確認して下さい。"}},
+        {"2:中学", "", {"学年は、1～3の範囲で入力してください。", "登録できませんでした、各項目を確認して下さい。"}},
+        {"2:中学", "4", {"学年は、1～3の範囲で入力してください。", "登録できませんでした、各項目を確認して下さい。"}},
+    };
+    for (const Case& c : cases) {
+        w->ImText1->setText(QStringLiteral("名前"));
+        w->Combo2->setCurrentIndex(*c.school ? w->Combo2->findText(QString::fromUtf8(c.school)) : 0);
+        w->Text16->setText(QString::fromUtf8(c.grade));
+        ui::MsgBoxScript boxes;
+        w->Command5_Click();
+        EXPECT_EQ(boxes.prompts(), c.messages) << c.school << "/" << c.grade;
+    }
+    // Entries: a duplicate and a missing stroke, each named.
+    fill(w, "名前");
+    entry(w, 1, "1:自由形", "3:100m", "");
+    entry(w, 2, "1:自由形", "3:100m", "");
+    {
+        ui::MsgBoxScript boxes;
+        w->Command5_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList({"2行目でエントリーが重複しています。正しく設定してください。"}));
+    }
+    entry(w, 2, "", "2:50m", "");
+    {
+        ui::MsgBoxScript boxes;
+        w->Command5_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList({"種目が入力されていません。入力してください。"}));
+        EXPECT_EQ(w->vasData2->ActiveRow(), 2);
+    }
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 0);
+}
+
+TEST_F(Register, TypedEntryTimesAreNormalisedOrRefused)
+{
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::Grid& g = *w->vasData2;
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    };
+    const Case cases[] = {{"102.34", " 1:02.34", false}, {"59.1", "   59.10", false}, {"1:2.3", " 1:02.30", false},
+                          {"60", "", true},               {"abc", "", true}};
+    for (const Case& c : cases) {
+        ui::MsgBoxScript boxes;
+        g.SetText(frmMasSensyuKo::ColTime, 1, QString::fromUtf8(c.typed));
+        Q_EMIT g.Change(frmMasSensyuKo::ColTime, 1);
+        EXPECT_EQ(g.Text(frmMasSensyuKo::ColTime, 1), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(boxes.prompts().size(), c.refused ? 1 : 0) << c.typed;
+    }
+}
+
+TEST_F(Register, LeavingAChangedSwimmerAsksWithThreeAnswers)
+{
+    swimmer(5, "五番", "中学", 2);
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->currentNo(), 5);
+    w->ImText1->setText(QStringLiteral("五番改"));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbCancel);
+        w->SSCommandC_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList({"登録されていません、登録しますか？"}));
+        EXPECT_EQ(w->currentNo(), 5);
+    }
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbNo);
+        w->SSCommandC_Click();
+        EXPECT_EQ(w->currentNo(), 6);
+        EXPECT_EQ(stored("氏名", 5).toString(), "五番");
+    }
+    w->SSCommandB_Click();
+    w->ImText1->setText(QStringLiteral("五番改"));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbYes);
+        w->SSCommandC_Click();
+        EXPECT_EQ(w->currentNo(), 6);
+        EXPECT_EQ(stored("氏名", 5).toString(), "五番改");
+    }
+}
+
+TEST_F(Register, TheCloseBoxAsksTooAndCancelKeepsTheEdits)
+{
+    swimmer(5, "五番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->ImText1->setText(QStringLiteral("変更"));
+    QPointer<QWidget> p = w;
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(w->ImText1->text(), "変更");
+    boxes.answer(ui::vbNo);
+    EXPECT_TRUE(w->close());
+    settle();
+    EXPECT_TRUE(p.isNull());
+    EXPECT_EQ(boxes.prompts().size(), 2);
+    EXPECT_EQ(stored("氏名", 5).toString(), "五番");
+}
+
+TEST_F(Register, EntriesHiddenThroughTheEditMenuAreAChangeAndAreDeletedOnSave)
+{
+    swimmer(5, "五番");
+    meet->addEntry(5, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:05.00"));
+    meet->addEntry(5, QStringLiteral("背泳ぎ"), QStringLiteral("50m"), QStringLiteral("   35.00"));
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Sensyu_check(5), 0);
+    w->vasData2->SetRowHidden(1, true);
+    EXPECT_EQ(w->Sensyu_check(5), 1);
+    ui::MsgBoxScript boxes;
+    w->Command5_Click();
+    EXPECT_EQ(entries(5), 1);
+}
+
+TEST_F(Register, AnotherTerminalsStoreIsAskedAboutBeforeItIsOverwritten)
+{
+    swimmer(5, "五番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = '他端末' WHERE 選手番号 = 5"));
+    w->Text4->setText(QStringLiteral("ABC"));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbNo);
+        w->Command5_Click();
+        EXPECT_EQ(boxes.prompts(), QStringList({"他の端末で内容が変更されています。上書きしますか？"}));
+    }
+    EXPECT_EQ(stored("氏名", 5).toString(), "他端末");
+    EXPECT_EQ(w->ImText1->text(), "他端末");   // what is stored is shown again
+    w->Text4->setText(QStringLiteral("ABC"));
+    ui::MsgBoxScript boxes;
+    w->Command5_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力内容を保存しました"}));
+    EXPECT_EQ(stored("登録団体", 5).toString(), "ABC");
+}
+
+TEST_F(Register, ANumberTypedButNotTakenInIsNotSavedUnderTwoNumbers)
+{
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    fill(w, "名前");
+    w->Text3->setText(QStringLiteral("77"));
+    ui::MsgBoxScript boxes;
+    w->Command5_Click();
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 0);
+}
+
+TEST_F(Register, DeletesTheSwimmerAndHisEntriesButNotHisResults)
+{
+    swimmer(3, "三番");
+    swimmer(5, "五番");
+    meet->addEntry(5, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:05.00"));
+    meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"));
+    meet->addHeatRow(10, 1, 4, 5);
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);
+    w->Command8_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"登録Ｎｏ．5 の選手のデータを削除します、よろしいですか？", "データは削除されました。"}));
+    EXPECT_TRUE(stored("氏名", 5).isNull());
+    EXPECT_EQ(entries(5), 0);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター")).toInt(), 1);
+    EXPECT_EQ(w->currentNo(), 3);
+}
+
+TEST_F(Register, OldFederationCodeFillsDateSexFederationAndBody)
+{
+    struct Case {
+        int yy, thisYear, year;
+    };
+    const Case centuries[] = {{90, 2026, 1990}, {5, 2026, 2005}, {26, 2026, 2026}, {27, 2026, 1927}};
+    for (const Case& c : centuries)
+        EXPECT_EQ(frmMasSensyuKo::centuryYear(c.yy, c.thisYear), c.year) << c.yy;
+
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Text7->setText(QStringLiteral("132459005126"));
+    w->Text7_Decode();
+    EXPECT_EQ(w->Text6->Text(), "1990/05/12");
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_EQ(w->Text15->text(), "13");
+    EXPECT_EQ(w->Combo5->currentText(), "東京");
+    EXPECT_EQ(w->Text4->text(), "13245");
+    // A date already there stays; a code of 11 characters does nothing.
+    w->Text7->setText(QStringLiteral("01234000101"));
+    w->Text7_Decode();
+    EXPECT_EQ(w->Text6->Text(), "1990/05/12");
+}
+
+TEST_F(Register, RegistrationNumberBoxMovesOrRefuses)
+{
+    swimmer(5, "五番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    for (const char* bad : {"30000", "0", "-3"}) {
+        ui::MsgBoxScript boxes;
+        w->Text3->setText(QString::fromUtf8(bad));
+        w->Text3_Enter();
+        EXPECT_EQ(boxes.prompts(), QStringList({"登録Ｎｏ．が入力範囲外です。"})) << bad;
+    }
+    w->Text3->setText(QStringLiteral("9"));
+    w->Text3_LostFocus();
+    EXPECT_EQ(w->currentNo(), 9);
+    EXPECT_TRUE(w->ImText1->text().isEmpty());
+    EXPECT_EQ(w->Text3->text(), "    9");
+    w->Text3->setText(QStringLiteral("5"));
+    w->Text3_Enter();
+    EXPECT_EQ(w->ImText1->text(), "五番");
+}
+
+TEST_F(Register, ShowsEveryControlWhole)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(layoutFaults(w).join('\n').toStdString(), "");
+    EXPECT_EQ(gridTitleFaults(*w->vasData2).join('\n').toStdString(), "");
+}
+
+} // namespace

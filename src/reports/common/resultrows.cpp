@@ -51,8 +51,10 @@ void printAt(prn::Surface& s, double x, double y, const QString& text)
 {
     // Blanks leave nothing on the page; a page of laps holds many of them.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == u' '; })) return;
+    // Print, not PrintStay: every text is placed, so the width that would
+    // move the position on is not measured.
     s.setCurrent(x, y);
-    s.PrintStay(text);
+    s.Print(text);
 }
 
 int16_t ResultPaint::optDantai() const { return game.iOpt[records::optDantai]; }

@@ -7,7 +7,9 @@
 #include "support/keys.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <functional>
 #include <QLineEdit>
 
 using ui::Grid;
@@ -317,5 +319,48 @@ TEST_F(ClassEditor, ClosingWithUnsavedRowsAsksAndYesStoresThem)
         ui::MsgBoxScript boxes;
         EXPECT_TRUE(f->close());
         EXPECT_TRUE(boxes.shown().empty());
+    }
+}
+
+TEST_F(ClassEditor, ANameTypedThroughTheInputMethodFillsItsReadingInHalfWidthKana)
+{
+    frmSetClass f;
+    Grid& g = *f.vasData;
+    auto compose = [](QWidget* editor, const QString& preedit, const QString& commit) {
+        QInputMethodEvent ev(preedit, {});
+        if (!commit.isEmpty())
+            ev.setCommitString(commit);
+        QApplication::sendEvent(editor, &ev);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> type;
+        const char* reading;
+    };
+    const Case cases[] = {
+        {"katakana committed from its kana", [&](QWidget* e) {
+             compose(e, QStringLiteral("じゅにあ"), QString());
+             compose(e, QString(), QStringLiteral("ジュニア"));
+         }, "ｼﾞｭﾆｱ"},
+        {"kanji committed from its kana", [&](QWidget* e) {
+             compose(e, QStringLiteral("いっぱん"), QString());
+             compose(e, QString(), QStringLiteral("一般"));
+         }, "ｲｯﾊﾟﾝ"},
+        // An input method that hands its text over as keys.
+        {"katakana handed over as a key", [&](QWidget* e) { sendKey(e, 0, QStringLiteral("ジュニア")); }, "ｼﾞｭﾆｱ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = g.MaxRows();   // the empty row for a new class
+        g.SetActiveCell(frmSetClass::ColName, row);
+        QWidget* editor = nullptr;
+        auto conn = QObject::connect(&g, &Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+        sendKey(&g, Qt::Key_F2);
+        QObject::disconnect(conn);
+        ASSERT_NE(editor, nullptr);
+        c.type(editor);
+        sendKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.Text(frmSetClass::ColKana, row), QString::fromUtf8(c.reading));
     }
 }

@@ -189,7 +189,12 @@ private:
         for (QChar c : t)
             if (c.unicode() < 32 || c.unicode() == 0x7F)
                 return;
-        h.target.set(h.target.get() + t);
+        // Some input methods hand their kana over as keys: the reading is
+        // kept in half-width kana like a composition's, and a text that has
+        // no half-width form (kanji) gives none.
+        const QString add = ReadingOf(t, t);
+        if (IsSingleByteText(add))
+            h.target.set(h.target.get() + add);
     }
 
     void keyRelease(Hook& h, const QString& text, QKeyEvent* ev)

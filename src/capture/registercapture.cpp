@@ -4,6 +4,7 @@
 #include "capture/frmSetOnline.h"
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
+#include "core/app/formtraits.h"
 
 namespace capture {
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +64,9 @@ TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
     EXPECT_EQ(w->vasOnline->Text(3, 4), QStringLiteral("山田太郎"));
     EXPECT_EQ(w->vasNewRec->Text(5, 1), QStringLiteral("   58.00"));
     EXPECT_FALSE(main->txtKumi()->isEnabled());
+    // No Edit-menu command acts on the capture grids.
+    main->funMenuAttribute(w);
+    EXPECT_FALSE(main->mnuEdit()->isEnabled());
     // A second request opens no second window.
     main->tbOnlineBar_ButtonClick(QStringLiteral("取込"));
     EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 1);

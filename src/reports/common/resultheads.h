@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the page headers of the results sheets share: the meet lines, the
+// What the page headers of the results sheets share: the meet lines, the
 // page number, the event line and the record lines of an event.
 #include "core/records/gamesetting.h"
 #include "platform/db/dao.h"

@@ -2,6 +2,8 @@
 
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
+#include "masters/frmMasNewRec.h"
+#include "masters/frmSetNew.h"
 #include "masters/masterforms.h"
 #include "reports/mdlreport.h"
 
@@ -41,6 +43,8 @@ void registerForms()
     add<frmMasShozoku>("frmMasShozoku");
     add<frmMasDantai2>("frmMasDantai2");
     add<frmSetPoolCon>("frmSetPoolCon");
+    add<frmSetNew>("frmSetNew");
+    add<frmMasNewRec>("frmMasNewRec");
 
     // 初期ﾒﾆｭｰ asks the pool conditions first, then the organisations and
     // the affiliations, before the swimmers' and the programme's editors.
@@ -56,6 +60,27 @@ void registerForms()
              return cmd == EditCmd::Copy ? formtraits::gridRows(w.vasData, w.markerCol(), {}) : formtraits::EditTarget{};
          }),
          .print = mdlReport::printsReport(QStringLiteral("Rpt020200"))});
+
+    // The record names have fixed slots: no rows are inserted or cut, and
+    // Delete empties the selected slots.
+    formtraits::registerTraits(
+        QStringLiteral("frmSetNew"),
+        {.edit = {true, true, true, false, true, false, false},
+         .editTarget = formtraits::editTargetOf<frmSetNew>([](frmSetNew& w, EditCmd cmd) {
+             formtraits::EditTarget t = formtraits::gridRows(w.vasData, frmSetNew::ColCut, [&w] { w.LetUPD(true); });
+             if (cmd == EditCmd::Delete)
+                 t.own = [&w] { w.clearSlots(); };
+             return t;
+         })});
+
+    // The records editor: the commands work on the grid shown; print and
+    // preview open the records print dialog.
+    formtraits::registerTraits(
+        QStringLiteral("frmMasNewRec"),
+        {.editTarget = formtraits::editTargetOf<frmMasNewRec>([](frmMasNewRec& w, EditCmd) {
+             return formtraits::gridRows(w.grid(), w.markerCol(), [&w] { w.LetUPD(true); });
+         }),
+         .print = mdlReport::opensPrintDialog(QStringLiteral("frmPrintNew"), forms::Show::Fresh, forms::Show::Front)});
 }
 
 } // namespace masters

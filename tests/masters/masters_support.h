@@ -10,6 +10,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Failures print texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class QWidget;
 

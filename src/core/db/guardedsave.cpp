@@ -112,7 +112,10 @@ Result run(const Save& save)
         if (refused != 0) {
             releaseLocks();
             hold.release();
-            subLockRefused(refused, save.programmeEditor);
+            if (save.refusal.isEmpty())
+                subLockRefused(refused, save.programmeEditor);
+            else
+                ui::MsgBox(save.refusal, ui::vbCritical);
             return Result::NotSaved;
         }
 

@@ -63,6 +63,8 @@ struct Save {
     // (the programme editor's wording when `programmeEditor`).
     QList<int> locks;
     bool programmeEditor = false;
+    // Shown in place of the lock's own refusal text when not empty.
+    QString refusal;
     // Under the locks, in the transaction, before writing: whether another
     // terminal stored other values over those the window is about to
     // overwrite. The operator is then asked, after rollback and release:

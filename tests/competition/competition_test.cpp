@@ -3,6 +3,7 @@
 // print dialog's options and the timing-log viewer.
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
+#include "support/keys.h"
 #include "support/layoutcheck.h"
 #include "support/events.h"
 

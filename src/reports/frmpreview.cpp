@@ -1,4 +1,6 @@
 #include "reports/frmpreview.h"
+
+#include "platform/ui/twips.h"
 #include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kTopBand = 40;   // 600 twips: the navigation row
+constexpr int kTopBand = 600;   // twips: the navigation row above the page
 
 // Hourglass for the length of a step, normal cursor again in every case.
 struct Hourglass {
@@ -71,20 +73,21 @@ frmPreview::frmPreview(const mdlReport::ReportRequest& request, QWidget* parent)
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
 
-    const int h = 24;
-    int x = 8;
-    auto place = [&](QWidget* w, int width) { w->setGeometry(x, 8, width, h); x += width + 4; };
-    place(Label1, 44);
-    place(CmdMaxDown, 28);
-    place(CmdDown, 28);
-    place(txtPage, 56);
-    place(CmdUp, 28);
-    place(CmdMaxUp, 28);
-    place(lblMaxPage, 56);
-    place(Label2, 180);
-    place(chkAllPrnt, 190);
-    cmdPrint->resize(110, h);
-    cmdClose->resize(110, h);
+    // The navigation row, left to right, in twips.
+    const int h = 360;
+    int x = 120;
+    auto place = [&](QWidget* w, int width) { ui::placeTwips(w, x, 120, width, h); x += width + 60; };
+    place(Label1, 660);
+    place(CmdMaxDown, 420);
+    place(CmdDown, 420);
+    place(txtPage, 840);
+    place(CmdUp, 420);
+    place(CmdMaxUp, 420);
+    place(lblMaxPage, 840);
+    place(Label2, 2700);
+    place(chkAllPrnt, 2850);
+    ui::placeTwips(cmdPrint, 0, 120, 1650, h);
+    ui::placeTwips(cmdClose, 0, 120, 1650, h);
 
     showPicture();
 
@@ -100,7 +103,7 @@ frmPreview::frmPreview(const mdlReport::ReportRequest& request, QWidget* parent)
     // Keys reach the window before its controls.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    resize(1000, 760);
+    resize(ui::twipsToPixels(15000), ui::twipsToPixels(11400));
 }
 
 frmPreview::~frmPreview() = default;
@@ -342,14 +345,18 @@ bool frmPreview::eventFilter(QObject* o, QEvent* e)
 void frmPreview::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    const int sb = VScroll1->sizeHint().width();
-    const int hb = HScroll1->sizeHint().height();
-    cmdClose->move(width() - cmdClose->width() - 8, 8);
-    cmdPrint->move(cmdClose->x() - cmdPrint->width() - 8, 8);
-    if (height() - kTopBand - hb >= 0 && width() - sb >= 0) {
-        picFrame->setGeometry(0, kTopBand, width() - sb, height() - kTopBand - hb);
-        VScroll1->setGeometry(picFrame->width(), kTopBand, sb, picFrame->height());
-        HScroll1->setGeometry(0, kTopBand + picFrame->height(), picFrame->width(), hb);
+    // In twips of the inner area: the page below the navigation row, the
+    // bars to its right and below it, the print and close buttons at the
+    // right end of the row.
+    const int W = ui::pixelsToTwips(width()), H = ui::pixelsToTwips(height());
+    const int sb = ui::pixelsToTwips(VScroll1->sizeHint().width());
+    const int hb = ui::pixelsToTwips(HScroll1->sizeHint().height());
+    ui::placeTwips(cmdClose, W - 1650 - 120, 120, 1650, 360);
+    ui::placeTwips(cmdPrint, W - 1650 - 120 - 1650 - 120, 120, 1650, 360);
+    if (H - kTopBand - hb >= 0 && W - sb >= 0) {
+        ui::placeTwips(picFrame, 0, kTopBand, W - sb, H - kTopBand - hb);
+        ui::placeTwips(VScroll1, W - sb, kTopBand, sb, H - kTopBand - hb);
+        ui::placeTwips(HScroll1, 0, H - hb, W - sb, hb);
         setScrollBars(false);
     }
 }

@@ -10,6 +10,7 @@
 #include "core/text/values.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
 #include "shell/meetfiles.h"
 #include "shell/shellini.h"
 
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int tw(int twips) { return twips / 15; }
 
 QString dbKey()
 {
@@ -52,14 +52,17 @@ frmInit::frmInit(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmInit"));
     setWindowTitle(QStringLiteral("初期ﾒﾆｭｰ"));
-    setFixedSize(tw(9540), tw(6780) - 30);
+    // Places in twips of the inner area (W by H): the path row, the list of
+    // meets, and the five buttons along the bottom.
+    const int W = 9540, H = 6330;
+    setFixedSize(ui::twipsToPixels(W), ui::twipsToPixels(H));
 
     auto* lbl = new QLabel(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽﾊﾟｽ"), this);
-    lbl->setGeometry(10, 12, 90, 22);
+    ui::placeTwips(lbl, 150, 180, 1350, 330);
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     txtPath->setReadOnly(true);
-    txtPath->setGeometry(100, 10, width() - 110, 24);
+    ui::placeTwips(txtPath, 1500, 150, W - 1650, 360);
 
     lstList = new QListWidget(this);
     lstList->setObjectName(QStringLiteral("lstList"));
@@ -67,21 +70,21 @@ frmInit::frmInit(QWidget* parent)
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(9);
     lstList->setFont(mono);
-    lstList->setGeometry(10, 44, width() - 20, height() - 100);
+    ui::placeTwips(lstList, 150, 660, W - 300, H - 1500);
     connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { TrapErrors("lstList_DblClick", [this] { cmdSel_Click(); }); });
 
     struct B { QPushButton** p; const char* name; const char* caption; };
     const B buttons[] = {{&cmdSel, "cmdSel", "大会選択 (F1)"}, {&cmdNew, "cmdNew", "新規大会 (F3)"},
                          {&cmdDel, "cmdDel", "大会削除 (F5)"}, {&cmdPath, "cmdPath", "ﾊﾟｽ設定 (F9)"},
                          {&cmdClose, "cmdClose", "閉じる (F10)"}};
-    const int bw = (width() - 20 - 4 * 8) / 5;
-    int x = 10;
+    const int bw = 1740;
+    int x = 150;
     for (const auto& b : buttons) {
         *b.p = new QPushButton(QString::fromUtf8(b.caption), this);
         (*b.p)->setObjectName(QString::fromUtf8(b.name));
-        (*b.p)->setGeometry(x, height() - 46, bw, 36);
+        ui::placeTwips(*b.p, x, H - 690, bw, 540);
         (*b.p)->setFocusPolicy(Qt::TabFocus);
-        x += bw + 8;
+        x += bw + 120;
     }
     connect(cmdSel, &QPushButton::clicked, this, [this] { TrapErrors("cmdSel_Click", [this] { cmdSel_Click(); }); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { TrapErrors("cmdNew_Click", [this] { cmdNew_Click(); }); });

@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <QScreen>
 
 namespace {
-
-constexpr int tw(int twips) { return twips / 15; }
 
 QFont pgothic(double pt)
 {
@@ -50,7 +49,9 @@ frmSplash::frmSplash(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(tw(7455), tw(4650));
+    // Places in twips of the W by H window.
+    const int W = 7455, H = 4650;
+    setFixedSize(ui::twipsToPixels(W), ui::twipsToPixels(H));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
@@ -59,34 +60,34 @@ frmSplash::frmSplash(QWidget* parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setPixmap(logo(110));
-    imgLogo->setGeometry(24, 40, 110, 110);
+    ui::placeTwips(imgLogo, 360, 600, 1650, 1650);
 
     lblProductName = new QLabel(ui::appTitle(), this);
     lblProductName->setObjectName(QStringLiteral("lblProductName"));
     lblProductName->setFont(pgothic(24));
-    lblProductName->setGeometry(160, 40, width() - 180, 50);
+    ui::placeTwips(lblProductName, 2400, 600, W - 2700, 750);
 
     lblPlatform = new QLabel(QStringLiteral("for Linux"), this);
     lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
     lblPlatform->setFont(pgothic(15.75));
-    lblPlatform->setGeometry(160, 95, width() - 180, 34);
+    ui::placeTwips(lblPlatform, 2400, 1425, W - 2700, 510);
 
     lblVersion = new QLabel(QStringLiteral("Version ") + QString::fromLatin1(kBuildVersion), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setFont(pgothic(12));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblVersion->setGeometry(160, 140, width() - 184, 26);
+    ui::placeTwips(lblVersion, 2400, 2100, W - 2760, 390);
 
     QFont small(QStringLiteral("IPAPGothic"));
     small.setPointSize(9);
     lblCompany = new QLabel(QStringLiteral("競泳大会 記録処理システム"), this);
     lblCompany->setObjectName(QStringLiteral("lblCompany"));
     lblCompany->setFont(small);
-    lblCompany->setGeometry(24, height() - 70, width() - 48, 20);
+    ui::placeTwips(lblCompany, 360, H - 1050, W - 720, 300);
     lblCopyright = new QLabel(QStringLiteral("Marlune project"), this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
     lblCopyright->setFont(small);
-    lblCopyright->setGeometry(24, height() - 45, width() - 48, 20);
+    ui::placeTwips(lblCopyright, 360, H - 675, W - 720, 300);
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect a = s->availableGeometry();

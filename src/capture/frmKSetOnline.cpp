@@ -114,7 +114,9 @@ void frmKSetOnline::buildControls()
         connect(b, &QPushButton::clicked, this, [this, i] { cmdOnline_Click(i); });
         cmdOnline[size_t(i)] = b;
     }
-    lblEdit = new QLabel(QStringLiteral("              タイム修正中(&F5)"), this);
+    // The caption "              タイム修正中(&F5)" wraps its words onto a second
+    // line; ours are wider, so the key goes on a line of its own.
+    lblEdit = new QLabel(QStringLiteral("タイム修正中<br>(<u>F</u>5)"), this);
     lblEdit->setObjectName(QStringLiteral("lblEdit"));
     lblEdit->setFont(gothic());
     lblEdit->setFrameShape(QFrame::Box);
@@ -123,7 +125,7 @@ void frmKSetOnline::buildControls()
     QPalette pal = lblEdit->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0xFF, 0xFF));
     lblEdit->setPalette(pal);
-    lblEdit->setTextFormat(Qt::PlainText);
+    lblEdit->setTextFormat(Qt::RichText);
     ui::placeTwips(lblEdit, 0, 0, kButtonW, kButtonH);
     lblEdit->installEventFilter(this);
     lblEdit->lower();

@@ -42,9 +42,7 @@ int Main(int argc, char** argv, void (*registerAll)())
         if (!funSplashCheck(lock, startup::funRuntimeFolder()))
             return 0;
         auto* splash = new frmSplash();
-        splash->show();
-        splash->repaint();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        splash->showPainted();
         startup::subSplashWait();
 
         if (registerAll)

@@ -4,7 +4,10 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,8 +23,10 @@ QFont pgothic(double pt)
     return f;
 }
 
+} // namespace
+
 // A swimmer's lane: three waves and a lane rope.
-QPixmap logo(int size)
+QPixmap marluneLogo(int size)
 {
     QPixmap pm(size, size);
     pm.fill(QColor(0, 0, 128));
@@ -43,8 +48,6 @@ QPixmap logo(int size)
     return pm;
 }
 
-} // namespace
-
 frmSplash::frmSplash(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -59,7 +62,7 @@ frmSplash::frmSplash(QWidget* parent)
     setPalette(pal);
 
     imgLogo = new QLabel(this);
-    imgLogo->setPixmap(logo(110));
+    imgLogo->setPixmap(marluneLogo(110));
     ui::placeTwips(imgLogo, 360, 600, 1650, 1650);
 
     lblProductName = new QLabel(ui::appTitle(), this);
@@ -93,4 +96,17 @@ frmSplash::frmSplash(QWidget* parent)
         const QRect a = s->availableGeometry();
         move(a.left() + (a.width() - width()) / 2, a.top() + (a.height() - height()) / 2);
     }
+}
+
+void frmSplash::showPainted()
+{
+    show();
+    // Under a window manager the window is mapped some time after show();
+    // a paint before that reaches nothing.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The splash window of the start-up.
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 
@@ -9,6 +10,10 @@ class frmSplash : public QDialog {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
+    // Shows the window and returns once it is on the screen and painted, so
+    // that it does not stay an unpainted rectangle while start-up waits.
+    void showPainted();
+
     QLabel* lblProductName = nullptr;
     QLabel* lblPlatform = nullptr;
     QLabel* lblVersion = nullptr;
@@ -16,3 +21,6 @@ public:
     QLabel* lblCopyright = nullptr;
     QLabel* imgLogo = nullptr;
 };
+
+// The program's picture (the splash window's logo and the version box's icon).
+QPixmap marluneLogo(int size);

@@ -5,6 +5,7 @@
 // program ends after the given seconds (default 30).
 #include "core/app/forms.h"
 #include "core/app/appstate.h"
+#include "platform/ui/msgbox.h"
 #include "app/registerall.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
@@ -38,5 +39,8 @@ int main(int argc, char** argv)
         forms::showForm(QString::fromLocal8Bit(argv[i]), forms::Show::Front);
     QTimer::singleShot(1000 * (argc > 2 ? QString::fromLocal8Bit(argv[argc - 1]).toInt() : 30), &app,
                        &QApplication::quit);
-    return app.exec();
+    const int rc = app.exec();
+    // Closing asks nothing at the end: every box is answered with its default.
+    new ui::MsgBoxScript;
+    return rc;
 }

@@ -4,6 +4,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -56,4 +58,23 @@ TEST(StartUp, BringingTheMainWindowForwardGivesTheArrowBack)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+}
+
+TEST(StartUp, TheSplashIsOnTheScreenAndPaintedWhenShown)
+{
+    frmSplash splash;
+    struct PaintCount : QObject {
+        int painted = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++painted;
+            return false;
+        }
+    } count;
+    splash.installEventFilter(&count);
+    splash.showPainted();
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    EXPECT_TRUE(splash.windowHandle()->isExposed());
+    EXPECT_GT(count.painted, 0);
 }

@@ -6,6 +6,7 @@
 #include "core/process/clsexecute.h"
 #include "core/text/errbox.h"
 #include "platform/ui/msgbox.h"
+#include "shell/frmSplash.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -39,9 +40,9 @@ frmHelpAbout::frmHelpAbout(QWidget* parent) : QWidget(parent)
 
     picIcon = new QLabel(this);
     picIcon->setGeometry(twips(240, 240, 540, 540));
+    // The program's own picture where no window icon was given.
     const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        picIcon->setPixmap(icon.pixmap(picIcon->size()));
+    picIcon->setPixmap(icon.isNull() ? marluneLogo(picIcon->width()) : icon.pixmap(picIcon->size()));
 
     lblTitle = new QLabel(this);
     lblTitle->setGeometry(twips(1050, 240, 4245, 480));

@@ -76,6 +76,9 @@ TEST(VersionBox, ShowsTitleVersionAndTheDescriptionLines)
         EXPECT_EQ(box.lblDescription->text(), c.description);
         EXPECT_TRUE(box.lblDisclaimer->isHidden());
         EXPECT_EQ(box.size(), QSize(382, 237));  // 5730 x 3555 twips
+        // The icon area shows the program's picture.
+        ASSERT_FALSE(box.picIcon->pixmap().isNull());
+        EXPECT_EQ(box.picIcon->pixmap().size(), box.picIcon->size());
     }
 }
 

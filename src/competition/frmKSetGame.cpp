@@ -296,22 +296,8 @@ void frmKSetGame::CmdKSetOrder_Click()
 void frmKSetGame::CmdSetYHan_Click()
 {
     TrapErrors(QStringLiteral("CmdSetYHan_Click"), [this] {
-        const QList<QTreeWidgetItem*> picked = selectedRows();
-        int foreign = 0;
-        for (QTreeWidgetItem* it : picked) {
-            const QString round = trimRight(it->text(ColRound));
-            if (round != QStringLiteral("予選") && round != QStringLiteral("タイム決勝"))
-                ++foreign;
-        }
-        if (picked.isEmpty()) {
-            ui::MsgBox(QStringLiteral("班組するﾌﾟﾛｸﾞﾗﾑを選択してください。"), ui::vbOKOnly, QStringLiteral("Warning"));
+        if (!funCheckHeatSeeding(this))
             return;
-        }
-        if (foreign > 0) {
-            ui::MsgBox(QStringLiteral("「予選」と「タイム決勝」のみ選択することが出来ます。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
-            return;
-        }
         forms::showForm(QStringLiteral("frmSetHan"), forms::Show::Front);
     });
 }
@@ -319,20 +305,8 @@ void frmKSetGame::CmdSetYHan_Click()
 void frmKSetGame::CmdKSetHan_Click()
 {
     TrapErrors(QStringLiteral("CmdKSetHan_Click"), [this] {
-        if (selectedRows().size() != 1) {
-            ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
+        if (!funCheckFinalSeeding(this))
             return;
-        }
-        QTreeWidgetItem* cur = currentRow();
-        const QString round = cur ? cur->text(ColRound).trimmed() : QString();
-        static const QStringList finals = {QStringLiteral("予選"), QStringLiteral("準決勝"), QStringLiteral("決勝"),
-                                           QStringLiteral("Ａ決勝"), QStringLiteral("Ｂ決勝")};
-        if (!finals.contains(round)) {
-            ui::MsgBox(QStringLiteral("選択された予決は決勝班組することは出来ません。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
-            return;
-        }
         forms::showForm(QStringLiteral("frmKSetHan"), forms::Show::Fresh);
     });
 }
@@ -427,7 +401,7 @@ QList<ProgrammeRow> frmKSetGame::selectedProgrammes() const
 
 std::optional<ProgrammeRow> frmKSetGame::currentProgramme() const
 {
-    if (QTreeWidgetItem* it = lstView->currentItem())
+    if (QTreeWidgetItem* it = currentRow())
         return rowOf(lstView, lstView->indexOfTopLevelItem(it));
     return std::nullopt;
 }

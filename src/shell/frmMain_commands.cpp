@@ -27,13 +27,6 @@ IProgrammeList* programmeList()
     return forms::findOffer<IProgrammeList>();
 }
 
-QString trimRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
 } // namespace
 
 void frmMain::TView1_DblClick()
@@ -114,23 +107,8 @@ void frmMain::mnuKSetYHan_Click()
     TrapErrors("mnuKSetYHan_Click", [this] {
         if (!funGameProgram())
             return;
-        IProgrammeList* lst = programmeList();
-        const QList<ProgrammeRow> picked = lst ? lst->selectedProgrammes() : QList<ProgrammeRow>();
-        int foreign = 0;
-        for (const ProgrammeRow& it : picked) {
-            const QString round = trimRight(it.round);
-            if (round != QStringLiteral("予選") && round != QStringLiteral("タイム決勝"))
-                ++foreign;
-        }
-        if (picked.isEmpty()) {
-            ui::MsgBox(QStringLiteral("班組するﾌﾟﾛｸﾞﾗﾑを選択してください。"), ui::vbOKOnly, QStringLiteral("Warning"));
+        if (!funCheckHeatSeeding(programmeList()))
             return;
-        }
-        if (foreign > 0) {
-            ui::MsgBox(QStringLiteral("「予選」と「タイム決勝」のみ選択することが出来ます。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
-            return;
-        }
         forms::showForm(QString::fromUtf8(seeding::kFrmSetHan), forms::Show::Front);
     });
 }
@@ -140,21 +118,8 @@ void frmMain::mnuKSetHan_Click()
     TrapErrors("mnuKSetHan_Click", [this] {
         if (!funGameProgram())
             return;
-        IProgrammeList* lst = programmeList();
-        if (!lst || lst->selectedProgrammes().size() != 1) {
-            ui::MsgBox(QStringLiteral("決勝班組するﾌﾟﾛｸﾞﾗﾑを１つ選択してください。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
+        if (!funCheckFinalSeeding(programmeList()))
             return;
-        }
-        const std::optional<ProgrammeRow> cur = lst->currentProgramme();
-        const QString round = cur ? cur->round.trimmed() : QString();
-        static const QStringList finals = {QStringLiteral("予選"), QStringLiteral("準決勝"), QStringLiteral("決勝"),
-                                           QStringLiteral("Ａ決勝"), QStringLiteral("Ｂ決勝")};
-        if (!finals.contains(round)) {
-            ui::MsgBox(QStringLiteral("選択された予決は決勝班組することは出来ません。"), ui::vbOKOnly,
-                       QStringLiteral("Warning"));
-            return;
-        }
         forms::showForm(QString::fromUtf8(seeding::kFrmKSetHan), forms::Show::Fresh);
     });
 }

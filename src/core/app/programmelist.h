@@ -27,7 +27,8 @@ public:
     virtual int programmeCount() const = 0;
     // The selected rows, in the list's order.
     virtual QList<ProgrammeRow> selectedProgrammes() const = 0;
-    // The row with the focus, selected or not; empty when there is none.
+    // The current row, selected or not (the list's first row when none has
+    // the focus); empty when the list is empty.
     virtual std::optional<ProgrammeRow> currentProgramme() const = 0;
     // Fills the list again from the meet; false after a failure (shown).
     virtual bool reloadProgrammes() = 0;
@@ -36,3 +37,12 @@ public:
     // Makes the row current and the only one selected, scrolled into view.
     virtual void setCurrentProgramme(int row) = 0;
 };
+
+// The checks before a seeding window opens over the list's selection; each
+// shows its message and gives false when the selection does not fit (no
+// list counts as no selection).
+// Heats and timed finals: at least one row, every one 予選 or タイム決勝.
+bool funCheckHeatSeeding(const IProgrammeList* list);
+// Finals: exactly one row, and its round one that has a final (予選, 準決勝,
+// 決勝, Ａ決勝, Ｂ決勝).
+bool funCheckFinalSeeding(const IProgrammeList* list);

@@ -95,19 +95,23 @@ Result run(const Save& save)
 {
     for (;;) {
         ui::MsgBoxHold hold;
-        QList<int> taken;
+        QList<RowLock> taken;
         auto releaseLocks = [&taken] {
             for (auto it = taken.crbegin(); it != taken.crend(); ++it)
-                DBWrite_Check(*it, false, 0, 0);
+                DBWrite_Check(it->tb, false, it->uid, it->kumi);
             taken.clear();
         };
+        QList<RowLock> wanted;
+        for (int tb : save.locks)
+            wanted << RowLock{tb, 0, 0};
+        wanted << save.rowLocks;
         int refused = 0;
-        for (int tb : save.locks) {
-            if (!DBWrite_Check(tb, true, 0, 0)) {
-                refused = tb;
+        for (const RowLock& l : wanted) {
+            if (!DBWrite_Check(l.tb, true, l.uid, l.kumi)) {
+                refused = l.tb;
                 break;
             }
-            taken << tb;
+            taken << l;
         }
         if (refused != 0) {
             releaseLocks();

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 namespace guarded {
@@ -57,11 +58,20 @@ enum class Result {
     Reloaded,   // another terminal's values kept; the window loaded them again
 };
 
+// A lock row of one event's heat (DBWrite_Check with lUID and 組).
+struct RowLock {
+    int tb = 0;
+    int32_t uid = 0;
+    int kumi = 0;
+};
+
 struct Save {
     // Lock rows taken in this order before anything is written, released
     // after commit or rollback. A refused lock is shown with its own text
     // (the programme editor's wording when `programmeEditor`).
     QList<int> locks;
+    // Then these lock rows of single heats, the same way.
+    QList<RowLock> rowLocks;
     bool programmeEditor = false;
     // Shown in place of the lock's own refusal text when not empty.
     QString refusal;

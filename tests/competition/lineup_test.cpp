@@ -1,0 +1,532 @@
+// The heat line-up window: loading a heat, the number lookup, validation,
+// storing (with the heat's lock and another terminal's save), record marks
+// and the relay team's school category; and the swimmer search pop-up.
+#include "../support/meetfixture.h"
+#include "../support/stubmain.h"
+#include "support/events.h"
+#include "support/terminal.h"
+
+#include "competition/competitionforms.h"
+#include "competition/frmKSetGame.h"
+#include "competition/frmKSetOrder.h"
+#include "competition/frmKSetSearch.h"
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "core/app/formtraits.h"
+#include "core/db/dblock.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Another terminal stores a result into a lane of a heat.
+const bool kGoalJob = registerTerminalJob(QStringLiteral("lineup-goal"), [](const QStringList& a) {
+    gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET ゴール = ? WHERE UID = ? AND 組 = ? AND 水路 = ?"),
+                    dao::Params{a.value(3), a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt()});
+    return 0;
+});
+
+constexpr int32_t kUid = 70000;      // beyond 16 bits
+constexpr int32_t kRelayUid = 70001;
+
+class LineUp : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        saved = glngMainForm;
+        glngMainForm = &main;
+        competition::registerForms();
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0, 学校 = 2, 団体名 = 3, 使用水路タイム決勝 = 6"));
+        meet->addEvent(kUid, 5, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("タイム決勝"), 0, 2);
+        meet->addEvent(kRelayUid, 6, 1, QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral("タイム決勝"), 0, 1);
+        meet->addSwimmer(11, QStringLiteral("山田太郎"));
+        meet->addSwimmer(12, QStringLiteral("鈴木一郎"));
+        meet->addSwimmer(13, QStringLiteral("佐藤次郎"));
+        meet->addSwimmer(14, QStringLiteral("田中四郎"));
+        meet->addSwimmer(20, QStringLiteral("高橋花子"), 2);
+        meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '高校', 学年 = 2 WHERE 選手番号 <= 14"));
+        meet->addEntry(11, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:01.00"));
+        meet->insert(QStringLiteral("チームマスター"),
+                     {{"チーム番号", 500}, {"チーム名", "ABCリレー"}, {"所属番号", 0}, {"第１泳者", 0}, {"第２泳者", 0},
+                      {"第３泳者", 0}, {"第４泳者", 0}, {"加盟団体番号", 0}, {"学校", ""}, {"性別", 1},
+                      {"種目", "リレー"}, {"距離", "200m"}, {"クラス番号", 0}, {"エントリータイム", " 2:00.00"}, {"不参加", 0}});
+        game = dynamic_cast<frmKSetGame*>(forms::showForm(QString::fromUtf8(competition::kFrmKSetGame)));
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override
+    {
+        for (const auto& p : main.children)
+            if (p) {
+                if (auto* o = dynamic_cast<frmKSetOrder*>(p.data()))
+                    o->LetUPD(false), o->LetHoketuUPD(false);
+                delete p.data();
+            }
+        settle();
+        glngMainForm = saved;
+        WindowFixture::TearDown();
+    }
+    frmKSetOrder* open(int32_t uid)
+    {
+        EXPECT_TRUE(game->selectUid(uid));
+        return dynamic_cast<frmKSetOrder*>(forms::showForm(QString::fromUtf8(competition::kFrmKSetOrder), forms::Show::New));
+    }
+    // Types a text into a cell as the operator would (the change follows).
+    static void type(ui::Grid* g, int col, int row, const QString& text)
+    {
+        g->SetText(col, row, text);
+        Q_EMIT g->Change(col, row);
+    }
+    QVariant stored(const char* column, int heat, int lane, int32_t uid = kUid)
+    {
+        return meet->scalar(QStringLiteral("SELECT ") + QString::fromUtf8(column) +
+                                QStringLiteral(" FROM 記録マスター WHERE UID = ? AND 組 = ? AND 水路 = ?"),
+                            {uid, heat, lane});
+    }
+    QString hanOf(int32_t uid)
+    {
+        for (int i = 0; i < game->lstView->topLevelItemCount(); ++i)
+            if (game->lstView->topLevelItem(i)->text(0).toInt() == uid)
+                return game->lstView->topLevelItem(i)->text(frmKSetGame::ColHan);
+        return QStringLiteral("?");
+    }
+
+    StubMainForm main;
+    IMainForm* saved = nullptr;
+    frmKSetGame* game = nullptr;
+};
+
+TEST_F(LineUp, LoadsTheHeatLaneByLaneWithTimesLapsAndStatus)
+{
+    meet->addHeatRow(kUid, 1, 2, 11, QStringLiteral(" 1:02.30"));
+    meet->addHeatRow(kUid, 1, 9, 12);   // a lane the round does not use
+    meet->addHeatRow(kUid, 1, 50, 13);  // a reserve row
+    QString lap(180, u' ');
+    lap.replace(9, 9, QStringLiteral("   3#.10 "));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ラップ１ = ?, 事由入力ステータス = 3, エントリータイム = '99:99.99', "
+                              "予選タイム = ' 1:00.00' WHERE 水路 = 2"),
+               {lap});
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ｴﾝﾄﾘｰｵｰﾀﾞｰ登録( 5 男子 自由形 100m タイム決勝 )"));
+    EXPECT_EQ(w->GetUID(), kUid);
+    EXPECT_EQ(w->txtMax->text(), "2");
+    ASSERT_EQ(w->vasData->MaxRows(), 6);
+    EXPECT_EQ(w->vasData->Text(1, 2), "11");
+    EXPECT_EQ(w->vasData->Text(2, 2), QStringLiteral("山田太郎"));
+    EXPECT_EQ(w->vasData->Text(5, 2), QStringLiteral("2年"));
+    EXPECT_EQ(w->vasData->Text(7, 2), "");   // "99:99.99" entry time shows empty
+    EXPECT_EQ(w->vasData->Text(8, 2), QStringLiteral(" 1:02.30"));
+    EXPECT_EQ(w->vasData->Text(11, 2), QStringLiteral("3:途中棄権"));
+    EXPECT_EQ(w->vasData->Text(14, 2).trimmed(), QStringLiteral("30.10"));
+    EXPECT_EQ(w->vasData->Text(1, 1), "");
+    EXPECT_EQ(w->vasData->Text(11, 1), "");
+    // 100 m: laps 25 to 100 shown, 125 on hidden.
+    EXPECT_FALSE(w->vasData->ColHidden(16));
+    EXPECT_TRUE(w->vasData->ColHidden(17));
+    EXPECT_TRUE(w->vasData2->isHidden());
+    EXPECT_TRUE(w->vasData3->isHidden());   // タイム決勝 has no reserves
+    EXPECT_FALSE(w->GetUPD());
+    EXPECT_NE(forms::findForm(QString::fromUtf8(competition::kFrmKSetSearch)), nullptr);
+}
+
+TEST_F(LineUp, ATypedNumberFillsItsRowOrEmptiesItWithNotices)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 3, QStringLiteral("11"));
+    EXPECT_EQ(w->vasData->Text(2, 3), QStringLiteral("山田太郎"));
+    EXPECT_EQ(w->vasData->Text(7, 3), QStringLiteral(" 1:01.00"));   // from the entry
+    EXPECT_TRUE(w->GetUPD());
+    EXPECT_TRUE(boxes.shown().empty());
+
+    type(w->vasData, 1, 4, QStringLiteral("11"));   // already in lane 3
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("その選手はすでにエントリーされています")});
+    EXPECT_EQ(w->vasData->Text(1, 4), "");
+    EXPECT_EQ(w->vasData->Text(1, 3), "11");
+
+    boxes.clear();
+    type(w->vasData, 1, 4, QStringLiteral("20"));   // a woman in a men's event: placed with a notice
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("性別が一致しません。確認して下さい。")});
+    EXPECT_EQ(w->vasData->Text(2, 4), QStringLiteral("高橋花子"));
+
+    boxes.clear();
+    w->vasData->SetText(8, 4, QStringLiteral(" 1:00.00"));
+    type(w->vasData, 1, 4, QStringLiteral("999"));   // unregistered: the row empties, time included
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(w->vasData->Text(1, 4), "");
+    EXPECT_EQ(w->vasData->Text(8, 4), "");
+
+    // A quote in a typed number reaches no statement: it reads as no number.
+    type(w->vasData, 1, 5, QStringLiteral("1' OR '1'='1"));
+    EXPECT_EQ(w->vasData->Text(2, 5), "");
+}
+
+TEST_F(LineUp, TimesAreCheckedAsTypedAndTheFinishLapFollowsTheResult)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, QStringLiteral("11"));
+    type(w->vasData, 8, 1, QStringLiteral("102.3"));
+    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral(" 1:02.30"));
+    EXPECT_EQ(w->vasData->Text(16, 1), QStringLiteral(" 1:02.30"));
+    type(w->vasData, 7, 1, QStringLiteral("60"));
+    ASSERT_EQ(boxes.prompts(), QStringList{QStringLiteral("入力範囲外です。")});
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("タイム入力チェック"));
+    EXPECT_EQ(w->vasData->Text(7, 1), "");
+}
+
+TEST_F(LineUp, ValidationRefusesTheFirstFaultAndPutsTheCursorOnIt)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        QString message;
+        int col, row;
+    } cases[] = {
+        {"bad result", [&] { w->vasData->SetText(1, 1, "11"); w->vasData->SetText(8, 1, "abc"); },
+         QStringLiteral("ﾀｲﾑが正しく入力されていません。確認して下さい。"), 8, 1},
+        {"bad lap", [&] { w->vasData->SetText(1, 1, "11"); w->vasData->SetText(14, 1, "x"); },
+         QStringLiteral("50mのﾗｯﾌﾟが正しく入力されていません。確認して下さい。"), 14, 1},
+        {"same number twice", [&] { w->vasData->SetText(1, 2, "12"); w->vasData->SetText(1, 5, "12"); },
+         QStringLiteral("5ｺｰｽの登録№と重複しています。確認して下さい。"), 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->vasData->ClearRange(1, 1, 76, 6);
+        c.setup();
+        ui::MsgBoxScript boxes;
+        EXPECT_FALSE(w->GetCheck());
+        ASSERT_EQ(boxes.prompts(), QStringList{c.message});
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("[Warning]"));
+        EXPECT_EQ(w->vasData->ActiveCol(), c.col);
+        EXPECT_EQ(w->vasData->ActiveRow(), c.row);
+    }
+    w->vasData->ClearRange(1, 1, 76, 6);
+    w->vasData->SetText(1, 1, "11");
+    w->vasData->SetText(8, 1, "1:2.3");
+    EXPECT_TRUE(w->GetCheck());
+    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral(" 1:02.30"));
+}
+
+TEST_F(LineUp, ReservesAreRefusedWhenEmptyInALaneOrTwice)
+{
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = '決勝' WHERE UID = ?"), {kUid});
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->vasData3->isHidden());
+    ui::MsgBoxScript boxes;
+    w->vasData->SetText(1, 1, "11");
+    type(w->vasData3, 1, 1, "12");
+    type(w->vasData3, 1, 2, "12");
+    EXPECT_FALSE(w->GetCheck());
+    EXPECT_TRUE(boxes.prompts().contains(QStringLiteral("補欠選手が重複しています。確認して下さい。")));
+    boxes.clear();
+    type(w->vasData3, 1, 2, "11");
+    EXPECT_FALSE(w->GetCheck());
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("補欠選手が、1ｺｰｽの選手と重複しています。確認して下さい。"));
+    boxes.clear();
+    type(w->vasData3, 1, 2, "13");
+    EXPECT_TRUE(w->GetCheck());
+    ASSERT_TRUE(w->SaveData());
+    EXPECT_EQ(stored("選手番号", 1, 50).toInt(), 12);
+    EXPECT_EQ(stored("選手番号", 1, 51).toInt(), 13);
+    EXPECT_EQ(stored("予選タイム", 1, 50).toString(), QStringLiteral("99:99.99"));
+    EXPECT_FALSE(w->GetHoketuUPD());
+}
+
+TEST_F(LineUp, SavingStoresTheHeatMarksTheProgrammeAndReloads)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, "11");
+    type(w->vasData, 8, 1, "102.3");
+    type(w->vasData, 1, 2, "12");
+    w->vasData->SetComboIndex(11, 2, 4);   // OPEN
+    type(w->vasData, 1, 3, "13");
+    w->vasData->SetComboIndex(11, 3, 1);   // 棄権
+    w->CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("入力内容を保存しました")});
+    EXPECT_FALSE(w->GetUPD());
+    EXPECT_EQ(hanOf(kUid), QStringLiteral("済"));
+    EXPECT_EQ(stored("選手番号", 1, 1).toInt(), 11);
+    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral(" 1:02.30"));
+    EXPECT_EQ(stored("エントリータイム", 1, 1).toString(), QStringLiteral(" 1:01.00"));
+    EXPECT_EQ(stored("予選タイム", 1, 1).toString(), "");
+    EXPECT_EQ(stored("ラップ１", 1, 1).toString().mid(27, 9), QStringLiteral(" 1:02.30 "));
+    EXPECT_EQ(stored("ラップ１", 1, 1).toString().size(), 180);
+    EXPECT_EQ(stored("エントリータイム", 1, 2).toString(), QStringLiteral("99:99.99"));
+    EXPECT_EQ(stored("事由入力ステータス", 1, 2).toInt(), 4);
+    EXPECT_EQ(stored("棄権印刷マーク", 1, 2).toString(), "");
+    EXPECT_EQ(stored("棄権電光マーク", 1, 2).toString(), QStringLiteral("OP   OP "));
+    EXPECT_EQ(stored("棄権電光マーク", 1, 3).toString(), QStringLiteral("DS   DNS"));
+    EXPECT_EQ(stored("選手番号", 1, 6).toInt(), 0);
+    EXPECT_EQ(stored("エントリータイム", 1, 6).toString(), "");
+
+    // Heat 2 and back: the stored rows come again.
+    w->HScroll->setValue(2);
+    EXPECT_EQ(w->GetKumi(), 2);
+    EXPECT_EQ(w->vasData->Text(1, 1), "");
+    w->HScroll->setValue(1);
+    EXPECT_EQ(w->vasData->Text(1, 1), "11");
+    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral(" 1:02.30"));
+    EXPECT_EQ(w->vasData->Text(11, 2), QStringLiteral("4:OPEN"));
+}
+
+TEST_F(LineUp, AHeatChangeAsksAboutChangesAndCancelKeepsEverything)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    type(w->vasData, 1, 1, "11");
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbCancel);
+        w->HScroll->setValue(2);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("内容が変更されています。保存しますか？")});
+        EXPECT_EQ(w->GetKumi(), 1);
+        EXPECT_EQ(w->HScroll->value(), 1);
+        EXPECT_EQ(w->vasData->Text(1, 1), "11");
+        EXPECT_TRUE(w->GetUPD());
+    }
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbNo);
+        w->HScroll->setValue(2);
+        EXPECT_EQ(w->GetKumi(), 2);
+        EXPECT_FALSE(w->GetUPD());
+    }
+    EXPECT_EQ(stored("選手番号", 1, 1), QVariant());
+    // Typed heats: beyond the count or letters show the heat again.
+    for (const char* t : {"3", "ab"}) {
+        w->txtKumi->setText(QString::fromLatin1(t));
+        w->txtKumi_LostFocus();
+        EXPECT_EQ(w->txtKumi->text(), "2");
+    }
+    w->txtKumi->setText("1.9");
+    w->txtKumi_LostFocus();
+    EXPECT_EQ(w->GetKumi(), 1);
+}
+
+TEST_F(LineUp, TheSaveTakesTheHeatsLockAndIsRefusedWhileAnotherTerminalHoldsIt)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    type(w->vasData, 1, 1, "11");
+    meet->exec(QStringLiteral("DELETE FROM ACCESS_TABLE"));
+    // Result capture on another terminal holds heat 1 of this event.
+    ASSERT_EQ(otherTerminal(QStringLiteral("take:%1:%2:1").arg(LOCK_KIROKU).arg(kUid), meet->path()), 0);
+    ui::MsgBoxScript boxes;
+    bool heldDuringBox = false;
+    boxes.onShow = [&](const ui::MsgRecord&) { heldDuringBox = gwsMeet->TransactionLevel() > 0; };
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{funLockRefusal(LOCK_KIROKU)});
+    EXPECT_FALSE(heldDuringBox);
+    EXPECT_EQ(stored("選手番号", 1, 1), QVariant());
+    EXPECT_TRUE(w->GetUPD());
+    // Another heat's lock does not stand in the way, and the save gives its own back.
+    ASSERT_EQ(otherTerminal(QStringLiteral("release:%1:%2:1").arg(LOCK_KIROKU).arg(kUid), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("take:%1:%2:2").arg(LOCK_KIROKU).arg(kUid), meet->path()), 0);
+    boxes.clear();
+    EXPECT_TRUE(w->SaveData());
+    EXPECT_EQ(stored("選手番号", 1, 1).toInt(), 11);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT フラグ FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = 1"),
+                           {LOCK_KIROKU, kUid}).toInt(), 0);
+}
+
+TEST_F(LineUp, AResultStoredByAnotherTerminalAfterLoadingIsNotOverwrittenSilently)
+{
+    meet->addHeatRow(kUid, 1, 1, 11);
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    type(w->vasData, 1, 2, "12");
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-goal:%1:1:1:   58.00").arg(kUid), meet->path()), 0);
+    {
+        ui::MsgBoxScript boxes;
+        bool heldDuringBox = true;
+        boxes.onShow = [&](const ui::MsgRecord&) {
+            heldDuringBox = gwsMeet->TransactionLevel() > 0 ||
+                            meet->scalar(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0")).toInt() > 0;
+        };
+        boxes.answer(ui::vbNo);
+        EXPECT_FALSE(w->SaveData());
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？")});
+        EXPECT_FALSE(heldDuringBox);
+    }
+    // No: the window shows what is stored now; nothing of ours was written.
+    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral("   58.00"));
+    EXPECT_EQ(w->vasData->Text(1, 2), "");
+    EXPECT_EQ(stored("選手番号", 1, 2), QVariant());
+    EXPECT_FALSE(w->GetUPD());
+    // Yes overwrites.
+    type(w->vasData, 1, 2, "12");
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-goal:%1:1:1:   57.00").arg(kUid), meet->path()), 0);
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);
+    EXPECT_TRUE(w->SaveData());
+    EXPECT_EQ(stored("選手番号", 1, 2).toInt(), 12);
+    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   58.00"));
+}
+
+TEST_F(LineUp, RecordMarksCompareHundredthsWithMarksReadAsZero)
+{
+    meet->exec(QStringLiteral("DELETE FROM 新記録"));
+    const auto record = [&](int category, int name, const char* time) {
+        meet->insert(QStringLiteral("新記録"), {{"記録区分番号", category}, {"記録名称番号", name}, {"性別", 1},
+                                             {"種目", "自由形"}, {"距離", "100m"}, {"記録", QString::fromUtf8(time)}});
+    };
+    record(0, 6, "   5#.00");    // 大会 GR: "#" stands for 0
+    record(0, 3, "   59.00");    // 高校 HR, for 高校 swimmers
+    record(0, 4, "   40.00");    // 中学: not for a 高校 swimmer, and slower anyway
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    QString print, board;
+    ASSERT_TRUE(w->funNewMoji(11, QStringLiteral("   50.00"), 0, print, board));
+    EXPECT_EQ(print, QStringLiteral("高校新    大会ﾀｲ    "));
+    EXPECT_EQ(board, QStringLiteral("HR"));
+    ASSERT_TRUE(w->funNewMoji(11, QStringLiteral("   50.00"), 0, print, board));
+    ASSERT_TRUE(w->funNewMoji(11, QStringLiteral("   59.50"), 0, print, board));
+    EXPECT_EQ(print, "");
+    EXPECT_EQ(board, "");
+    meet->exec(QStringLiteral("DELETE FROM 新記録 WHERE 記録名称番号 = 3"));
+    ASSERT_TRUE(w->funNewMoji(11, QStringLiteral("   50.00"), 0, print, board));
+    EXPECT_EQ(board, QStringLiteral("GT"));
+    print = QStringLiteral("untouched");
+    EXPECT_FALSE(w->funNewMoji(999, QStringLiteral("   50.00"), 0, print, board));
+    EXPECT_EQ(print, QStringLiteral("untouched"));
+}
+
+TEST_F(LineUp, ARelayTeamTakesTheSchoolOfItsLegs)
+{
+    const auto schoolAfter = [&](std::array<const char*, 4> schools, std::array<int32_t, 4> legs) {
+        meet->exec(QStringLiteral("UPDATE チームマスター SET 学校 = 'x' WHERE チーム番号 = 500"));
+        for (int k = 0; k < 4; ++k)
+            meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = ? WHERE 選手番号 = ?"),
+                       {QString::fromUtf8(schools[k]), 11 + k});
+        EXPECT_TRUE(competition::funTeamAssign(500, legs));
+        return meet->scalar(QStringLiteral("SELECT 学校 FROM チームマスター WHERE チーム番号 = 500")).toString().trimmed();
+    };
+    const std::array<int32_t, 4> all{11, 12, 13, 14};
+    EXPECT_EQ(schoolAfter({"高校", "高校", "高校", "高校"}, all), QStringLiteral("高校"));
+    EXPECT_EQ(schoolAfter({"小学", "小学", "小学", "小学"}, all), QStringLiteral("学童"));
+    EXPECT_EQ(schoolAfter({"中学", "中学", "中学", "高校"}, all), QStringLiteral("一般"));
+    EXPECT_EQ(schoolAfter({"", "", "", ""}, all), QStringLiteral("一般"));
+    EXPECT_EQ(schoolAfter({"高校", "高校", "高校", "高校"}, {11, 12, 0, 14}), QStringLiteral("x"));
+}
+
+TEST_F(LineUp, RelayLegsAreTypedCheckedAndStoredWithTheLane)
+{
+    frmKSetOrder* w = open(kRelayUid);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->vasData2->isHidden());
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, "500");
+    EXPECT_EQ(w->vasData->Text(2, 1), QStringLiteral("ABCリレー"));
+    w->vasData->SetActiveCell(1, 1);
+    for (int k = 1; k <= 4; ++k)
+        type(w->vasData2, 1, k, QString::number(10 + k));
+    EXPECT_EQ(w->vasData->Text(73, 1), "11");
+    EXPECT_EQ(w->vasData->Text(76, 1), "14");
+    EXPECT_EQ(w->vasData2->Text(2, 2), QStringLiteral("鈴木一郎"));
+    type(w->vasData2, 1, 2, "20");   // a woman in a men's relay
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("性別が一致しません。"));
+    EXPECT_EQ(w->vasData2->Text(1, 2), "12");
+    w->vasData->SetComboIndex(11, 1, 2);   // 失格 without the leg
+    boxes.clear();
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("失格泳者が入力されていません。確認して下さい。")});
+    w->vasData->SetComboIndex(12, 1, 3);
+    ASSERT_TRUE(w->SaveData());
+    EXPECT_EQ(stored("第３泳者", 1, 1, kRelayUid).toInt(), 13);
+    EXPECT_EQ(stored("失格泳者", 1, 1, kRelayUid).toInt(), 3);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 学校 FROM チームマスター WHERE チーム番号 = 500")).toString().trimmed(),
+              QStringLiteral("高校"));
+}
+
+TEST_F(LineUp, ClassModeStoresAnEmptyClassAsZeroWithoutABox)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 2}, {"クラス名称", "B"}});
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, "11");
+    EXPECT_EQ(w->vasData->Text(6, 1), QStringLiteral("0:"));
+    w->vasData->SetText(6, 1, QStringLiteral("2:B"));
+    boxes.clear();
+    ASSERT_TRUE(w->SaveData());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(stored("クラス番号", 1, 1).toInt(), 2);
+    EXPECT_EQ(stored("クラス番号", 1, 2).toInt(), 0);
+}
+
+TEST_F(LineUp, TheTraitsDeclareTheEditTargetsPrintAndUnsavedFlags)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    const formtraits::Traits* t = formtraits::of(w);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->unsaved);
+    EXPECT_FALSE(t->unsaved(w));
+    w->LetHoketuUPD(true);
+    EXPECT_TRUE(t->unsaved(w));
+    w->LetHoketuUPD(false);
+    w->vasData->setFocus();
+    w->vasData->SetText(1, 2, "12");
+    w->vasData->SetSelection(1, 2, 3, 2);
+    formtraits::EditTarget del = t->editTarget(w, formtraits::EditCmd::Delete);
+    ASSERT_TRUE(del.own);
+    del.own();
+    EXPECT_EQ(w->vasData->Text(1, 2), "");
+    EXPECT_TRUE(w->GetUPD());
+    EXPECT_TRUE(t->print);
+}
+
+TEST_F(LineUp, TheSearchPopUpListsSwimmersAndPastesThePickIntoTheLane)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    auto* s = dynamic_cast<frmKSetSearch*>(forms::findForm(QString::fromUtf8(competition::kFrmKSetSearch)));
+    ASSERT_NE(s, nullptr);
+    competition::gblnSearchOpen = 0;
+    s->Form_Activate();
+    EXPECT_EQ(s->cmbSex->currentIndex(), 1);
+    EXPECT_EQ(s->cmbFind->currentIndex(), 4);
+    s->cmbFind->setCurrentIndex(1);
+    s->cmbFind_Click();
+    s->cmbSt->setEditText(QStringLiteral("鈴"));
+    ASSERT_TRUE(s->GetListUp());
+    ASSERT_EQ(s->lstView->topLevelItemCount(), 1);
+    EXPECT_EQ(s->lstView->topLevelItem(0)->text(0), "12");
+    // A quote is a searched character, not part of the statement.
+    s->cmbSt->setEditText(QStringLiteral("' OR 1=1 OR 氏名 Like '"));
+    ASSERT_TRUE(s->GetListUp());
+    EXPECT_EQ(s->lstView->topLevelItemCount(), 0);
+
+    s->cmbSt->setEditText(QStringLiteral("鈴"));
+    s->GetListUp();
+    w->vasData->setFocus();
+    w->vasData->SetActiveCell(1, 2);
+    s->lstView_ItemClick(s->lstView->topLevelItem(0));
+    EXPECT_EQ(w->vasData->Text(1, 2), "12");
+    EXPECT_EQ(w->vasData->Text(2, 2), QStringLiteral("鈴木一郎"));
+    EXPECT_EQ(competition::gblnSearchPicked, 0);
+    EXPECT_EQ(w->vasData->ActiveRow(), 3);
+}
+
+} // namespace

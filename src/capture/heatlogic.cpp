@@ -41,11 +41,22 @@ const char* const kStoreFields[] = {
     "リアクション", "引継ぎ１", "引継ぎ２", "引継ぎ３", "LapCount",
 };
 
+const QStringList& storeFieldNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const char* f : kStoreFields)
+            n << QString::fromUtf8(f);
+        return n;
+    }();
+    return names;
+}
+
 QVariantList storedFields(const dao::Recordset& rs)
 {
     QVariantList out;
-    for (const char* f : kStoreFields) {
-        const QVariant v = rs.Value(QString::fromUtf8(f));
+    for (const QString& f : storeFieldNames()) {
+        const QVariant v = rs.Value(f);
         // Null and an empty text are one value to the operator.
         out.push_back(vb::IsNull(v) ? QVariant(QString()) : QVariant(v.toString()));
     }
@@ -510,9 +521,9 @@ Assignments writeLane(const HeatEvent& ev, const LaneStore& l, QVariantList& fie
     Assignments out;
     const auto set = [&](const QString& name, const QVariant& value) {
         out.emplace_back(name, value);
-        for (int i = 0; i < int(std::size(kStoreFields)); ++i)
-            if (name == QString::fromUtf8(kStoreFields[i]))
-                fields[i] = value.toString();
+        const qsizetype i = storeFieldNames().indexOf(name);
+        if (i >= 0)
+            fields[i] = value.toString();
     };
     QString goal = ev.goalColumn() ? timeOrEmpty(l.laps[size_t(ev.goalColumn() - lcFirstLap)]) : QString();
     // A goal time stored without laps (the line-up editor writes those) stays.

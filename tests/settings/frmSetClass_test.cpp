@@ -1,5 +1,6 @@
 #include "frmSetTaikai_support.h"
 
+#include "core/app/formtraits.h"
 #include "core/db/meetdb.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
@@ -363,4 +364,34 @@ TEST_F(ClassEditor, ANameTypedThroughTheInputMethodFillsItsReadingInHalfWidthKan
         QApplication::processEvents();
         EXPECT_EQ(g.Text(frmSetClass::ColKana, row), QString::fromUtf8(c.reading));
     }
+}
+
+// What the class window declares for the main window's Edit menu: copy and
+// paste on its grid, and Delete as its own step that hides the active row
+// and stores the classes at once.
+TEST_F(ClassEditor, DeclaredEditDeleteHidesTheActiveRowAndStoresAtOnce)
+{
+    frmSetClass f;
+    const formtraits::Traits* t = formtraits::of(&f);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->edit.menu && t->edit.copy && t->edit.paste && t->edit.del);
+    EXPECT_FALSE(t->edit.insert || t->edit.cut || t->edit.insertCut);
+    EXPECT_EQ(t->editTarget(&f, formtraits::EditCmd::Insert).grid, nullptr);
+
+    const formtraits::EditTarget paste = t->editTarget(&f, formtraits::EditCmd::Paste);
+    EXPECT_EQ(paste.grid, f.vasData);
+    ASSERT_TRUE(paste.changed);
+    paste.changed();
+    EXPECT_NE(gintClassUPD, 0);
+    gintClassUPD = 0;
+
+    f.vasData->SetActiveCell(2, 1);
+    const formtraits::EditTarget del = t->editTarget(&f, formtraits::EditCmd::Delete);
+    ASSERT_TRUE(del.own);
+    del.own();
+    EXPECT_EQ(classCount(), 1);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT クラス名称 FROM クラス")).toString(), QStringLiteral("一般"));
+    // reloaded from the table: the stored class and the empty entry row
+    EXPECT_EQ(f.vasData->MaxRows(), 2);
+    EXPECT_EQ(f.vasData->Text(2, 1), QStringLiteral("一般"));
 }

@@ -1,6 +1,7 @@
 // The swimmer register: window, record transfers, lists, navigation,
 // cancel and closing.
 #include "people/frmMasSensyuKo.h"
+#include "people/entrygrid.h"
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
@@ -277,29 +278,14 @@ void frmMasSensyuKo::ComboSet()
         fill(Combo5, QStringLiteral("SELECT 加盟団体番号 AS No, 加盟団体名称 AS Label FROM 加盟団体 ORDER BY 加盟団体番号"));
         Combo2->clear();
         Combo2->addItem(QString());
-        QStringList kinds, dists, classes;
         {
             dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT sGaku,iSort FROM mt1300 ORDER BY iSort"),
                                                       dao::dbOpenForwardOnly);
             for (; !rs.IsEOF(); rs.MoveNext())
                 Combo2->addItem(text(rs.Value(1)).trimmed() + QLatin1Char(':') + trimRight(text(rs.Value(0))));
         }
-        auto list = [](const QString& sql) {
-            QStringList out;
-            dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly);
-            for (; !rs.IsEOF(); rs.MoveNext())
-                out << text(rs.Value(1)).trimmed() + QLatin1Char(':') + trimRight(text(rs.Value(0)));
-            return out;
-        };
-        kinds = list(QStringLiteral("SELECT sKind,iSort FROM mt1100 ORDER BY iSort"));
-        dists = list(QStringLiteral("SELECT sDis,iSort FROM mt1200 ORDER BY iSort"));
-        {
-            dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 番号,クラス名称 FROM クラス ORDER BY 番号"),
-                                                      dao::dbOpenForwardOnly);
-            for (; !rs.IsEOF(); rs.MoveNext())
-                classes << text(rs.Value(0)).trimmed() + QLatin1Char(':') + trimRight(text(rs.Value(1)));
-        }
-        setUpEntryGrid(kinds, dists, classes);
+        const entrygrid::Lists lists = entrygrid::readLists();
+        setUpEntryGrid(lists.kinds, lists.distances, lists.classes);
     });
 }
 

@@ -2,7 +2,11 @@
 
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
+#include "people/frmMasSensyu.h"
 #include "people/frmMasSensyuKo.h"
+#include "people/entrygrid.h"
+#include "reports/mdlreport.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/grid.h"
 
 namespace people {
@@ -19,6 +23,34 @@ void registerForms()
     t.unsaved = formtraits::unsavedOf<frmMasSensyuKo>([](frmMasSensyuKo& w) { return w.Sensyu_check(w.currentNo()) != 0; });
     t.closeOrder = 35;
     formtraits::registerTraits(QString::fromUtf8(kFrmMasSensyuKo), t);
+
+    // The swimmer list: the commands act on the swimmer grid while it is the
+    // active control, else on the entry grid; an insert of swimmer rows
+    // starts the entry grid blank. Printing opens the swimmer print dialog
+    // when the grid holds swimmers.
+    forms::registerForm(QString::fromUtf8(kFrmMasSensyu), [] { return static_cast<QWidget*>(new frmMasSensyu); });
+    formtraits::Traits l;
+    l.editTarget = formtraits::editTargetOf<frmMasSensyu>([](frmMasSensyu& w, formtraits::EditCmd cmd) {
+        if (w.activeControl() == w.vasData) {
+            formtraits::EditTarget e = formtraits::gridRows(w.vasData, frmMasSensyu::ColCut, [&w] { w.LetUPD(true); });
+            if (cmd == formtraits::EditCmd::Insert)
+                e.after = [&w] { w.afterSwimmerInsert(); };
+            return e;
+        }
+        return formtraits::gridRows(w.vasData2, entrygrid::ColCut, [&w] { w.LetEntryUPD(true); });
+    });
+    const auto dialog = mdlReport::opensPrintDialog(QStringLiteral("frmPrintSensyu"), forms::Show::Fresh, forms::Show::Front);
+    l.print = [dialog](QWidget* form, bool print) {
+        auto* w = dynamic_cast<frmMasSensyu*>(form);
+        if (w && w->lastDataRow() <= 0) {
+            ui::MsgBox(QStringLiteral("該当ﾃﾞｰﾀがありません。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+            return;
+        }
+        dialog(form, print);
+    };
+    l.unsaved = formtraits::unsavedOf<frmMasSensyu>([](frmMasSensyu& w) { return w.GetUPD() || w.GetEntryUPD(); });
+    l.closeOrder = 30;
+    formtraits::registerTraits(QString::fromUtf8(kFrmMasSensyu), l);
 }
 
 } // namespace people

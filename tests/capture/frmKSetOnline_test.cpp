@@ -462,3 +462,55 @@ TEST_F(LinkSettingsWindow, ScoreboardLinesAndValuesKeptAsRead)
     EXPECT_EQ(interval, QStringLiteral("250"));
     EXPECT_EQ(line, QStringLiteral("5"));
 }
+
+TEST_F(CaptureWindow, RelayFramesTakeoversAndTheFirstLegSplit)
+{
+    for (int lane = 1; lane <= 8; ++lane)
+        meet->insert(QStringLiteral("記録マスター"), {{"UID", 130}, {"組", 1}, {"水路", lane}, {"競技番号", 13},
+                                                     {"選手番号", 0}, {"事由入力ステータス", 0}});
+    open(QStringLiteral("13"), QStringLiteral("1"));
+    ASSERT_TRUE(w->heatEvent().relay);
+    ASSERT_EQ(w->heatEvent().finishCount(), 8);   // 400 m at a lap every 50 m
+    ui::MsgBoxScript boxes;
+    EXPECT_TRUE(w->setLyxData(frame(' ', '2', '1', "   26.00", 'L')));
+    EXPECT_TRUE(w->setLyxData(frame(' ', '2', '1', "    0.20", 'K')));   // before the leg's end: dropped
+    EXPECT_EQ(w->vasOnlineLap->Text(lcTakeover1, 2), QString());
+    EXPECT_TRUE(w->setLyxData(frame(' ', '2', '1', "   54.90", 'L')));
+    EXPECT_EQ(w->lapCounter(2), 3);
+    EXPECT_TRUE(w->setLyxData(frame(' ', '2', '1', "    0.20", 'K')));
+    EXPECT_EQ(w->vasOnlineLap->Text(lcTakeover1, 2), QStringLiteral("  0.20"));
+    EXPECT_TRUE(w->setLyxData(frame('1', '2', '1', "    0.20", 'K')));   // not after leg 2's end
+    EXPECT_EQ(w->vasOnlineLap->Text(lcTakeover1 + 1, 2), QString());
+    // The goal: the first leg's 100 m lap is marked against the 100 m freestyle records.
+    EXPECT_TRUE(w->setLyxData(frame(' ', '2', '1', " 3:40.00", 'G')));
+    EXPECT_EQ(w->vasOnline->Text(hcSplitPrint, w->funLaneToRow(2)), m10("大会新"));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 中間新記録マーク FROM 記録マスター WHERE UID = 130 AND 水路 = 2")).toString(),
+              m10("大会新") + QString(20, u' '));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 中間記録 FROM 記録マスター WHERE UID = 130 AND 水路 = 2")).toString(),
+              QStringLiteral("   54.90"));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 引継ぎ１ FROM 記録マスター WHERE UID = 130 AND 水路 = 2")).toString(),
+              QStringLiteral(" 0.20"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(CaptureWindow, TimeEditModeOpensAndClosesTheLapCells)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    EXPECT_TRUE(w->vasOnlineLap->Lock(6, 1));
+    EXPECT_FALSE(w->vasOnlineLap->Lock(lcCounter, 1));
+    w->cmdOnline_Click(5);
+    EXPECT_TRUE(w->editMode());
+    EXPECT_FALSE(w->vasOnlineLap->Lock(6, 1));
+    EXPECT_FALSE(w->vasOnlineLap->Lock(lcReaction, 1));
+    EXPECT_EQ(w->vasOnlineLap->BackColor(6, 1), QColor(0x80, 0xFF, 0xFF));
+    w->lblEdit_Click();
+    EXPECT_FALSE(w->editMode());
+    EXPECT_TRUE(w->vasOnlineLap->Lock(6, 1));
+    // A time that is no time empties its cell; emptying the goal lap empties the goal time.
+    w->cmdOnline_Click(5);
+    typeLap(6, 3, QStringLiteral("58.40"));
+    EXPECT_EQ(w->vasOnline->Text(hcTime, 3), QStringLiteral("   58.40"));
+    typeLap(6, 3, QStringLiteral("5x.40"));
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 3), QString());
+    EXPECT_EQ(w->vasOnline->Text(hcTime, 3), QString());
+}

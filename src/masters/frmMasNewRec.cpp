@@ -101,7 +101,7 @@ frmMasNewRec::frmMasNewRec(QWidget* parent) : QWidget(parent)
     ui::placeTwips(Option2, 1050, 270, 1300, 280);
     Option1->setChecked(true);
     CmdExit = gridframe::makeButton(Frame1, "CmdExit", QStringLiteral("実行 (F4)"), 1365, 375);
-    ui::placeTwips(CmdExit, 2340, 240, 1365, 375);
+    ui::placeTwips(CmdExit, 2370, 240, 1365, 375);
     CmdSave = gridframe::makeButton(this, "CmdSave", QStringLiteral("保存 (F5)"), 1365, 510);
     ui::placeTwips(CmdSave, 8520, 6270, 1365, 510);
     CmdEnd = gridframe::makeButton(this, "CmdEnd", QStringLiteral("終了 (F10)"), 1365, 510);
@@ -139,7 +139,9 @@ ui::Grid* frmMasNewRec::makeGrid(const char* name, int cols)
     g->SetMaxCols(cols);
     const bool records = cols == 8;
     const char* titles[] = {"種目", "距離", "記録", "樹立日", "記録保持者", "所属", "会場"};
-    const double widths[] = {14, 9, records ? 8.0 : 10.0, 8, 18, 12, 20};
+    // The day, holder and venue columns share their widths so that a whole
+    // date shows.
+    const double widths[] = {14, 9, records ? 8.0 : 10.0, 10, 17, 12, 19};
     for (int c = 1; c < cols; ++c) {
         g->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
         g->SetColWidth(c, widths[c - 1]);

@@ -41,6 +41,7 @@ frmSetNew::frmSetNew(QWidget* parent) : QWidget(parent)
     vasCls->SetMaxCols(1);
     vasCls->SetColWidth(1, 16);
     vasCls->SetColHidden(0, true);
+    vasCls->SetRowHidden(0, true);
     vasCls->SetLock(1, -1, true);
     vasCls->setEditMenuEnabled(false);
 

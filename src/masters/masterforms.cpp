@@ -80,6 +80,7 @@ GridMaster::Setup shozokuSetup()
     s.table = QStringLiteral("所属");
     s.lock = 1017;
     s.printFrame = true;
+    s.printWidth = 2535;
     s.printer = printList;
     return s;
 }
@@ -89,7 +90,6 @@ frmMasShozoku::frmMasShozoku(QWidget* parent)
     : NumberedList(shozokuSetup(), QStringLiteral("所属番号"), QStringLiteral("所属名"), 16, 20, QStringLiteral("ヨミガナ"), 16)
 {
     setParent(parent);
-    print.Frame1->resize(ui::twipsToPixels(2535), ui::twipsToPixels(1200));
     CmdReLoad = gridframe::makeButton(this, "CmdReLoad", QStringLiteral("所属再割当 (F3)"), 2850, 375);
     connect(CmdReLoad, &QPushButton::clicked, this, &frmMasShozoku::CmdReLoad_Click);
     Form_Load();
@@ -152,6 +152,8 @@ GridMaster::Setup federationSetup()
                  {QStringLiteral("名称"), 18.75, ui::CellType::edit(24), QStringLiteral("加盟団体名称")}};
     s.readOnly = true;
     s.printFrame = true;
+    // Tall enough for 実行 under the two choices.
+    s.printWidth = 3030;
     s.printer = printList;
     return s;
 }
@@ -159,7 +161,6 @@ GridMaster::Setup federationSetup()
 
 frmMasDantai2::frmMasDantai2(QWidget* parent) : GridMaster(federationSetup(), parent)
 {
-    print.Frame1->resize(ui::twipsToPixels(3030), ui::twipsToPixels(975));
     Form_Load();
 }
 

@@ -4,10 +4,19 @@
 
 #include "core/db/meetdb.h"
 #include "masters/masterforms.h"
+#include "masters/registermasters.h"
 #include "masters/shozokuassign.h"
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "../support/stubmain.h"
+#include "reports/listing/listing.h"
+#include "reports/frmpreview.h"
+#include "reports/mdlreport.h"
 #include "platform/db/dao.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 using masters::frmMasDantai;
 using masters::frmMasShozoku;
@@ -246,6 +255,40 @@ TEST_F(Reassignment, AnErrorRollsEverythingBack)
     EXPECT_TRUE(boxes.prompts()[0].startsWith("[funShozokuAssign:")) << boxes.prompts()[0].toStdString();
     EXPECT_EQ(stored(QStringLiteral("所属"), QStringLiteral("所属番号"), QStringLiteral("所属名")), QStringList{"50:旧"});
     EXPECT_EQ(slots(1), "99,99,99");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NumberedLists, F4PreviewsTheOrganisationListDrawnFromTheGridUnsavedRowsIncluded)
+{
+    ui::MsgBoxScript boxes;
+    StubMainForm main;
+    IMainForm* saved = glngMainForm;
+    glngMainForm = &main;
+    masters::registerForms();
+    mdlReport::registerReportForms();
+    reports::listing::registerRenderers();
+    addDantai(1, QStringLiteral("東京"));
+    auto* w = static_cast<frmMasDantai*>(forms::showForm(QStringLiteral("frmMasDantai")));
+    ASSERT_NE(w, nullptr);
+    for (int i = 2; i <= 120; ++i) {
+        w->vasData->SetMaxRows(i + 1);
+        w->vasData->SetText(2, i, QStringLiteral("未保存%1").arg(i));
+    }
+    w->print.Option2->setChecked(true);
+    sendKey(w, Qt::Key_F4);
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(" ").toStdString();
+    EXPECT_EQ(mdlReport::gRpt().gstrRptID, "Rpt020100");
+    auto* preview = qobject_cast<frmPreview*>(forms::findForm(QStringLiteral("frmPreview")));
+    ASSERT_NE(preview, nullptr);
+    preview->DrawPreview();
+    EXPECT_EQ(preview->pageCount(), 2) << "120 rows, 100 a page";
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    for (const auto& child : main.children)
+        if (child) delete child.data();
+    glngMainForm = saved;
 }
 
 } // namespace

@@ -144,7 +144,7 @@ GridMaster::GridMaster(Setup setup, QWidget* parent) : QWidget(parent), m_setup(
     CmdEnd = gridframe::makeButton(this, "CmdEnd", QStringLiteral("終了 (F10)"), 1365, 510);
     connect(CmdEnd, &QPushButton::clicked, this, &GridMaster::CmdEnd_Click);
     if (m_setup.printFrame)
-        print = gridframe::makePrintFrame(this, 2895, 1200, [this](bool) { CmdExit_Click(); });
+        print = gridframe::makePrintFrame(this, m_setup.printWidth, m_setup.printHeight, [this](bool) { CmdExit_Click(); });
 
     // F3 to F10 reach the buttons carrying them.
     ui::installFunctionKeys(this);

@@ -91,6 +91,7 @@ public:
         int lock = 0;              // the save's write lock
         bool readOnly = false;     // a list: no editing, saving or question; rows locked
         bool printFrame = false;
+        int printWidth = 2895, printHeight = 1200;   // the print frame, twips
         bool reloadAfterSave = true;
         QString savedText = QStringLiteral("入力内容を保存しました");
         // 実行 (F4): prints (true) or previews (false) the window's list.

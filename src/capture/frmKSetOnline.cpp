@@ -149,6 +149,8 @@ void frmKSetOnline::Form_Load()
 {
     m_resetReceived = false;
     m_resultsReceived = false;
+    // Until this load succeeds the grids hold no heat a store may write.
+    m_loaded = false;
     if (!records::funGetGameSetting(m_game))
         return;
     TrapErrors(QStringLiteral("Form_Load"), [&] {

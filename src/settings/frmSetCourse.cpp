@@ -70,26 +70,28 @@ frmSetCourse::~frmSetCourse() = default;
 
 void frmSetCourse::buildControls()
 {
+    // Places in twips of the window's inner area (W by H).
+    const int W = 8200, H = 6465;
     auto* suiro = new QGroupBox(QStringLiteral("使用水路"), this);
-    suiro->setGeometry(8, 6, 200, 134);
+    ui::placeTwips(suiro, 120, 90, 3000, 2010);
     const char* const roundLabels[] = {nullptr, "予選", "準決勝", "決勝", "ﾀｲﾑ決勝"};
     for (int i = 1; i <= 4; ++i) {
         auto* l = new QLabel(QString::fromUtf8(roundLabels[i]), suiro);
-        l->setGeometry(10, 20 + (i - 1) * 28, 70, 22);
+        ui::placeTwips(l, 150, 300 + (i - 1) * 420, 1050, 330);
         cmbSuiro[i] = new QComboBox(suiro);
         cmbSuiro[i]->setObjectName(QStringLiteral("cmbSuiro%1").arg(i));
-        cmbSuiro[i]->setGeometry(86, 20 + (i - 1) * 28, 100, 22);
+        ui::placeTwips(cmbSuiro[i], 1290, 300 + (i - 1) * 420, 1500, 330);
         connect(cmbSuiro[i], &QComboBox::currentIndexChanged, this, [this, i] { cmbSuiro_Click(i); });
     }
 
     auto* pool = new QGroupBox(QStringLiteral("プール"), this);
-    pool->setGeometry(8, 146, 200, 120);
+    ui::placeTwips(pool, 120, 2190, 3000, 1800);
     auto* poolGroup = new QButtonGroup(this);
     const char* const poolNames[] = {nullptr, "屋内・長水路", "屋外・長水路", "屋内・短水路", "屋外・短水路"};
     for (int i = 1; i <= 4; ++i) {
         optPool[i] = new QRadioButton(QString::fromUtf8(poolNames[i]), pool);
         optPool[i]->setObjectName(QStringLiteral("optPool%1").arg(i));
-        optPool[i]->setGeometry(12, 20 + (i - 1) * 24, 170, 22);
+        ui::placeTwips(optPool[i], 180, 300 + (i - 1) * 360, 2550, 330);
         poolGroup->addButton(optPool[i], i);
     }
     optPool[1]->setChecked(true);
@@ -99,13 +101,13 @@ void frmSetCourse::buildControls()
     });
 
     auto* tach = new QGroupBox(QStringLiteral("タッチ板"), this);
-    tach->setGeometry(8, 272, 200, 50);
+    ui::placeTwips(tach, 120, 4080, 3000, 750);
     auto* tachGroup = new QButtonGroup(this);
     optTach[1] = new QRadioButton(QStringLiteral("両側"), tach);
     optTach[2] = new QRadioButton(QStringLiteral("片側"), tach);
     for (int i = 1; i <= 2; ++i) {
         optTach[i]->setObjectName(QStringLiteral("optTach%1").arg(i));
-        optTach[i]->setGeometry(12 + (i - 1) * 90, 20, 80, 22);
+        ui::placeTwips(optTach[i], 180 + (i - 1) * 1350, 300, 1200, 330);
         tachGroup->addButton(optTach[i], i);
     }
     optTach[1]->setChecked(true);
@@ -115,35 +117,35 @@ void frmSetCourse::buildControls()
     });
 
     const auto choice = settings::makePrintChoice(this, [this] { CmdExit_Click(); });
-    choice.frame->setGeometry(8, 328, 200, 90);
+    ui::placeTwips(choice.frame, 120, 4920, 3000, 1350);
     Option1 = choice.print;
-    Option1->setGeometry(12, 20, 80, 22);
+    ui::placeTwips(Option1, 180, 300, 1200, 330);
     Option2 = choice.preview;
-    Option2->setGeometry(96, 20, 100, 22);
+    ui::placeTwips(Option2, 1440, 300, 1500, 330);
     CmdExit = choice.run;
-    CmdExit->setGeometry(12, 50, 176, 30);
+    ui::placeTwips(CmdExit, 180, 750, 2640, 450);
 
     // The lane grid: label, check box and ten options per lane.
     // Ten digit columns beside the lane and its check box, all inside the window.
-    const int x0 = 216, y0 = 6, rowH = 27, colW = 23;
+    const int x0 = 3240, y0 = 90, rowH = 405, colW = 345;
     auto* head = new QLabel(QStringLiteral("ｺｰｽ"), this);
-    head->setGeometry(x0, y0 + 18, 30, 20);
+    ui::placeTwips(head, x0, y0 + 270, 450, 300);
     auto* use = new QLabel(QStringLiteral("使用有無"), this);
-    use->setGeometry(x0 + 30, y0 + 18, 56, 20);
+    ui::placeTwips(use, x0 + 450, y0 + 270, 840, 300);
     auto* boxHead = new QLabel(QStringLiteral("レーンボックス設定値"), this);
-    boxHead->setGeometry(x0 + 90, y0, 10 * colW, 18);
+    ui::placeTwips(boxHead, x0 + 1350, y0, 10 * colW, 270);
     for (int c = 0; c < 10; ++c) {
         auto* l = new QLabel(c < 9 ? fullWidthNumber(c + 1) : QStringLiteral("10"), this);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(x0 + 90 + c * colW, y0 + 18, colW, 20);
+        ui::placeTwips(l, x0 + 1350 + c * colW, y0 + 270, colW, 300);
     }
     for (int lane = 1; lane <= 10; ++lane) {
-        const int y = y0 + 40 + (lane - 1) * rowH;
+        const int y = y0 + 600 + (lane - 1) * rowH;
         auto* l = new QLabel(lane < 10 ? fullWidthNumber(lane) : QStringLiteral("10"), this);
-        l->setGeometry(x0 + 4, y, 26, 22);
+        ui::placeTwips(l, x0 + 60, y, 390, 330);
         chkCourse[lane] = new QCheckBox(this);
         chkCourse[lane]->setObjectName(QStringLiteral("chkCourse%1").arg(lane));
-        chkCourse[lane]->setGeometry(x0 + 48, y, 22, 22);
+        ui::placeTwips(chkCourse[lane], x0 + 720, y, 330, 330);
         chkCourse[lane]->setChecked(true);
         auto* group = new QButtonGroup(this);
         m_laneGroups[lane] = group;
@@ -152,7 +154,7 @@ void frmSetCourse::buildControls()
             o->setObjectName(QStringLiteral("opt%1_%2").arg(lane).arg(digit));
             // Digits 1 to 9 stand in the columns "１" to "９", digit 0 in "10".
             const int col = digit == 0 ? 9 : digit - 1;
-            o->setGeometry(x0 + 90 + col * colW + 2, y, 20, 22);
+            ui::placeTwips(o, x0 + 1350 + col * colW + 30, y, 300, 330);
             group->addButton(o, digit);
             optLane[lane][digit] = o;
         }
@@ -166,11 +168,11 @@ void frmSetCourse::buildControls()
 
     CmdSave = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
-    CmdSave->setGeometry(width() - 236, height() - 40, 110, 32);
+    ui::placeTwips(CmdSave, W - 3540, H - 600, 1650, 480);
     connect(CmdSave, &QPushButton::clicked, this, &frmSetCourse::CmdSave_Click);
     CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
     CmdEnd->setObjectName(QStringLiteral("CmdEnd"));
-    CmdEnd->setGeometry(width() - 120, height() - 40, 110, 32);
+    ui::placeTwips(CmdEnd, W - 1800, H - 600, 1650, 480);
     connect(CmdEnd, &QPushButton::clicked, this, &frmSetCourse::CmdEnd_Click);
 }
 

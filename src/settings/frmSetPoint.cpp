@@ -20,9 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -30,7 +28,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <map>
 
 namespace {
@@ -114,10 +111,6 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
     Option1 = choice.print;
     Option2 = choice.preview;
     CmdExit = choice.run;
-    auto* pl = new QHBoxLayout(printFrame);
-    pl->addWidget(Option1);
-    pl->addWidget(Option2);
-    pl->addWidget(CmdExit);
     cmdClear = new QPushButton(QStringLiteral("集計ポイントクリア (F7)"), this);
     CmdSave = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
@@ -125,21 +118,21 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
     connect(CmdSave, &QPushButton::clicked, this, &frmSetPoint::CmdSave_Click);
     connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
 
-    auto* top = new QVBoxLayout(this);
-    for (OptionGroup* g : all)
-        top->addWidget(g);
-    auto* lower = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addWidget(cmbPoint);
-    left->addWidget(FLDV);
-    left->addWidget(Check1);
-    left->addWidget(printFrame);
-    left->addStretch();
-    left->addWidget(cmdClear);
-    left->addWidget(CmdSave);
-    left->addWidget(CmdEnd);
-    lower->addLayout(left);
-    auto* boxes = new QGridLayout;
+    // Places in twips: the six option frames from the top; below them on
+    // the left the table list, its name, the relay check, the print frame
+    // and the buttons; on the right two columns of ten point boxes.
+    for (int i = 0; i < oCount; ++i)
+        ui::placeTwips(all[i], 165, 165 + i * 735, 6465, 645);
+    ui::placeTwips(cmbPoint, 165, 4575, 3750, 330);
+    ui::placeTwips(FLDV, 165, 4995, 3750, 330);
+    ui::placeTwips(Check1, 165, 5415, 3750, 300);
+    ui::placeTwips(printFrame, 165, 5805, 3750, 945);
+    ui::placeTwips(Option1, 180, 450, 735, 300);
+    ui::placeTwips(Option2, 1005, 450, 1275, 300);
+    ui::placeTwips(CmdExit, 2370, 435, 1200, 330);
+    ui::placeTwips(cmdClear, 165, 7635, 3750, 330);
+    ui::placeTwips(CmdSave, 165, 8055, 3750, 330);
+    ui::placeTwips(CmdEnd, 165, 8475, 3750, 330);
     const QString fullDigits = QStringLiteral("１２３４５６７８９");
     for (int i = 0; i < 20; ++i) {
         FLD[i] = new QLineEdit(this);
@@ -148,11 +141,10 @@ frmSetPoint::frmSetPoint(QWidget* parent) : QWidget(parent)
         FLD[i]->setAlignment(Qt::AlignRight);
         FLD[i]->installEventFilter(this);
         const QString label = i < 9 ? QString(fullDigits[i]) + QStringLiteral("位") : QString::number(i + 1) + QStringLiteral("位");
-        boxes->addWidget(new QLabel(label, this), i % 10, (i / 10) * 2);
-        boxes->addWidget(FLD[i], i % 10, (i / 10) * 2 + 1);
+        const int left = i < 10 ? 4005 : 5355, top = 4575 + (i % 10) * 420;
+        ui::placeTwips(new QLabel(label, this), left, top, 420, 330);
+        ui::placeTwips(FLD[i], left + 510, top, 750, 330);
     }
-    lower->addLayout(boxes);
-    top->addLayout(lower);
 
     // The window sees F4, F5, F7 and F10 before its controls.
     ui::installFunctionKeys(this);

@@ -19,9 +19,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -97,15 +95,12 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
         t->setFocusPolicy(Qt::NoFocus);
         t->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; color: black; }"));
     }
-    auto* rl = new QGridLayout(records);
-    rl->addWidget(new QLabel(QStringLiteral("上段"), records), 0, 0);
-    rl->addWidget(Combo1, 0, 1);
-    rl->addWidget(Text1, 0, 2);
-    rl->addWidget(new QLabel(QStringLiteral("下段"), records), 1, 0);
-    rl->addWidget(Combo2, 1, 1);
-    rl->addWidget(Text2, 1, 2);
-    rl->setColumnStretch(1, 3);
-    rl->setColumnStretch(2, 2);
+    ui::placeTwips(new QLabel(QStringLiteral("上段"), records), 180, 435, 360, 300);
+    ui::placeTwips(Combo1, 630, 435, 4455, 300);
+    ui::placeTwips(Text1, 5175, 435, 2970, 300);
+    ui::placeTwips(new QLabel(QStringLiteral("下段"), records), 180, 825, 360, 300);
+    ui::placeTwips(Combo2, 630, 825, 4455, 300);
+    ui::placeTwips(Text2, 5175, 825, 2970, 300);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Text1->setText(funCombo(Combo1)); });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Text2->setText(funCombo(Combo2)); });
 
@@ -114,35 +109,33 @@ frmSetPrint::frmSetPrint(QWidget* parent) : QWidget(parent)
     Option1 = choice.print;
     Option2 = choice.preview;
     CmdExit = choice.run;
-    auto* pl = new QHBoxLayout(printFrame);
-    pl->addWidget(Option1);
-    pl->addWidget(Option2);
-    pl->addWidget(CmdExit);
     Command1 = new QPushButton(QStringLiteral("保存 (F5)"), this);
     CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
     connect(Command1, &QPushButton::clicked, this, &frmSetPrint::Command1_Click);
     connect(CmdEnd, &QPushButton::clicked, this, [this] { close(); });
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setSpacing(4);
-    grid->addWidget(optPrint[1], 0, 0);
-    grid->addWidget(optPrint[2], 0, 1);
-    grid->addWidget(optPrint[3], 0, 2);
-    grid->addWidget(optPrint[4], 1, 0);
-    grid->addWidget(optPrint[9], 1, 1);
-    grid->addWidget(optPrint[8], 1, 2);
-    grid->addWidget(optPrint[5], 2, 0, 1, 2);
-    grid->addWidget(optPrint[10], 2, 2);
-    grid->addWidget(optPrint[6], 3, 0, 1, 2);
-    grid->addWidget(optPrint[7], 4, 0, 1, 2);
-    grid->addWidget(records, 5, 0, 1, 3);
-    grid->addWidget(printFrame, 6, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(CmdEnd);
-    grid->addLayout(buttons, 7, 0, 1, 3);
+    // Places in twips: three columns of option frames, the record lines,
+    // the print frame and the two buttons at the bottom right.
+    const int col[] = {90, 2880, 5685};
+    const int row[] = {60, 765, 1470, 2175, 2880};
+    const int narrow = 2730, wide = 5535, h = 645;
+    ui::placeTwips(optPrint[1], col[0], row[0], narrow, h);
+    ui::placeTwips(optPrint[2], col[1], row[0], narrow + 15, h);
+    ui::placeTwips(optPrint[3], col[2], row[0], narrow, h);
+    ui::placeTwips(optPrint[4], col[0], row[1], narrow, h);
+    ui::placeTwips(optPrint[9], col[1], row[1], narrow + 15, h);
+    ui::placeTwips(optPrint[8], col[2], row[1], narrow, h);
+    ui::placeTwips(optPrint[5], col[0], row[2], wide, h);
+    ui::placeTwips(optPrint[10], col[2], row[2], narrow, h);
+    ui::placeTwips(optPrint[6], col[0], row[3], wide, h);
+    ui::placeTwips(optPrint[7], col[0], row[4], wide, h);
+    ui::placeTwips(records, 90, 3585, 8325, 1290);
+    ui::placeTwips(printFrame, 90, 4935, wide, 945);
+    ui::placeTwips(Option1, 180, 450, 1665, 300);
+    ui::placeTwips(Option2, 1935, 450, 1665, 300);
+    ui::placeTwips(CmdExit, 3690, 435, 1665, 330);
+    ui::placeTwips(Command1, 5955, 5940, 1200, 330);
+    ui::placeTwips(CmdEnd, 7215, 5940, 1200, 330);
 
     // The window sees F4, F5 and F10 before its controls.
     ui::installFunctionKeys(this);

@@ -1,24 +1,25 @@
 #include "settings/optiongroup.h"
 
+#include "platform/ui/twips.h"
+
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 OptionGroup::OptionGroup(const QString& caption, const QStringList& choices, QWidget* parent)
     : QGroupBox(caption, parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 0, 6, 0);
-    layout->setSpacing(6);
+    // The buttons stand left to right in twips, each as wide as its caption.
     auto* group = new QButtonGroup(this);
+    int x = 135;
     for (int i = 0; i < choices.size(); ++i) {
         auto* b = new QRadioButton(choices[i], this);
-        layout->addWidget(b);
+        const int w = ui::pixelsToTwips(b->sizeHint().width());
+        ui::placeTwips(b, x, 300, w, 300);
+        x += w + 90;
         group->addButton(b, i + 1);
         m_buttons.push_back(b);
     }
-    layout->addStretch();
     connect(group, &QButtonGroup::idClicked, this, &OptionGroup::clicked);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/twips.h"
 
 #include <QApplication>
@@ -33,12 +34,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("選手個人登録");
 
-QString trimRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
+const char* const kDigits[] = {"１", "２", "３"};
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 int16_t int16(const QVariant& v, int16_t nullValue = 0)
@@ -272,7 +268,7 @@ void frmMasSensyuKo::ComboSet()
             c->addItem(QString(), 0);
             dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly);
             for (; !rs.IsEOF(); rs.MoveNext())
-                c->addItem(trimRight(text(rs.Value(1))), rs.Value(0).toInt());
+                c->addItem(vb::RTrim(text(rs.Value(1))), rs.Value(0).toInt());
         };
         fill(Combo4, QStringLiteral("SELECT 団体番号 AS No, 団体名 AS Label FROM 団体 ORDER BY 団体番号"));
         fill(Combo5, QStringLiteral("SELECT 加盟団体番号 AS No, 加盟団体名称 AS Label FROM 加盟団体 ORDER BY 加盟団体番号"));
@@ -282,7 +278,7 @@ void frmMasSensyuKo::ComboSet()
             dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT sGaku,iSort FROM mt1300 ORDER BY iSort"),
                                                       dao::dbOpenForwardOnly);
             for (; !rs.IsEOF(); rs.MoveNext())
-                Combo2->addItem(text(rs.Value(1)).trimmed() + QLatin1Char(':') + trimRight(text(rs.Value(0))));
+                Combo2->addItem(text(rs.Value(1)).trimmed() + QLatin1Char(':') + vb::RTrim(text(rs.Value(0))));
         }
         const entrygrid::Lists lists = entrygrid::readLists();
         setUpEntryGrid(lists.kinds, lists.distances, lists.classes);
@@ -312,15 +308,17 @@ void frmMasSensyuKo::Sensyu_Clear(typSensyu& s)
     s = typSensyu{};
 }
 
-void frmMasSensyuKo::Sensyu_ftoc(const dao::Recordset& rs, typSensyu& s)
+// The stored row as the change detection reads it: the school as stored,
+// not prefixed with its list number.
+typSensyu frmMasSensyuKo::storedRecord(const dao::Recordset& rs)
 {
+    typSensyu s;
     s.選手番号 = rs[QStringLiteral("選手番号")].toInt();
-    s.性別 = int16(rs[QStringLiteral("性別")], 1);
+    s.性別 = int16_t(rs[QStringLiteral("性別")].toInt());
     s.氏名 = text(rs[QStringLiteral("氏名")]);
     s.カナ = text(rs[QStringLiteral("カナ")]);
-    const char* digits[] = {"１", "２", "３"};
     for (int k = 0; k < 3; ++k) {
-        const QString d = QString::fromUtf8(digits[k]);
+        const QString d = QString::fromUtf8(kDigits[k]);
         s.所属[k] = int16(rs[QStringLiteral("所属") + d]);
         s.所属名称[k] = text(rs[QStringLiteral("所属名称") + d]);
         s.所属名称カナ[k] = text(rs[QStringLiteral("所属名称") + d + QStringLiteral("カナ")]);
@@ -328,14 +326,7 @@ void frmMasSensyuKo::Sensyu_ftoc(const dao::Recordset& rs, typSensyu& s)
     s.主所属 = int16(rs[QStringLiteral("主所属")], 4);
     if (s.主所属 < 1)
         s.主所属 = 4;
-    const QVariant school = rs[QStringLiteral("学校")];
-    if (school.isNull()) {
-        s.学校.clear();
-    } else {
-        dao::Recordset g = gdbMeet.OpenRecordset(QStringLiteral("SELECT iSort FROM mt1300 WHERE sGaku = ?"),
-                                                 dao::dbOpenSnapshot, dao::Params{trimRight(school.toString())});
-        s.学校 = g.IsEOF() ? QStringLiteral("5:一般") : text(g.Value(0)).trimmed() + QLatin1Char(':') + school.toString();
-    }
+    s.学校 = text(rs[QStringLiteral("学校")]);
     s.学年 = int16(rs[QStringLiteral("学年")]);
     const QString birth = text(rs[QStringLiteral("生年月日")]);
     s.生年月日 = birth.isEmpty() ? QStringLiteral("____/__/__") : birth;
@@ -345,6 +336,19 @@ void frmMasSensyuKo::Sensyu_ftoc(const dao::Recordset& rs, typSensyu& s)
     s.加盟団体番号 = int16(rs[QStringLiteral("加盟団体番号")]);
     s.新日水連コード = text(rs[QStringLiteral("新日水連コード")]);
     s.登録団体 = text(rs[QStringLiteral("登録団体")]);
+    return s;
+}
+
+void frmMasSensyuKo::Sensyu_ftoc(const dao::Recordset& rs, typSensyu& s)
+{
+    s = storedRecord(rs);
+    // The school list's items carry the level's sort number in front.
+    const QVariant school = rs[QStringLiteral("学校")];
+    if (school.isNull())
+        return;
+    dao::Recordset g = gdbMeet.OpenRecordset(QStringLiteral("SELECT iSort FROM mt1300 WHERE sGaku = ?"),
+                                             dao::dbOpenSnapshot, dao::Params{vb::RTrim(school.toString())});
+    s.学校 = g.IsEOF() ? QStringLiteral("5:一般") : text(g.Value(0)).trimmed() + QLatin1Char(':') + school.toString();
 }
 
 void frmMasSensyuKo::Sensyu_ctod(const typSensyu& s)

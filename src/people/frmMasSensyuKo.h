@@ -80,6 +80,8 @@ public:
 
     // ---- the record and the screen --------------------------------------
     static void Sensyu_Clear(typSensyu& s);
+    // The row as stored (the school as its plain name).
+    static typSensyu storedRecord(const dao::Recordset& rs);
     void Sensyu_ftoc(const dao::Recordset& rs, typSensyu& s);
     void Sensyu_ctod(const typSensyu& s);
     void Disp_Clear();
@@ -122,6 +124,9 @@ public:
     void Text16_LostFocus();
     bool Text6_LostFocus();
     void Text7_Decode();
+    // Takes a typed registration number in: the leave question, then the
+    // swimmer of that number or a new registration. False when it stays.
+    bool moveToNumber(int32_t n);
     // Width check of a name-like box on leaving: true when it cut the text.
     bool widthCheck(QLineEdit* box, int width);
 

@@ -9,6 +9,7 @@
 #include "core/text/errbox.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 
@@ -16,13 +17,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QString trimRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
 
 using entrygrid::EntryTexts;
 using entrygrid::kEntrySql;
@@ -76,7 +70,7 @@ int16_t frmMasSensyuKo::Entry_check(int32_t no)
             const bool classShown = !g.ColHidden(ColClass);
             if (g.Text(ColKind, r) != e.kind || g.Text(ColDistance, r) != e.distance ||
                 (classShown && g.Text(ColClass, r) != e.klass) ||
-                trimRight(g.Text(ColTime, r)) != trimRight(e.time) ||
+                vb::RTrim(g.Text(ColTime, r)) != vb::RTrim(e.time) ||
                 (g.Value(ColAbsent, r).toInt() != 0) != e.absent) {
                 result = 1;
                 return;

@@ -324,6 +324,24 @@ void frmMasSensyuKo::Text7_Decode()
 
 // ---- the registration-number box -----------------------------------------
 
+bool frmMasSensyuKo::moveToNumber(int32_t n)
+{
+    m_inLeave = true;
+    const int16_t stay = Sensyu_Leave_check(mintSensyuNo);
+    m_inLeave = false;
+    if (stay != 0)
+        return false;
+    if (showSwimmer(n)) {
+        GetListUp2(n);
+    } else {
+        Disp_Clear();
+        Entry_Clear();
+    }
+    mintSensyuNo = n;
+    takeLoaded();
+    return true;
+}
+
 void frmMasSensyuKo::Text3_Enter()
 {
     TrapErrors(QStringLiteral("Text3_KeyPress"), [this] {
@@ -336,23 +354,12 @@ void frmMasSensyuKo::Text3_Enter()
         }
         if (n != mintSensyuNo) {
             const QString typed = Text3->text();
-            m_inLeave = true;
-            const int16_t stay = Sensyu_Leave_check(mintSensyuNo);
-            m_inLeave = false;
-            if (stay != 0) {
+            // A new number starts from cleared fields, as leaving the box does.
+            if (!moveToNumber(n)) {
                 Text3->setText(typed);
                 Text3->setFocus();
                 return;
             }
-            // A new number starts from cleared fields, as leaving the box does.
-            if (showSwimmer(n)) {
-                GetListUp2(n);
-            } else {
-                Disp_Clear();
-                Entry_Clear();
-            }
-            mintSensyuNo = n;
-            takeLoaded();
         }
         (Option1[0]->isChecked() ? Option1[0] : Option1[1])->setFocus();
         Text3->setText(padded(n, 5));
@@ -373,23 +380,10 @@ void frmMasSensyuKo::Text3_LostFocus(bool toButton)
             Text3->setFocus();
             return;
         }
-        if (n != mintSensyuNo) {
-            m_inLeave = true;
-            const int16_t stay = Sensyu_Leave_check(mintSensyuNo);
-            m_inLeave = false;
-            if (stay != 0) {
-                Text3->clear();
-                Text3->setFocus();
-                return;
-            }
-            if (showSwimmer(n)) {
-                GetListUp2(n);
-            } else {
-                Disp_Clear();
-                Entry_Clear();
-            }
-            mintSensyuNo = n;
-            takeLoaded();
+        if (n != mintSensyuNo && !moveToNumber(n)) {
+            Text3->clear();
+            Text3->setFocus();
+            return;
         }
         Text3->setText(padded(n, 5));
     });

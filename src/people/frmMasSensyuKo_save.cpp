@@ -9,6 +9,7 @@
 #include "core/text/numconv.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
@@ -24,51 +25,8 @@ const QString kCaption = QStringLiteral("選手個人登録");
 const QString kNotStored = QStringLiteral("登録できませんでした、各項目を確認して下さい。");
 const QString kOtherTerminal = QStringLiteral("他の端末がデータを扱っているため処理しませんでした。");
 
-QString trimRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-int16_t int16(const QVariant& v, int16_t nullValue = 0)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty() ? nullValue : int16_t(v.toInt());
-}
-
 const char* const kDigits[] = {"１", "２", "３"};
-
-// The stored row as the change detection reads it: the school as stored,
-// not prefixed with its list number.
-typSensyu storedRecord(const dao::Recordset& rs)
-{
-    typSensyu s;
-    s.選手番号 = rs[QStringLiteral("選手番号")].toInt();
-    s.性別 = int16_t(rs[QStringLiteral("性別")].toInt());
-    s.氏名 = text(rs[QStringLiteral("氏名")]);
-    s.カナ = text(rs[QStringLiteral("カナ")]);
-    for (int k = 0; k < 3; ++k) {
-        const QString d = QString::fromUtf8(kDigits[k]);
-        s.所属[k] = int16(rs[QStringLiteral("所属") + d]);
-        s.所属名称[k] = text(rs[QStringLiteral("所属名称") + d]);
-        s.所属名称カナ[k] = text(rs[QStringLiteral("所属名称") + d + QStringLiteral("カナ")]);
-    }
-    s.主所属 = int16(rs[QStringLiteral("主所属")], 4);
-    if (s.主所属 < 1)
-        s.主所属 = 4;
-    s.学校 = text(rs[QStringLiteral("学校")]);
-    s.学年 = int16(rs[QStringLiteral("学年")]);
-    const QString birth = text(rs[QStringLiteral("生年月日")]);
-    s.生年月日 = birth.isEmpty() ? QStringLiteral("____/__/__") : birth;
-    s.団体番号 = int16(rs[QStringLiteral("団体番号")]);
-    s.日水連コード = text(rs[QStringLiteral("日水連コード")]);
-    s.検索コード = text(rs[QStringLiteral("検索コード")]);
-    s.加盟団体番号 = int16(rs[QStringLiteral("加盟団体番号")]);
-    s.新日水連コード = text(rs[QStringLiteral("新日水連コード")]);
-    s.登録団体 = text(rs[QStringLiteral("登録団体")]);
-    return s;
-}
 
 } // namespace
 
@@ -91,23 +49,23 @@ int16_t frmMasSensyuKo::Sensyu_check(int32_t no)
         if (rs.IsEOF())
             s.選手番号 = no;
         else
-            s = storedRecord(rs);
+            s = frmMasSensyuKo::storedRecord(rs);
         auto differs = [&]() {
             if (s.性別 != 1 && s.性別 != 2)
                 return true;
             if (!Option1[s.性別 - 1]->isChecked())
                 return true;
-            if (trimRight(ImText1->text()) != trimRight(s.氏名) || trimRight(Text5->text()) != trimRight(s.カナ))
+            if (vb::RTrim(ImText1->text()) != vb::RTrim(s.氏名) || vb::RTrim(Text5->text()) != vb::RTrim(s.カナ))
                 return true;
             for (int k = 0; k < 3; ++k)
-                if (ToInteger(AffNo[k]->text()) != s.所属[k] || trimRight(AffName[k]->text()) != trimRight(s.所属名称[k]) ||
-                    trimRight(AffKana[k]->text()) != trimRight(s.所属名称カナ[k]))
+                if (ToInteger(AffNo[k]->text()) != s.所属[k] || vb::RTrim(AffName[k]->text()) != vb::RTrim(s.所属名称[k]) ||
+                    vb::RTrim(AffKana[k]->text()) != vb::RTrim(s.所属名称カナ[k]))
                     return true;
             if (s.主所属 > 4 || !Option3[s.主所属]->isChecked())
                 return true;
             if (schoolText() != s.学校.trimmed())
                 return true;
-            const int grade = trimRight(Text16->text()).isEmpty() ? 0 : ToInteger(Text16->text());
+            const int grade = vb::RTrim(Text16->text()).isEmpty() ? 0 : ToInteger(Text16->text());
             if (grade != s.学年)
                 return true;
             const QString birth = QDate::fromString(Text6->Text(), QStringLiteral("yyyy/MM/dd")).isValid()
@@ -117,7 +75,7 @@ int16_t frmMasSensyuKo::Sensyu_check(int32_t no)
                 return true;
             if (ToInteger(Text14->text()) != s.団体番号 || Text7->text() != s.日水連コード ||
                 Text17->text() != s.検索コード || ToInteger(Text15->text()) != s.加盟団体番号 ||
-                Text10->text() != s.新日水連コード || trimRight(Text4->text()) != trimRight(s.登録団体))
+                Text10->text() != s.新日水連コード || vb::RTrim(Text4->text()) != vb::RTrim(s.登録団体))
                 return true;
             return false;
         };

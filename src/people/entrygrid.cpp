@@ -164,6 +164,15 @@ void write(const ui::Grid& g, int32_t no, int sex)
     }
 }
 
+int32_t codeOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int32_t n = (colon < 0 ? t : t.left(colon)).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
 bool clearBlock(ui::Grid& g)
 {
     const int c1 = g.SelBlockCol() < 1 ? 1 : g.SelBlockCol();

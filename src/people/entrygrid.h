@@ -47,6 +47,10 @@ bool check(ui::Grid& g);
 // The swimmer's entries as the grid holds them (throws).
 void write(const ui::Grid& g, int32_t no, int sex);
 
+// The number before the first ":" of a list text, or of the whole text when
+// it has none (a typed number); 0 for a blank text or no number.
+int32_t codeOf(const QString& text);
+
 // Empties the unlocked cells of the selected block but the buttons; true
 // when a cell was emptied.
 bool clearBlock(ui::Grid& g);

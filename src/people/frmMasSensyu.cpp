@@ -685,7 +685,7 @@ void frmMasSensyu::affiliationLookup(int col, int row)
         g.SetText(col, row, QString());
         return;
     }
-    const int32_t no = records::funMojiCov(QStringLiteral("ComboSplit"), g.Text(col, row)).toInt();
+    const int32_t no = entrygrid::codeOf(g.Text(col, row));
     g.SetText(col, row, QString::number(no));
     dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 所属 WHERE 所属番号 = ?"), dao::dbOpenForwardOnly,
                                               dao::Params{no});

@@ -4,6 +4,7 @@
 #include "core/app/formtraits.h"
 #include "people/frmMasSensyu.h"
 #include "people/frmMasSensyuKo.h"
+#include "people/frmMasTeam.h"
 #include "people/entrygrid.h"
 #include "reports/mdlreport.h"
 #include "platform/ui/msgbox.h"
@@ -51,6 +52,18 @@ void registerForms()
     l.unsaved = formtraits::unsavedOf<frmMasSensyu>([](frmMasSensyu& w) { return w.GetUPD() || w.GetEntryUPD(); });
     l.closeOrder = 30;
     formtraits::registerTraits(QString::fromUtf8(kFrmMasSensyu), l);
+
+    // The relay teams: the commands act on the team grid; print and preview
+    // give the relay-team list of the grid as it stands.
+    forms::registerForm(QString::fromUtf8(kFrmMasTeam), [] { return static_cast<QWidget*>(new frmMasTeam); });
+    formtraits::Traits tm;
+    tm.editTarget = formtraits::editTargetOf<frmMasTeam>([](frmMasTeam& w, formtraits::EditCmd) {
+        return formtraits::gridRows(w.vasData, frmMasTeam::ColCut, [&w] { w.LetUPD(true); });
+    });
+    tm.print = mdlReport::printsReport(QStringLiteral("Rpt020800"));
+    tm.unsaved = formtraits::unsavedOf<frmMasTeam>([](frmMasTeam& w) { return w.GetUPD(); });
+    tm.closeOrder = 40;
+    formtraits::registerTraits(QString::fromUtf8(kFrmMasTeam), tm);
 }
 
 } // namespace people

@@ -406,16 +406,17 @@ bool GridMaster::funUpdate(int row, bool deletions)
             rs.Close();
             return found;
         };
-        if (stored != 0 && target != stored) {
+        if (target != stored) {
             // A stored row given another number moves its record there; it
-            // never leaves a second record behind, nor takes one over.
+            // never leaves a second record behind, nor takes one over; a new
+            // row never takes over a stored record either.
             if (exists(target)) {
                 ui::MsgBox(QString::number(row) + QStringLiteral("行目の番号") + QString::number(target)
                                + QStringLiteral("はすでに登録されています。正しく設定してください。"),
                            ui::vbOKOnly, QStringLiteral("[Warning]"));
                 return false;
             }
-            if (exists(stored))
+            if (stored != 0 && exists(stored))
                 gdbMeet.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + key + QStringLiteral(" = ? WHERE ")
                                     + key + QStringLiteral(" = ?"),
                                 dao::Params{target, stored});
@@ -498,7 +499,8 @@ bool GridMaster::SaveData()
     }
     m_given.clear();
     guarded::Save save;
-    save.locks = {m_setup.lock};
+    if (m_setup.lock != 0)
+        save.locks = {m_setup.lock};
     save.stale = [this] { return m_loaded.changed(keysToWrite()); };
     save.accept = [this] { m_loaded.take(keysToWrite()); };
     save.reload = [this] {

@@ -88,7 +88,7 @@ public:
         int band = 1500;           // twips kept under the grid for the buttons
         QString table, key;        // the table and its key field
         QList<GridColumn> columns; // columns 1 to n; the marker column follows
-        int lock = 0;              // the save's write lock
+        int lock = 0;              // the save's write lock; 0: none
         bool readOnly = false;     // a list: no editing, saving or question; rows locked
         bool printFrame = false;
         int printWidth = 2895, printHeight = 1200;   // the print frame, twips

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace competition {
@@ -158,14 +159,15 @@ void frmKSetOrder::buildGrids()
         if (vasData_KeyDown(*key))
             *key = 0;
     });
-    connect(vasData, &ui::Grid::LeaveCell, this, [this](int, int row, int, int newRow, bool*) {
-        if (newRow < 1 || newRow == row)
+    // Every move of the cursor to another lane, by the operator or by the
+    // window, moves the marker and shows that lane's legs.
+    connect(vasData, &QTableWidget::currentCellChanged, this, [this](int row, int, int prevRow, int) {
+        if (row < 0 || row == prevRow)
             return;
-        markRow(vasData, row, kWhite);
-        markRow(vasData, newRow, kCyan);
+        markRow(vasData, prevRow + 1, kWhite);
+        markRow(vasData, row + 1, vasData->hasFocus() ? kCyan : kPink);
         if (m_table == 2)
-            for (int k = 1; k <= 4; ++k)
-                subSensyu(ColLeg1 + k - 1, newRow, k);
+            showLegs(row + 1);
     });
     connect(vasData, &ui::Grid::DblClick, this, [this](int, int row) {
         if (m_table != 2 || vasData->Text(ColShozoku, row).trimmed().isEmpty())
@@ -185,6 +187,13 @@ void frmKSetOrder::buildGrids()
     display(vasData2, 2);
     display(vasData2, 3);
     vasData2->setEditMenuEnabled(false);
+    for (ui::Grid* g : {vasData2, vasData3})
+        connect(g, &QTableWidget::currentCellChanged, this, [this, g](int row, int, int prevRow, int) {
+            if (row < 0 || row == prevRow)
+                return;
+            markRow(g, prevRow + 1, kWhite);
+            markRow(g, row + 1, g->hasFocus() ? kCyan : kPink);
+        });
     connect(vasData2, &ui::Grid::Change, this, &frmKSetOrder::vasData2_Change);
     connect(vasData2, &ui::Grid::KeyDown, this, [this](int*, Qt::KeyboardModifiers) {
         if (vasData2->ActiveCol() == 1)
@@ -283,13 +292,11 @@ void frmKSetOrder::Form_Load()
         if (!GetListUp(m_uid, m_kumi))
             return;
         if (m_table == 2)
-            for (int k = 1; k <= 4; ++k)
-                subSensyu(ColLeg1 + k - 1, 1, k);
+            showLegs(1);
         subHoketu();
         vasData->SetText(0, 0, QStringLiteral("ｺｰｽ"));
         m_upd = m_hoketuUpd = false;
         takeLoaded();
-        forms::showForm(QString::fromUtf8(competition::kFrmKSetSearch), forms::Show::Shown);
     });
 }
 
@@ -299,13 +306,16 @@ void frmKSetOrder::showEvent(QShowEvent* e)
     if (m_placed)
         return;
     m_placed = true;
-    // At the left edge under the programme list, as wide as the main window.
-    if (QWidget* frame = parentWidget()) {
-        const int areaWidth = frame->parentWidget() ? frame->parentWidget()->width() : frame->width();
+    // At the left edge under the programme list, as wide as the main
+    // window's inner width.
+    if (QWidget* frame = parentWidget(); frame && glngMainForm) {
         frame->move(0, ui::twipsToPixels(4695));
-        const int h = HScroll->geometry().bottom() + ui::twipsToPixels(4500);
-        frame->resize(areaWidth, h + (frame->height() - height()));
+        const int h = HScroll->geometry().bottom() + 1 + ui::twipsToPixels(4500);
+        frame->resize(glngMainForm->innerWidth(), h + (frame->height() - height()));
     }
+    // The pop-up finds this window among the open ones only once it is shown.
+    if (m_loaded)
+        forms::showForm(QString::fromUtf8(competition::kFrmKSetSearch), forms::Show::Shown);
 }
 
 void frmKSetOrder::Form_Activate()
@@ -558,6 +568,13 @@ void frmKSetOrder::subSensyu(int laneCol, int laneRow, int leg)
     });
 }
 
+void frmKSetOrder::showLegs(int laneRow)
+{
+    m_legLane = laneRow;
+    for (int k = 1; k <= 4; ++k)
+        subSensyu(ColLeg1 + k - 1, laneRow, k);
+}
+
 bool frmKSetOrder::reserveRowsShown() const
 {
     return !vasData3->isHidden();
@@ -627,8 +644,16 @@ bool frmKSetOrder::vasData_KeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_table == 2 && vasData2->isVisible() && vasData->ActiveCol() < ColClass) {
-            vasData2->setFocus();
-            markRow(vasData, vasData->ActiveRow(), kPink);
+            const auto toLegs = [this] {
+                vasData2->setFocus();
+                markRow(vasData, vasData->ActiveRow(), kPink);
+            };
+            // A number being typed is taken by the grid's own Enter first.
+            if (vasData->IsEditing()) {
+                QTimer::singleShot(0, this, toLegs);
+                return false;
+            }
+            toLegs();
             return true;
         }
         return false;
@@ -731,7 +756,8 @@ void frmKSetOrder::vasData2_Change(int col, int row)
         m_upd = true;
         if (col != 1)
             return;
-        const int lane = vasData->ActiveRow();
+        // The lane whose legs the grid shows.
+        const int lane = m_legLane;
         const QString typed = vasData2->Text(1, row).trimmed();
         bool isNumber = false;
         const int32_t n = typed.isEmpty() ? 0 : typed.toInt(&isNumber);
@@ -834,8 +860,7 @@ void frmKSetOrder::HScroll_Change(int value)
         if (!GetListUp(m_uid, m_kumi))
             return;
         if (m_table == 2)
-            for (int k = 1; k <= 4; ++k)
-                subSensyu(ColLeg1 + k - 1, 1, k);
+            showLegs(1);
         subHoketu();
         takeLoaded();
     });

@@ -87,6 +87,8 @@ public:
     void subClassSet(ui::Grid* vas, int row);
     void subSensyu(int laneCol, int laneRow, int leg);
     void subHoketu();
+    // Shows the legs of that lane in the leg grid.
+    void showLegs(int laneRow);
 
     void HScroll_Change(int value);
     void txtKumi_LostFocus();
@@ -143,6 +145,7 @@ private:
     bool m_placed = false;
     bool m_inHeatChange = false;
     int m_legKeyFlag = 0;
+    int m_legLane = 1;
     QDate m_refDate;
     QStringList m_classItems;
     records::typGameSetting m_setting;

@@ -141,6 +141,16 @@ frmKSetSearch::~frmKSetSearch()
     competition::gblnSearchOpen = 0;
 }
 
+void frmKSetSearch::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (QWidget* frame = parentWidget())
+        frame->move(0, ui::twipsToPixels(2700));
+}
+
 void frmKSetSearch::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);

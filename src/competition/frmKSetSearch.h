@@ -42,6 +42,7 @@ public:
 protected:
     QSize sizeHint() const override { return size(); }
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // The box holds text the operator typed (not its entry "全て").
@@ -49,6 +50,7 @@ private:
 
     records::typGameSetting m_setting;
     QTreeWidgetItem* m_picked = nullptr;
+    bool m_placed = false;
 };
 
 namespace competition {

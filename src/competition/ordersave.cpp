@@ -627,8 +627,7 @@ void frmKSetOrder::reloadHeat()
     if (!GetListUp(m_uid, m_kumi))
         return;
     if (m_table == 2)
-        for (int k = 1; k <= 4; ++k)
-            subSensyu(ColLeg1 + k - 1, 1, k);
+        showLegs(1);
     subHoketu();
     m_upd = m_hoketuUpd = false;
     takeLoaded();

@@ -456,6 +456,15 @@ TEST_F(LineUp, RelayLegsAreTypedCheckedAndStoredWithTheLane)
     EXPECT_EQ(stored("失格泳者", 1, 1, kRelayUid).toInt(), 3);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 学校 FROM チームマスター WHERE チーム番号 = 500")).toString().trimmed(),
               QStringLiteral("高校"));
+    // Another lane shows its own legs, and a leg typed there goes to it.
+    w->vasData->SetActiveCell(1, 2);
+    EXPECT_EQ(w->vasData2->Text(1, 1), "");
+    type(w->vasData2, 1, 1, "11");
+    EXPECT_EQ(w->vasData->Text(73, 2), "11");
+    EXPECT_EQ(w->vasData->Text(73, 1), "11");
+    EXPECT_EQ(w->vasData->Text(74, 1), "12");
+    w->vasData->SetActiveCell(1, 1);
+    EXPECT_EQ(w->vasData2->Text(1, 4), "14");
 }
 
 TEST_F(LineUp, ClassModeStoresAnEmptyClassAsZeroWithoutABox)

@@ -494,7 +494,8 @@ void frmKSetOrder::fillLoadedRow(ui::Grid* g, int n, const dao::Recordset& rs, b
         g->SetText(ColGaku, n, gakuText(Nz(rs[QStringLiteral("学校1")]).toString(), rs[QStringLiteral("学年1")],
                                         rs[QStringLiteral("生年月日")]));
     }
-    if (m_classes)
+    // An empty lane is stored with class 0; it shows no class.
+    if (m_classes && number != 0)
         g->SetText(ColClass, n, Nz(rs[QStringLiteral("クラス番号")], 0).toString() + QLatin1Char(':') +
                                     rtrim(Nz(rs[QStringLiteral("クラス名称")]).toString()));
     QString seed = Nz(rs[QStringLiteral("エントリータイム")]).toString();

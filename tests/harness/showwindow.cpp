@@ -5,6 +5,7 @@
 // program ends after the given seconds (default 30).
 #include "core/app/forms.h"
 #include "core/app/appstate.h"
+#include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
 #include "app/registerall.h"
 #include "shell/Main.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     samplemeet::Options small;
     small.swimmers = 200;
     samplemeet::fill(samplemeet::build(small));
+    // As the program opens a meet: with its lock table, so that saves work.
+    subMakeAccessTable();
     subRegisterForms();
     frmMain main;
     main.MDIForm_Initialize();

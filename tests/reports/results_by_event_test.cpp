@@ -3,6 +3,8 @@
 
 #include "reports/results/results.h"
 
+#include <cmath>
+
 using reports::results::funRpt030501;
 using reports::results::funRpt030504;
 
@@ -90,6 +92,7 @@ TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
         lap.replace(9, 8, QStringLiteral("   28.%1").arg(10 + i));
         addResult(40, i / 8 + 1, i % 8 + 1, i + 1, QStringLiteral("   59.%1").arg(10 + i), 0, {{"ラップ１", lap.left(180)}});
     }
+    addResult(40, 4, 4, 28, QStringLiteral(" 1:00.50"));
     const auto ind = render(funRpt030504, {40});
     ASSERT_EQ(ind.pages, 2);
     const auto& p1 = ind.drawn()[0];
@@ -101,6 +104,15 @@ TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
     EXPECT_TRUE(p1.find(QStringLiteral(" 50")));                 // lap head
     ASSERT_TRUE(p1.find(QStringLiteral("59.10")));
     EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("59.10"))->x, 156);
+    // The times keep their leading blanks, so seconds and minutes line up
+    // in the fixed-pitch column as on the other result sheets.
+    QStringList times;
+    for (const auto& page : ind.drawn())
+        for (const auto& t : page.texts)
+            if (std::abs(t.x - 156) < 0.01 && t.y >= 46 && t.text.contains(u'.')) times << t.text;
+    EXPECT_TRUE(times.contains(QStringLiteral("   59.10")));
+    EXPECT_TRUE(times.contains(QStringLiteral(" 1:00.50")));
+    for (const QString& t : times) EXPECT_EQ(t.size(), 8) << t.toStdString();
 
     // Relays without laps are budgeted by their real height: every row above the footer.
     setGame("ラップ", 3);

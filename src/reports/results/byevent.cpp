@@ -337,7 +337,8 @@ void SubDrawSensyuLapRow(ResultPaint& c, const dao::Recordset& row, prn::Surface
     const int16_t status = statusOf(row);
     s.setFontBold(true);
     if (status == 0 || status == 4) {
-        printAt(s, x + 146, y, funPrintTime(row.Value(QStringLiteral("ゴール"))).trimmed());
+        // Untrimmed: the stored time is right-aligned, so the column lines up.
+        printAt(s, x + 146, y, funPrintTime(row.Value(QStringLiteral("ゴール"))));
         printAt(s, x + 166, y, firstMark(row.Value(QStringLiteral("新記録印刷マーク"))));
         s.setFontBold(false);
         s.setFontSize(9);

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 namespace {
 
@@ -23,28 +21,6 @@ namespace {
 });
 
 } // namespace
-
-void sendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void typeInto(ui::Grid& g, int col, int row, const QString& text)
-{
-    g.SetActiveCell(col, row);
-    QWidget* editor = nullptr;
-    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
-    sendKey(&g, Qt::Key_A, text.isEmpty() ? QStringLiteral("a") : text.left(1));
-    QObject::disconnect(conn);
-    ASSERT_NE(editor, nullptr) << "typing did not open an editor";
-    if (auto* le = qobject_cast<QLineEdit*>(editor))
-        le->setText(text);
-    sendKey(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
 
 void pickIn(ui::Grid& g, int col, int row, const QString& item)
 {

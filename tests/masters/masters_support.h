@@ -3,6 +3,7 @@
 // its lock table, operator typing into grid cells, and a second terminal
 // that stores rows under a lock of its own.
 #include "../support/meetfixture.h"
+#include "../support/keys.h"
 #include "../support/terminal.h"
 
 #include "platform/ui/grid.h"
@@ -17,10 +18,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class QWidget;
 
-void sendKey(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
-// Types a whole text into a cell as the operator does and ends the edit
-// with Enter (raising Change and the end of the edit).
-void typeInto(ui::Grid& g, int col, int row, const QString& text);
 // Picks a list entry of a combo cell as the operator does.
 void pickIn(ui::Grid& g, int col, int row, const QString& item);
 // Texts of columns 1..n of a row.

@@ -67,7 +67,6 @@ void setUp(ui::Grid& g, const Lists& lists, const double (&widths)[ColCount + 1]
         g.SetColWidth(c, widths[c]);
     g.SetColHidden(ColCut, true);
     g.SetColHidden(ColClass, !classShown);
-    g.FitColumns();
 }
 
 EntryTexts shown(const dao::Recordset& rs)

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -222,7 +223,6 @@ void frmMasSensyu::Form_Load()
         g.SetCellType(ColNewNichi, -1, ui::CellType::edit(7));
         g.SetCellType(ColSearch, -1, ui::CellType::edit(0));
         subComboSet();
-        g.FitColumns();
         m_upd = m_entryUpd = false;
         m_key1 = m_key2 = -1;
         m_sort.assign(ColCount + 1, 1);
@@ -310,8 +310,8 @@ void frmMasSensyu::showEvent(QShowEvent* e)
     if (m_placed)
         return;
     // The window opens over the whole client area of the main window.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->parentWidget()) {
-        frame->resize(frame->parentWidget()->size());
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        frame->resize(frame->mdiArea()->viewport()->size());
         m_placed = forms::placeTopLeft(this);
     }
 }
@@ -339,8 +339,6 @@ void frmMasSensyu::resizeEvent(QResizeEvent* e)
             ui::placeTwips(CmdSave, W - 3705, top + 1290, 1800, 510);
             ui::placeTwips(CmdEnd, W - 1845, top + 1290, 1800, 510);
         }
-        vasData->FitColumns();
-        vasData2->FitColumns();
     });
 }
 
@@ -949,4 +947,12 @@ void frmMasSensyu::closeEvent(QCloseEvent* e)
         e->accept();
     else
         e->ignore();
+}
+
+QSize frmMasSensyu::sizeHint() const
+{
+    // The frame adds its title bar and borders around this.
+    if (glngMainForm && glngMainForm->innerWidth() > 100 && glngMainForm->innerHeight() > 100)
+        return {glngMainForm->innerWidth() - 10, glngMainForm->innerHeight() - 40};
+    return size();
 }

@@ -111,6 +111,9 @@ public:
 
     QDate referenceDate() const { return m_refDate; }
 
+    // Both editors open over the main window's client area.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -28,6 +28,7 @@ void frmMasSensyuKo::setUpEntryGrid(const QStringList& kinds, const QStringList&
 {
     static const double widths[] = {0, 15.37, 10.12, 18.5, 10.12, 6, 12.37, 0};
     entrygrid::setUp(*vasData2, {kinds, dists, classes}, widths, mtypGame.クラス分け);
+    vasData2->FitColumns();
     ui::Grid& g = *vasData2;
     connect(&g, &ui::Grid::Change, this, &frmMasSensyuKo::vasData2_Change, Qt::UniqueConnection);
     connect(&g, &ui::Grid::ButtonClicked, this, &frmMasSensyuKo::vasData2_ButtonClicked, Qt::UniqueConnection);

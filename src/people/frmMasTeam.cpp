@@ -315,3 +315,11 @@ void frmMasTeam::vasData_EditMode(int col, int row, int mode, bool changeMade)
     vasData->SetActiveCell(ColName, row);
     vasData->setFocus();
 }
+
+QSize frmMasTeam::sizeHint() const
+{
+    // The frame adds its title bar and borders around this.
+    if (glngMainForm && glngMainForm->innerWidth() > 100 && glngMainForm->innerHeight() > 100)
+        return {glngMainForm->innerWidth() - 10, glngMainForm->innerHeight() - 40};
+    return size();
+}

@@ -20,6 +20,9 @@ public:
     // organisations, anything else no organisation column.
     int16_t dantaiMode() const { return m_dantai; }
 
+    // Both editors open over the main window's client area.
+    QSize sizeHint() const override;
+
 protected:
     void placeControls(int innerWidth, int innerHeight) override;
     QString loadSql(bool oneRow) const override;

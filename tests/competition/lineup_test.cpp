@@ -6,6 +6,7 @@
 #include "support/events.h"
 #include "support/terminal.h"
 
+#include "capture/heatlogic.h"
 #include "competition/competitionforms.h"
 #include "competition/frmKSetGame.h"
 #include "competition/frmKSetOrder.h"
@@ -30,11 +31,30 @@
 
 namespace {
 
-// Another terminal stores a result into a lane of a heat.
-const bool kGoalJob = registerTerminalJob(QStringLiteral("lineup-goal"), [](const QStringList& a) {
-    gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET ゴール = ? WHERE UID = ? AND 組 = ? AND 水路 = ?"),
-                    dao::Params{a.value(3), a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt()});
-    return 0;
+// Result capture on another terminal loads heat 1 of the event and stores a
+// goal time for one lane through its own store.
+const bool kCaptureJob = registerTerminalJob(QStringLiteral("lineup-capture"), [](const QStringList& a) {
+    capture::HeatEvent ev;
+    ev.uid = a.value(0).toInt();
+    ev.eventNo = 5;
+    ev.heat = 1;
+    ev.heats = 2;
+    ev.laneCount = 6;
+    ev.distance = 100;
+    ev.lapStep = 50;
+    ev.sex = 1;
+    ev.stroke = QStringLiteral("自由形");
+    ev.distanceText = QStringLiteral("100m");
+    ev.kindSort = 1;
+    std::vector<capture::LaneLoad> lanes;
+    capture::HeatBaseline base;
+    if (!capture::funLoadHeat(ev, lanes, base))
+        return 4;
+    capture::LaneStore l;
+    l.lane = int16_t(a.value(1).toInt());
+    l.laps[size_t(ev.goalColumn() - capture::lcFirstLap)] = a.value(2);
+    const capture::StoreResult r = capture::funPutHeat(ev, {l}, base, false);
+    return r == capture::StoreResult::Stored ? 0 : r == capture::StoreResult::Refused ? 3 : 6;
 });
 
 constexpr int32_t kUid = 70000;      // beyond 16 bits
@@ -355,7 +375,7 @@ TEST_F(LineUp, AResultStoredByAnotherTerminalAfterLoadingIsNotOverwrittenSilentl
     frmKSetOrder* w = open(kUid);
     ASSERT_NE(w, nullptr);
     type(w->vasData, 1, 2, "12");
-    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-goal:%1:1:1:   58.00").arg(kUid), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:1:   58.00").arg(kUid), meet->path()), 0);
     {
         ui::MsgBoxScript boxes;
         bool heldDuringBox = true;
@@ -375,7 +395,7 @@ TEST_F(LineUp, AResultStoredByAnotherTerminalAfterLoadingIsNotOverwrittenSilentl
     EXPECT_FALSE(w->GetUPD());
     // Yes overwrites.
     type(w->vasData, 1, 2, "12");
-    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-goal:%1:1:1:   57.00").arg(kUid), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:1:   57.00").arg(kUid), meet->path()), 0);
     ui::MsgBoxScript boxes;
     boxes.answer(ui::vbYes);
     EXPECT_TRUE(w->SaveData());

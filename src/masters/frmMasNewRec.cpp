@@ -11,6 +11,7 @@
 #include "core/text/timetext.h"
 #include "core/text/values.h"
 #include "masters/masterforms.h"
+#include "masters/mastersforms.h"
 #include "platform/db/dao.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/grid.h"
@@ -52,7 +53,7 @@ QString storedText(const dao::Recordset& rs, const char* field)
 
 frmMasNewRec::frmMasNewRec(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmMasNewRec"));
+    setObjectName(QString::fromUtf8(kFrmMasNewRec));
     setWindowTitle(QStringLiteral("新記録登録"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(ui::twipsToPixels(11925), ui::twipsToPixels(7410));

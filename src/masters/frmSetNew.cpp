@@ -6,6 +6,7 @@
 #include "core/records/codewords.h"
 #include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
+#include "masters/mastersforms.h"
 #include "platform/db/dao.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/grid.h"
@@ -25,7 +26,7 @@ const QStringList kColumns = {QStringLiteral("記録名称"), QStringLiteral("�
 
 frmSetNew::frmSetNew(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetNew"));
+    setObjectName(QString::fromUtf8(kFrmSetNew));
     setWindowTitle(QStringLiteral("新記録条件"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(ui::twipsToPixels(6930), ui::twipsToPixels(4050));

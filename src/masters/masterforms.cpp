@@ -3,6 +3,7 @@
 #include "core/records/gamesetting.h"
 #include "core/text/errbox.h"
 #include "masters/shozokuassign.h"
+#include "masters/mastersforms.h"
 #include "platform/db/dao.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/hourglass.h"
@@ -39,7 +40,7 @@ namespace {
 GridMaster::Setup dantaiSetup()
 {
     GridMaster::Setup s;
-    s.name = QStringLiteral("frmMasDantai");
+    s.name = QString::fromUtf8(kFrmMasDantai);
     s.caption = QStringLiteral("地域団体名登録");
     s.width = 5500;
     s.height = 7500;
@@ -72,7 +73,7 @@ namespace {
 GridMaster::Setup shozokuSetup()
 {
     GridMaster::Setup s;
-    s.name = QStringLiteral("frmMasShozoku");
+    s.name = QString::fromUtf8(kFrmMasShozoku);
     s.caption = QStringLiteral("所属名登録");
     s.width = 6000;
     s.height = 7000;
@@ -141,7 +142,7 @@ namespace {
 GridMaster::Setup federationSetup()
 {
     GridMaster::Setup s;
-    s.name = QStringLiteral("frmMasDantai2");
+    s.name = QString::fromUtf8(kFrmMasDantai2);
     s.caption = QStringLiteral("加盟団体名登録");
     s.width = 5500;
     s.height = 6500;
@@ -176,7 +177,7 @@ namespace {
 GridMaster::Setup poolSetup()
 {
     GridMaster::Setup s;
-    s.name = QStringLiteral("frmSetPoolCon");
+    s.name = QString::fromUtf8(kFrmSetPoolCon);
     s.caption = QStringLiteral("ﾌﾟｰﾙｺﾝﾃﾞｨｼｮﾝ");
     s.width = 6000;
     s.height = 6000;

@@ -5,6 +5,7 @@
 #include "masters/frmMasNewRec.h"
 #include "masters/frmSetNew.h"
 #include "masters/masterforms.h"
+#include "masters/mastersforms.h"
 #include "reports/mdlreport.h"
 
 namespace masters {
@@ -39,22 +40,22 @@ formtraits::Traits editorTraits(const char* report, int closeOrder)
 
 void registerForms()
 {
-    add<frmMasDantai>("frmMasDantai");
-    add<frmMasShozoku>("frmMasShozoku");
-    add<frmMasDantai2>("frmMasDantai2");
-    add<frmSetPoolCon>("frmSetPoolCon");
-    add<frmSetNew>("frmSetNew");
-    add<frmMasNewRec>("frmMasNewRec");
+    add<frmMasDantai>(kFrmMasDantai);
+    add<frmMasShozoku>(kFrmMasShozoku);
+    add<frmMasDantai2>(kFrmMasDantai2);
+    add<frmSetPoolCon>(kFrmSetPoolCon);
+    add<frmSetNew>(kFrmSetNew);
+    add<frmMasNewRec>(kFrmMasNewRec);
 
     // 初期ﾒﾆｭｰ asks the pool conditions first, then the organisations and
     // the affiliations, before the swimmers' and the programme's editors.
-    formtraits::registerTraits(QStringLiteral("frmSetPoolCon"), editorTraits<frmSetPoolCon>(nullptr, 5));
-    formtraits::registerTraits(QStringLiteral("frmMasDantai"), editorTraits<frmMasDantai>("Rpt020100", 10));
-    formtraits::registerTraits(QStringLiteral("frmMasShozoku"), editorTraits<frmMasShozoku>("Rpt020300", 20));
+    formtraits::registerTraits(QString::fromUtf8(kFrmSetPoolCon), editorTraits<frmSetPoolCon>(nullptr, 5));
+    formtraits::registerTraits(QString::fromUtf8(kFrmMasDantai), editorTraits<frmMasDantai>("Rpt020100", 10));
+    formtraits::registerTraits(QString::fromUtf8(kFrmMasShozoku), editorTraits<frmMasShozoku>("Rpt020300", 20));
 
     // The federation list is read only: its menu offers copying alone.
     formtraits::registerTraits(
-        QStringLiteral("frmMasDantai2"),
+        QString::fromUtf8(kFrmMasDantai2),
         {.edit = formtraits::kEditCopyOnly,
          .editTarget = formtraits::editTargetOf<frmMasDantai2>([](frmMasDantai2& w, EditCmd cmd) {
              return cmd == EditCmd::Copy ? formtraits::gridRows(w.vasData, w.markerCol(), {}) : formtraits::EditTarget{};
@@ -64,7 +65,7 @@ void registerForms()
     // The record names have fixed slots: no rows are inserted or cut, and
     // Delete empties the selected slots.
     formtraits::registerTraits(
-        QStringLiteral("frmSetNew"),
+        QString::fromUtf8(kFrmSetNew),
         {.edit = {true, true, true, false, true, false, false},
          .editTarget = formtraits::editTargetOf<frmSetNew>([](frmSetNew& w, EditCmd cmd) {
              formtraits::EditTarget t = formtraits::gridRows(w.vasData, frmSetNew::ColCut, [&w] { w.LetUPD(true); });
@@ -76,7 +77,7 @@ void registerForms()
     // The records editor: the commands work on the grid shown; print and
     // preview open the records print dialog.
     formtraits::registerTraits(
-        QStringLiteral("frmMasNewRec"),
+        QString::fromUtf8(kFrmMasNewRec),
         {.editTarget = formtraits::editTargetOf<frmMasNewRec>([](frmMasNewRec& w, EditCmd) {
              return formtraits::gridRows(w.grid(), w.markerCol(), [&w] { w.LetUPD(true); });
          }),

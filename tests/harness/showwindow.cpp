@@ -1,6 +1,7 @@
 // Shows one window of the program on a real display over the sample meet,
 // for looking at it (screenshots under Xvfb and a window manager); not a test.
-//   showwindow <window name> [seconds]
+//   showwindow <window name>... [seconds]
+// ("MsgBox" shows two message boxes one after the other.)
 // The window is opened through the main window as the menus open it; the
 // program ends after the given seconds (default 30).
 #include "core/app/forms.h"
@@ -38,8 +39,21 @@ int main(int argc, char** argv)
     main.show();
     main.GetMenuSet(true);
     forms::closeForm(main.initForm());
-    for (int i = 1; i < argc - (argc > 2 ? 1 : 0); ++i)
-        forms::showForm(QString::fromLocal8Bit(argv[i]), forms::Show::Front);
+    for (int i = 1; i < argc - (argc > 2 ? 1 : 0); ++i) {
+        const QString name = QString::fromLocal8Bit(argv[i]);
+        // "MsgBox": a narrow box with a long title, then the delete question.
+        if (name == QLatin1String("MsgBox")) {
+            QTimer::singleShot(500, &main, [] {
+                ui::MsgBox(QStringLiteral("入力範囲外です。"), ui::vbInformation, QStringLiteral("タイム入力チェック"));
+                ui::MsgBox(QStringLiteral("大会№01[第50回サンプル水泳競技大会                              ]\n\n"
+                                          "この大会を削除します。この処理を行うとこの大会データは全てなくなります。\n"
+                                          "バックアップを取ってから実行してください。\n\nよろしいですか？\n"),
+                           ui::vbOKCancel, QStringLiteral("Information"));
+            });
+            continue;
+        }
+        forms::showForm(name, forms::Show::Front);
+    }
     QTimer::singleShot(1000 * (argc > 2 ? QString::fromLocal8Bit(argv[argc - 1]).toInt() : 30), &app,
                        &QApplication::quit);
     const int rc = app.exec();

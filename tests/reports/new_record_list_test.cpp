@@ -94,9 +94,21 @@ TEST_F(NewRecordList, NothingMarkedShowsTheNotice)
     meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"));
     addResult(10, 1, 4, 1, QStringLiteral("   30.00"));
     addResult(10, 1, 55, 2, QStringLiteral("   29.00"), 0, {{"新記録印刷マーク", QStringLiteral("大会新")}});
+    // A heat stored from the capture window keeps blank-padded marks: no record.
+    addResult(10, 1, 5, 3, QStringLiteral("   30.10"), 0,
+              {{"新記録印刷マーク", QString(30, u' ')}, {"中間新記録マーク", QString(30, u' ')}});
+    meet->insert(QStringLiteral("記録マスター"), {{"UID", 10}, {"組", 1}, {"水路", 6}, {"ゴール", QString()},
+                                              {"中間新記録マーク", QString(30, u' ')}});   // an empty lane
     const auto out = render(funRpt030503, {10});
     EXPECT_EQ(out.pages, 0);
     EXPECT_EQ(boxes.prompts(), QStringList{"該当ﾃﾞｰﾀがありません。 funRpt030503"});
+
+    // Beside them a real mark is listed alone.
+    addResult(10, 1, 3, 4, QStringLiteral("   29.50"), 0,
+              {{"新記録印刷マーク", QStringLiteral("大会新") + QString(24, u' ')}, {"中間新記録マーク", QString(30, u' ')}});
+    const auto one = render(funRpt030503, {10});
+    ASSERT_EQ(one.pages, 1);
+    EXPECT_EQ(textsAt(one.drawn()[0], 35, 47), (QStringList{"男子", "選手004"}));
 }
 
 } // namespace

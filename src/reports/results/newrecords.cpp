@@ -47,7 +47,8 @@ QString markedRowsSql()
                          " LEFT JOIN 選手マスター ON 記録マスター.選手番号 = 選手マスター.選手番号)"
                          " LEFT JOIN チームマスター ON 記録マスター.選手番号 = チームマスター.チーム番号"
                          " WHERE 記録マスター.UID = [WUID]"
-                         " AND (記録マスター.新記録印刷マーク <> '' OR 記録マスター.中間新記録マーク <> '')"
+                         // Stored heats pad a missing mark with blanks: only a mark with text is a record.
+                         " AND (Trim(記録マスター.新記録印刷マーク) <> '' OR Trim(記録マスター.中間新記録マーク) <> '')"
                          " AND 記録マスター.水路 < 11"
                          " ORDER BY 記録マスター.事由入力ステータス, 記録マスター.失格泳者, 記録マスター.ゴール,"
                          " 記録マスター.組, 記録マスター.水路");

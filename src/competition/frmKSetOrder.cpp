@@ -86,7 +86,8 @@ frmKSetOrder::frmKSetOrder(QWidget* parent) : QWidget(parent)
     lblTitle = new QLabel(QStringLiteral("/"), this);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFont(gothic12);
-    ui::placeTwips(lblTitle, 2760, 45, 375, 375);
+    // Between the heat box and the count, touching neither.
+    ui::placeTwips(lblTitle, 2775, 0, 345, 375);
     txtMax = new QLineEdit(this);
     txtMax->setObjectName(QStringLiteral("txtMax"));
     txtMax->setReadOnly(true);
@@ -638,6 +639,16 @@ bool frmKSetOrder::eventFilter(QObject* o, QEvent* e)
     auto* g = qobject_cast<ui::Grid*>(o);
     if (g && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
         markRow(g, g->ActiveRow(), e->type() == QEvent::FocusIn ? kCyan : kPink);
+    // Each grid sets the Edit menu for itself: the lane grid copies, pastes
+    // and deletes, the reserve grid takes every command, the leg grid none.
+    if (g && e->type() == QEvent::FocusIn && glngMainForm) {
+        if (g == vasData)
+            glngMainForm->setEditMenu(true, true, true, false, true, false, false);
+        else if (g == vasData2)
+            glngMainForm->setEditMenu(false, false, false, false, false, false, false);
+        else
+            glngMainForm->setEditMenu(true, true, true, true, true, true, true);
+    }
     return QWidget::eventFilter(o, e);
 }
 

@@ -4,6 +4,7 @@
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
 #include "support/events.h"
+#include "support/layoutcheck.h"
 #include "support/terminal.h"
 
 #include "capture/heatlogic.h"
@@ -556,6 +557,21 @@ TEST_F(LineUp, TheSearchPopUpListsSwimmersAndPastesThePickIntoTheLane)
     EXPECT_EQ(w->vasData->Text(2, 2), QStringLiteral("鈴木一郎"));
     EXPECT_EQ(competition::gblnSearchPicked, 0);
     EXPECT_EQ(w->vasData->ActiveRow(), 3);
+}
+
+TEST_F(LineUp, TheWindowsShowEveryControlAndTitleWhole)
+{
+    for (int32_t uid : {kUid, kRelayUid}) {
+        frmKSetOrder* w = open(uid);
+        ASSERT_NE(w, nullptr);
+        w->resize(1200, 330);
+        EXPECT_EQ(layoutFaults(w).join('\n').toStdString(), "");
+        for (ui::Grid* g : {w->vasData, w->vasData2, w->vasData3})
+            EXPECT_EQ(gridTitleFaults(*g).join('\n').toStdString(), "") << g->objectName().toStdString();
+    }
+    QWidget* s = forms::findForm(QString::fromUtf8(competition::kFrmKSetSearch));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(layoutFaults(s).join('\n').toStdString(), "");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "reports/mdlreport.h"
 #include "platform/db/dao.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +158,29 @@ TEST_F(NumberedLists, EndOfEditChecksClearNumbersOutOfRangeAndWarnOfFullWidthKan
     EXPECT_EQ(g.Text(3, 1), "ﾄｳｷｮｳ都") << "kept; the save does not check it again";
     typeInto(g, 2, 1, QStringLiteral("東京都庁"));
     EXPECT_EQ(g.Text(2, 1), "東京都") << "no more than 6 bytes can be typed";
+}
+
+TEST_F(NumberedLists, ANameTypedThroughTheInputMethodFillsItsReadingWithoutMarkingTheRow)
+{
+    frmMasDantai w;
+    ui::Grid& g = *w.vasData;
+    g.SetActiveCell(frmMasDantai::ColName, 1);
+    QWidget* editor = nullptr;
+    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated, [&](QWidget* e, int, int) { editor = e; });
+    sendKey(&g, Qt::Key_F2);
+    QObject::disconnect(conn);
+    ASSERT_NE(editor, nullptr);
+    QInputMethodEvent pre(QStringLiteral("ちば"), {});
+    QApplication::sendEvent(editor, &pre);
+    EXPECT_EQ(g.Text(0, 1), "1") << "the reading alone marks nothing";
+    QInputMethodEvent commit(QString(), {});
+    commit.setCommitString(QStringLiteral("千葉"));
+    QApplication::sendEvent(editor, &commit);
+    sendKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Text(frmMasDantai::ColName, 1), "千葉");
+    EXPECT_EQ(g.Text(frmMasDantai::ColKana, 1), "ﾁﾊﾞ");
+    EXPECT_EQ(g.Text(0, 1), "*");
 }
 
 // ---- 所属 and the reassignment ---------------------------------------------------------

@@ -638,4 +638,12 @@ void frmMasNewRec::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
+QStringList frmMasNewRec::recordCategories() const
+{
+    QStringList entries;
+    for (int i = 0; i < CmbCls->count(); ++i)
+        entries << CmbCls->itemText(i);
+    return entries;
+}
+
 } // namespace masters

@@ -4,6 +4,7 @@
 // one transaction under the records lock, each row under its stroke and
 // distance, a row whose stroke or distance changed moving its record.
 #include "core/app/childform.h"
+#include "core/app/recordcategories.h"
 #include "core/db/guardedsave.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ namespace ui { class Grid; }
 
 namespace masters {
 
-class frmMasNewRec : public QWidget, public IChildForm {
+class frmMasNewRec : public QWidget, public IChildForm, public IRecordCategories {
     Q_OBJECT
 public:
     enum Col : int { ColStroke = 1, ColDistance, ColTime, ColDate, ColHolder, ColClub, ColVenue };
@@ -38,6 +39,9 @@ public:
     QRadioButton* OptF = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* CmbCls = nullptr;
+
+    // The entries of the category box, for the record-list print dialog.
+    QStringList recordCategories() const override;
     QLabel* Label2 = nullptr;
     QComboBox* CmbName = nullptr;
     ui::Grid* vasNew = nullptr;

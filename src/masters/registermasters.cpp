@@ -29,8 +29,14 @@ formtraits::Traits editorTraits(const char* report, int closeOrder)
     t.editTarget = formtraits::editTargetOf<W>([](W& w, EditCmd) {
         return formtraits::gridRows(w.vasData, w.markerCol(), [&w] { w.LetUPD(true); });
     });
-    if (report)
+    if (report) {
         t.print = mdlReport::printsReport(QString::fromUtf8(report));
+        t.listReports = {QString::fromUtf8(report)};
+        t.listGrid = [](QWidget* form) -> QWidget* {
+            auto* w = dynamic_cast<W*>(form);
+            return w ? w->vasData : nullptr;
+        };
+    }
     t.unsaved = formtraits::unsavedOf<W>([](W& w) { return w.GetUPD(); });
     t.closeOrder = closeOrder;
     return t;
@@ -60,7 +66,12 @@ void registerForms()
          .editTarget = formtraits::editTargetOf<frmMasDantai2>([](frmMasDantai2& w, EditCmd cmd) {
              return cmd == EditCmd::Copy ? formtraits::gridRows(w.vasData, w.markerCol(), {}) : formtraits::EditTarget{};
          }),
-         .print = mdlReport::printsReport(QStringLiteral("Rpt020200"))});
+         .print = mdlReport::printsReport(QStringLiteral("Rpt020200")),
+         .listReports = {QStringLiteral("Rpt020200")},
+         .listGrid = [](QWidget* form) -> QWidget* {
+             auto* w = dynamic_cast<frmMasDantai2*>(form);
+             return w ? w->vasData : nullptr;
+         }});
 
     // The record names have fixed slots: no rows are inserted or cut, and
     // Delete empties the selected slots.

@@ -51,6 +51,12 @@ void registerForms()
     };
     l.unsaved = formtraits::unsavedOf<frmMasSensyu>([](frmMasSensyu& w) { return w.GetUPD() || w.GetEntryUPD(); });
     l.closeOrder = 30;
+    // The swimmer, entry and swimmer-data lists are printed from its swimmer grid.
+    l.listReports = {QStringLiteral("Rpt020400"), QStringLiteral("Rpt020500"), QStringLiteral("Rpt020600")};
+    l.listGrid = [](QWidget* form) -> QWidget* {
+        auto* w = dynamic_cast<frmMasSensyu*>(form);
+        return w ? w->vasData : nullptr;
+    };
     formtraits::registerTraits(QString::fromUtf8(kFrmMasSensyu), l);
 
     // The relay teams: the commands act on the team grid; print and preview
@@ -63,6 +69,11 @@ void registerForms()
     tm.print = mdlReport::printsReport(QStringLiteral("Rpt020800"));
     tm.unsaved = formtraits::unsavedOf<frmMasTeam>([](frmMasTeam& w) { return w.GetUPD(); });
     tm.closeOrder = 40;
+    tm.listReports = {QStringLiteral("Rpt020800")};
+    tm.listGrid = [](QWidget* form) -> QWidget* {
+        auto* w = dynamic_cast<frmMasTeam*>(form);
+        return w ? w->vasData : nullptr;
+    };
     formtraits::registerTraits(QString::fromUtf8(kFrmMasTeam), tm);
 }
 

@@ -32,7 +32,13 @@ void registerForms()
                                               forms::Show::Front,
                                               [](mdlReport::ReportRequest& r) { r.glngRptOpt[0] = 1; }),
          .unsaved = formtraits::unsavedOf<frmMasProgram>([](frmMasProgram& w) { return w.GetUPD(); }),
-         .closeOrder = 60});
+         .closeOrder = 60,
+         // The event order list prints the events chosen in its grid.
+         .listReports = {QStringLiteral("Rpt010200")},
+         .listGrid = [](QWidget* form) -> QWidget* {
+             auto* w = dynamic_cast<frmMasProgram*>(form);
+             return w ? w->vasData : nullptr;
+         }});
 }
 
 } // namespace programme

@@ -4,6 +4,7 @@
 
 #include "core/app/forms.h"
 #include "platform/ui/grid.h"
+#include "core/app/recordcategories.h"
 #include "reports/listing/printdialogs.h"
 
 #include <QApplication>
@@ -160,6 +161,20 @@ TEST_F(PrintDialogs, RecordDialogOfACategoryWithoutNames)
     EXPECT_TRUE(boxes.shown().empty());
     d.cmdOk_Click();
     EXPECT_EQ(boxes.prompts(), QStringList{"記録区分を選択してください。"});
+}
+
+// An open records editor gives the dialog its category box as it shows it,
+// whatever the meet holds.
+TEST_F(PrintDialogs, RecordDialogTakesTheCategoriesOfAnOpenRecordsEditor)
+{
+    struct Editor : QWidget, IRecordCategories {
+        QStringList recordCategories() const override { return {QStringLiteral("  0: 優先記録"), QStringLiteral("  5: 学童")}; }
+    };
+    auto* editor = new Editor;
+    forms::showWidget(editor, QStringLiteral("frmRecordsStandIn"), false);
+    frmPrintNew d;
+    ASSERT_EQ(d.lstClass->count(), 2);
+    EXPECT_EQ(d.lstClass->item(1)->text(), QStringLiteral("  5: 学童"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/app/formtraits.h"
 
+#include "core/app/forms.h"
+
 #include <QHash>
 #include <QWidget>
 #include <algorithm>
@@ -58,6 +60,16 @@ QList<QString> namesWithUnsaved()
         return oa != ob ? oa < ob : a < b;
     });
     return names;
+}
+
+QWidget* listGridFor(const QString& reportId)
+{
+    for (QWidget* w : forms::openForms()) {
+        const Traits* t = of(w);
+        if (t && t->listGrid && t->listReports.contains(reportId))
+            return t->listGrid(w);
+    }
+    return nullptr;
 }
 
 } // namespace formtraits

@@ -10,6 +10,7 @@
 // question from 初期ﾒﾆｭｰ.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -64,6 +65,9 @@ using PrintFn = std::function<void(QWidget* form, bool print)>;
 // True while the window holds changes its closing question would ask about.
 using UnsavedFn = std::function<bool(QWidget* form)>;
 
+// The grid (a ui::Grid) the lists of listReports are printed from.
+using ListGridFn = std::function<QWidget*(QWidget* form)>;
+
 struct Traits {
     EditProfile edit;           // default: every item on
     EditTargetFn editTarget;    // default: the commands do nothing
@@ -73,6 +77,10 @@ struct Traits {
     // its own closing question.
     UnsavedFn unsaved;
     int closeOrder = 0;
+    // The report identifiers printed from the window's grid as it shows it
+    // (hidden rows left out), and that grid.
+    QStringList listReports;
+    ListGridFn listGrid;
 };
 
 // Registering a name again replaces its traits.
@@ -84,6 +92,9 @@ const Traits* find(const QString& formName);
 const Traits* of(const QWidget* form);
 // Names that declare unsaved flags, in closeOrder (then name) order.
 QList<QString> namesWithUnsaved();
+// The grid the list reportId is printed from: that of the first open window
+// that declares the report in listReports; null when none is open.
+QWidget* listGridFor(const QString& reportId);
 
 // Typed adapters: the function gets the window as its own class; a window of
 // another class (a stand-in) gets the default answer.

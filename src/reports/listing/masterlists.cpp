@@ -17,7 +17,7 @@ namespace {
 
 struct MasterList {
     const char* proc;
-    const char* form;
+    const char* id;        // the report, printed from its editor's grid
     const char* title;
     double titleX;
     double headY;          // date, "Page" and page number
@@ -27,9 +27,9 @@ struct MasterList {
     bool reading;          // a third text (the reading) on each line
 };
 
-const MasterList kOrganisations{"funRpt020100", "frmMasDantai", "地 域 団 体 名 一 覧", 75, 20, {"№", "団体名", "カナ"}, 28, 37, true};
-const MasterList kFederations{"funRpt020200", "frmMasDantai2", "加盟団体名一覧", 90, 20, {"№", "団体名", ""}, 28, 36, false};
-const MasterList kAffiliations{"funRpt020300", "frmMasShozoku", "所属名一覧", 80, 22, {"№", "所属名", "ヨミガナ"}, 30, 36, true};
+const MasterList kOrganisations{"funRpt020100", "Rpt020100", "地 域 団 体 名 一 覧", 75, 20, {"№", "団体名", "カナ"}, 28, 37, true};
+const MasterList kFederations{"funRpt020200", "Rpt020200", "加盟団体名一覧", 90, 20, {"№", "団体名", ""}, 28, 36, false};
+const MasterList kAffiliations{"funRpt020300", "Rpt020300", "所属名一覧", 80, 22, {"№", "所属名", "ヨミガナ"}, 30, 36, true};
 
 double masterHDR(prn::Surface& s, const MasterList& m, const QString& font, int32_t page)
 {
@@ -60,7 +60,7 @@ int32_t masterList(RenderArgs& a, const MasterList& m)
 {
     const QString proc = QString::fromUtf8(m.proc);
     return guarded(proc, [&] {
-        ui::Grid* g = editorGrid(QString::fromUtf8(m.form));
+        ui::Grid* g = editorGrid(QString::fromUtf8(m.id));
         const std::vector<int> rows = printableRows(g);
         return drawPages(a, pagesOf(int32_t(rows.size()), 100), proc, [&](int32_t page) {
             prn::Surface& s = a.target;
@@ -204,7 +204,7 @@ int32_t funRpt020800(RenderArgs& a)
         const int32_t dantai = num(rs.Value(1));
         rs.Close();
 
-        ui::Grid* g = editorGrid(QStringLiteral("frmMasTeam"));
+        ui::Grid* g = editorGrid(QStringLiteral("Rpt020800"));
         const std::vector<int> rows = printableRows(g);
         return drawPages(a, pagesOf(int32_t(rows.size()), kTeamsPerPage), QStringLiteral("funRpt020800"), [&](int32_t page) {
             prn::Surface& s = a.target;
@@ -237,7 +237,7 @@ int32_t funRpt020800(RenderArgs& a)
 int32_t funRpt020400(RenderArgs& a)
 {
     return guarded(QStringLiteral("funRpt020400"), [&] {
-        ui::Grid* g = editorGrid(QStringLiteral("frmMasSensyu"));
+        ui::Grid* g = editorGrid(QStringLiteral("Rpt020400"));
         const std::vector<int> rows = printableRows(g);
         return drawPages(a, pagesOf(int32_t(rows.size()), kSwimmersPerPage), QStringLiteral("funRpt020400"), [&](int32_t page) {
             const double y0 = funRpt020400HDR(a.target, a.req.gstrFontName1, page);

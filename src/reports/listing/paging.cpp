@@ -1,6 +1,7 @@
 #include "reports/listing/paging.h"
 
 #include "core/app/forms.h"
+#include "core/app/formtraits.h"
 #include "core/text/errbox.h"
 #include "platform/ui/grid.h"
 
@@ -141,10 +142,9 @@ QStringList remarkLines(const QString& remark, int width, int maxLines)
     return out;
 }
 
-ui::Grid* editorGrid(const QString& formName)
+ui::Grid* editorGrid(const QString& reportId)
 {
-    QWidget* w = forms::findForm(formName);
-    return w ? w->findChild<ui::Grid*>(QStringLiteral("vasData")) : nullptr;
+    return qobject_cast<ui::Grid*>(formtraits::listGridFor(reportId));
 }
 
 std::vector<int> printableRows(ui::Grid* grid)

@@ -66,8 +66,9 @@ QString word(const QVariant& code, const QStringList& words);
 // line breaks end a line, empty lines are skipped.
 QStringList remarkLines(const QString& remark, int width, int maxLines);
 
-// The grid vasData of an open window, or null when the window is not open.
-ui::Grid* editorGrid(const QString& formName);
+// The grid the list reportId is printed from (the editor that declares it,
+// core/app/formtraits.h), or null when no such editor is open.
+ui::Grid* editorGrid(const QString& reportId);
 // The rows of an editor's grid that print: rows 1 to its last data row,
 // only the ones selected as whole rows when any is, never a hidden one
 // (a row deleted and not yet saved).

@@ -1,6 +1,7 @@
 #include "reports/listing/printdialogs.h"
 
 #include "core/app/forms.h"
+#include "core/app/recordcategories.h"
 #include "core/db/meetdb.h"
 #include "core/text/bytetext.h"
 #include "core/text/errbox.h"
@@ -151,9 +152,8 @@ void frmPrintNew::Form_Load()
         // The records editor's category box when it is open; else the same
         // entries from the meet: 優先記録, then each class when classes are on.
         QStringList entries;
-        QWidget* editor = forms::findForm(QStringLiteral("frmMasNewRec"));
-        if (auto* box = editor ? editor->findChild<QComboBox*>(QStringLiteral("CmbCls")) : nullptr) {
-            for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+        if (const IRecordCategories* editor = forms::findOffer<IRecordCategories>()) {
+            entries = editor->recordCategories();
         } else {
             entries << QStringLiteral("  0: 優先記録");
             dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenSnapshot);

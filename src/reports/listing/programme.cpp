@@ -56,7 +56,7 @@ QVariantList selectedNumbers(bool printNoMode, bool& selected)
 {
     QVariantList numbers;
     selected = false;
-    ui::Grid* g = editorGrid(QStringLiteral("frmMasProgram"));
+    ui::Grid* g = editorGrid(QStringLiteral("Rpt010200"));
     if (!g) return numbers;
     for (int r = 1; r <= g->MaxRows(); ++r) {
         if (!g->IsRowSelected(r)) continue;

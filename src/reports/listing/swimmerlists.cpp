@@ -23,7 +23,7 @@ namespace {
 
 const ISwimmerSearch* swimmerSearch()
 {
-    return dynamic_cast<const ISwimmerSearch*>(forms::findForm(QStringLiteral("frmMasSensyu")));
+    return forms::findOffer<ISwimmerSearch>();
 }
 
 // School short names of mt1300 by school name, "" when there is none.
@@ -342,7 +342,7 @@ int32_t funRpt020500(RenderArgs& a)
     return guarded(QStringLiteral("funRpt020500"), [&]() -> int32_t {
         records::typGameSetting game;
         if (!records::funGetGameSetting(game)) return 0;
-        ui::Grid* g = editorGrid(QStringLiteral("frmMasSensyu"));
+        ui::Grid* g = editorGrid(QStringLiteral("Rpt020500"));
         std::vector<std::vector<SwimmerBlock>> pages;
         int used = 0;
         for (int r : printableRows(g)) {
@@ -365,7 +365,7 @@ int32_t funRpt020500(RenderArgs& a)
 int32_t funRpt020600(RenderArgs& a)
 {
     return guarded(QStringLiteral("funRpt020600"), [&] {
-        ui::Grid* g = editorGrid(QStringLiteral("frmMasSensyu"));
+        ui::Grid* g = editorGrid(QStringLiteral("Rpt020600"));
         const ISwimmerSearch* search = swimmerSearch();
         const std::vector<SearchRow> rows = searchRows(g, printableRows(g), search ? search->GetSortKey2() : 0);
         const auto pages = paginateSearch(rows);

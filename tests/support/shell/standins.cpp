@@ -47,6 +47,20 @@ QHash<QString, formtraits::Traits> standInPrintTraits()
         t[QString::fromLatin1(who == 1 ? "frmKSetGame" : "frmKSetOrder")].print =
             opensPrintDialog(QStringLiteral("frmPrintKyogi"), Show::Front, Show::Front,
                              [who](mdlReport::ReportRequest& r) { r.glngRptOpt[9] = who; });
+    // The lists printed from an editor's grid read the stand-in's vasData.
+    const std::pair<const char*, QStringList> lists[] = {
+        {"frmMasDantai", {QStringLiteral("Rpt020100")}},
+        {"frmMasDantai2", {QStringLiteral("Rpt020200")}},
+        {"frmMasShozoku", {QStringLiteral("Rpt020300")}},
+        {"frmMasTeam", {QStringLiteral("Rpt020800")}},
+        {"frmMasProgram", {QStringLiteral("Rpt010200")}},
+        {"frmMasSensyu", {QStringLiteral("Rpt020400"), QStringLiteral("Rpt020500"), QStringLiteral("Rpt020600")}},
+    };
+    for (const auto& [form, ids] : lists) {
+        formtraits::Traits& x = t[QString::fromLatin1(form)];
+        x.listReports = ids;
+        x.listGrid = [](QWidget* w) -> QWidget* { return w->findChild<ui::Grid*>(QStringLiteral("vasData")); };
+    }
     // The swimmer list refuses an empty grid before any dialog.
     t[QStringLiteral("frmMasSensyu")].print = [](QWidget* form, bool) {
         if (lastDataRow(form) <= 0)

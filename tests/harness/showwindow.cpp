@@ -54,10 +54,10 @@ int main(int argc, char** argv)
         }
         forms::showForm(name, forms::Show::Front);
     }
-    QTimer::singleShot(1000 * (argc > 2 ? QString::fromLocal8Bit(argv[argc - 1]).toInt() : 30), &app,
-                       &QApplication::quit);
-    const int rc = app.exec();
-    // Closing asks nothing at the end: every box is answered with its default.
-    new ui::MsgBoxScript;
-    return rc;
+    // Closing at the end asks nothing: every box is answered with its default.
+    QTimer::singleShot(1000 * (argc > 2 ? QString::fromLocal8Bit(argv[argc - 1]).toInt() : 30), &app, [&app] {
+        new ui::MsgBoxScript;
+        app.quit();
+    });
+    return app.exec();
 }

@@ -574,4 +574,66 @@ TEST_F(LineUp, TheWindowsShowEveryControlAndTitleWhole)
     EXPECT_EQ(layoutFaults(s).join('\n').toStdString(), "");
 }
 
+TEST_F(LineUp, LaterRoundsTakeTheSeedFromTheEarlierRound)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 1}, {"クラス名称", "A"}});
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = '予選', クラス番号 = 1 WHERE UID = ?"), {kUid});
+    meet->addEvent(80, 7, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("決勝"), 1, 1);
+    meet->addEvent(81, 8, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("Ｂ決勝"), 9, 1);
+    meet->addEvent(82, 9, 1, QStringLiteral("背泳ぎ"), QStringLiteral("100m"), QStringLiteral("決勝"), 1, 1);
+    meet->addHeatRow(kUid, 1, 3, 12, QStringLiteral("   5#.10"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET クラス番号 = 1"));
+    ASSERT_TRUE(game->reloadProgrammes());
+
+    frmKSetOrder* final = open(80);
+    ASSERT_NE(final, nullptr);
+    EXPECT_TRUE(final->funYosenUmu());
+    ui::MsgBoxScript boxes;
+    type(final->vasData, 1, 1, "12");
+    EXPECT_EQ(final->vasData->Text(7, 1), QStringLiteral("   50.10"));
+    EXPECT_EQ(final->vasData->Text(6, 1), QStringLiteral("1:A"));
+    type(final->vasData, 1, 2, "13");   // swam no preliminary heat: placed with a notice
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当選手は予選競技に参加していません。")});
+    EXPECT_EQ(final->vasData->Text(2, 2), QStringLiteral("佐藤次郎"));
+    EXPECT_EQ(final->vasData->Text(6, 2), QStringLiteral("1:A"));
+
+    // A Ｂ決勝 of a class without a preliminary: no earlier round, no notice,
+    // the event's class even when it is not registered.
+    frmKSetOrder* b = open(81);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->funYosenUmu());
+    boxes.clear();
+    type(b->vasData, 1, 1, "12");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(b->vasData->Text(6, 1), QStringLiteral("(ｸﾗｽ不明)"));
+    EXPECT_EQ(b->vasData->Text(7, 1), "");
+    frmKSetOrder* other = open(82);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->funYosenUmu());
+}
+
+TEST_F(LineUp, ReservesDeletedThroughTheEditMenuAreNotStored)
+{
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = 'Ｂ決勝' WHERE UID = ?"), {kUid});
+    meet->addHeatRow(kUid, 1, 50, 12);
+    meet->addHeatRow(kUid, 1, 51, 13);
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->vasData3->MaxRows(), 3);
+    EXPECT_EQ(w->vasData3->Text(1, 2), "13");
+    w->vasData3->setFocus();
+    w->vasData3->SelectRows(1, 1);
+    const formtraits::Traits* t = formtraits::of(w);
+    ASSERT_NE(t, nullptr);
+    formtraits::EditTarget del = t->editTarget(w, formtraits::EditCmd::Delete);
+    ASSERT_EQ(del.grid, w->vasData3);
+    ASSERT_TRUE(w->vasData3->EditDelete());
+    del.changed();
+    EXPECT_TRUE(w->GetHoketuUPD());
+    ASSERT_TRUE(w->SaveData());
+    EXPECT_EQ(stored("選手番号", 1, 50).toInt(), 13);
+    EXPECT_EQ(stored("選手番号", 1, 51), QVariant());
+}
+
 } // namespace

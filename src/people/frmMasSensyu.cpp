@@ -71,7 +71,31 @@ int32_t boundNumber(const QString& t)
     return int32_t(std::nearbyint(v));
 }
 
+// The columns of 選手マスター a save writes, in the order they are compared.
+const QStringList kSwimmerColumns = {
+    QStringLiteral("性別"),         QStringLiteral("氏名"),         QStringLiteral("カナ"),         QStringLiteral("所属1"),
+    QStringLiteral("所属名称1"),     QStringLiteral("所属名称1カナ"), QStringLiteral("所属2"),        QStringLiteral("所属名称2"),
+    QStringLiteral("所属名称2カナ"), QStringLiteral("所属3"),        QStringLiteral("所属名称3"),     QStringLiteral("所属名称3カナ"),
+    QStringLiteral("主所属"),       QStringLiteral("学校"),         QStringLiteral("学年"),         QStringLiteral("生年月日"),
+    QStringLiteral("団体番号"),     QStringLiteral("日水連コード"),  QStringLiteral("検索コード"),    QStringLiteral("加盟団体番号"),
+    QStringLiteral("新日水連コード"), QStringLiteral("登録団体")};
+
+// Positions in kSwimmerColumns.
+enum : int {
+    vSex, vName, vKana, vAff1, vAffName1, vAffKana1, vAff2, vAffName2, vAffKana2, vAff3, vAffName3, vAffKana3, vMain,
+    vGaku, vGrade, vBirth, vDantai, vNichi, vSearch, vKamei, vNewNichi, vToroku
+};
+
 } // namespace
+
+QVariantList frmMasSensyu::signatureOf(const dao::Recordset& rs, const FieldMap& f)
+{
+    QVariantList values;
+    values.reserve(kSwimmerColumns.size());
+    for (const QString& c : kSwimmerColumns)
+        values << f(rs, c);
+    return values;
+}
 
 frmMasSensyu::frmMasSensyu(QWidget* parent) : QWidget(parent)
 {
@@ -474,48 +498,71 @@ QString frmMasSensyu::searchSql(int16_t n, dao::Params& params, bool* ok)
     }
 }
 
-void frmMasSensyu::fillRow(int row, const dao::Recordset& rs)
+frmMasSensyu::FieldMap::FieldMap(const dao::Recordset& rs)
+{
+    const QStringList names = rs.FieldNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QString n = names[i].normalized(QString::NormalizationForm_KC);
+        if (const qsizetype dot = n.lastIndexOf(QLatin1Char('.')); dot >= 0)
+            n = n.mid(dot + 1);
+        if (!index.contains(n))
+            index.insert(n, i);
+    }
+}
+
+QVariant frmMasSensyu::FieldMap::operator()(const dao::Recordset& rs, const QString& name) const
+{
+    auto known = asked.constFind(name);
+    if (known == asked.constEnd()) {
+        const auto it = index.constFind(name.normalized(QString::NormalizationForm_KC));
+        known = asked.insert(name, it == index.constEnd() ? -1 : *it);
+    }
+    return *known < 0 ? rs.Value(name) : rs.Value(*known);
+}
+
+void frmMasSensyu::fillRow(int row, const dao::Recordset& rs, const FieldMap& f)
 {
     ui::Grid& g = *vasData;
-    const int32_t no = rs.Value(QStringLiteral("選手番号")).toInt();
+    const QVariantList v = signatureOf(rs, f);
+    const int32_t no = f(rs, QStringLiteral("選手番号")).toInt();
     g.SetRowItemData(row, no);
     g.SetText(ColNo, row, QString::number(no));
-    g.SetText(ColName, row, rtrim(text(rs[QStringLiteral("氏名")])));
-    g.SetText(ColKana, row, rtrim(text(rs[QStringLiteral("カナ")])));
-    const int sex = Nz(rs[QStringLiteral("性別")], 0).toInt();
+    g.SetText(ColName, row, rtrim(text(v[vName])));
+    g.SetText(ColKana, row, rtrim(text(v[vKana])));
+    const int sex = Nz(v[vSex], 0).toInt();
     g.SetText(ColSex, row,
               sex == 0 ? QString() : QString::number(sex) + QLatin1Char(':') + records::funMojiOut(QStringLiteral("性別"), sex));
-    const int main = Nz(rs[QStringLiteral("主所属")], 4).toInt();
+    const int main = Nz(v[vMain], 4).toInt();
     g.SetComboIndex(ColMain, row, main >= 1 && main <= 4 ? main - 1 : 3);
     for (int k = 0; k < 3; ++k) {
-        const int aff = Nz(rs[QStringLiteral("所属%1").arg(k + 1)], 0).toInt();
+        const int aff = Nz(v[vAff1 + 3 * k], 0).toInt();
         g.SetText(ColAff1 + 3 * k, row, aff == 0 ? QString() : QString::number(aff));
-        g.SetText(ColAffName1 + 3 * k, row, rtrim(text(rs[QStringLiteral("所属名称%1").arg(k + 1)])));
-        g.SetText(ColAffKana1 + 3 * k, row, rtrim(text(rs[QStringLiteral("所属名称%1カナ").arg(k + 1)])));
+        g.SetText(ColAffName1 + 3 * k, row, rtrim(text(v[vAffName1 + 3 * k])));
+        g.SetText(ColAffKana1 + 3 * k, row, rtrim(text(v[vAffKana1 + 3 * k])));
     }
-    const QVariant gs = rs[QStringLiteral("iGakuSort")];
+    const QVariant gs = f(rs, QStringLiteral("iGakuSort"));
     g.SetText(ColGaku, row,
-              gs.isNull() ? QStringLiteral("5:一般") : gs.toString() + QLatin1Char(':') + text(rs[QStringLiteral("学校")]));
-    const QString grade = text(rs[QStringLiteral("学年")]);
+              gs.isNull() ? QStringLiteral("5:一般") : gs.toString() + QLatin1Char(':') + text(v[vGaku]));
+    const QString grade = text(v[vGrade]);
     g.SetText(ColGrade, row, vb::IsNumeric(grade) ? grade : QString());
-    const QString birth = text(rs[QStringLiteral("生年月日")]);
+    const QString birth = text(v[vBirth]);
     g.SetText(ColBirth, row, birth);
     g.SetText(ColAge, row,
               vb::IsDate(birth.trimmed()) ? QString::number(records::funAge(vb::CDate(birth.trimmed()).date(), m_refDate))
                                           : QString());
-    const int dantai = Nz(rs[QStringLiteral("団体番号")], 0).toInt();
+    const int dantai = Nz(v[vDantai], 0).toInt();
     g.SetText(ColDantai, row,
-              dantai == 0 ? QString() : QString::number(dantai) + QLatin1Char(':') + rtrim(text(rs[QStringLiteral("団体名")])));
-    const int kamei = Nz(rs[QStringLiteral("加盟団体番号")], 0).toInt();
+              dantai == 0 ? QString() : QString::number(dantai) + QLatin1Char(':') + rtrim(text(f(rs, QStringLiteral("団体名")))));
+    const int kamei = Nz(v[vKamei], 0).toInt();
     g.SetText(ColKamei, row,
               kamei == 0 ? QString()
-                         : QString::number(kamei) + QLatin1Char(':') + rtrim(text(rs[QStringLiteral("加盟団体名称")])));
-    g.SetText(ColToroku, row, text(rs[QStringLiteral("登録団体")]));
-    g.SetText(ColNichi, row, rtrim(text(rs[QStringLiteral("日水連コード")])));
-    g.SetText(ColNewNichi, row, rtrim(text(rs[QStringLiteral("新日水連コード")])));
-    g.SetText(ColSearch, row, rtrim(text(rs[QStringLiteral("検索コード")])));
+                         : QString::number(kamei) + QLatin1Char(':') + rtrim(text(f(rs, QStringLiteral("加盟団体名称")))));
+    g.SetText(ColToroku, row, text(v[vToroku]));
+    g.SetText(ColNichi, row, rtrim(text(v[vNichi])));
+    g.SetText(ColNewNichi, row, rtrim(text(v[vNewNichi])));
+    g.SetText(ColSearch, row, rtrim(text(v[vSearch])));
     g.SetText(ColCut, row, QString());
-    m_loadedSwimmers[no] = storedSwimmer(no);
+    m_loadedSwimmers[no] = v;
 }
 
 bool frmMasSensyu::GetListUp(int32_t lRow)
@@ -548,7 +595,7 @@ bool frmMasSensyu::GetListUp(int32_t lRow)
                     " LEFT JOIN mt1300 ON RTrim(選手マスター.学校) = RTrim(mt1300.sGaku) WHERE 選手マスター.選手番号 = ?"),
                 dao::dbOpenSnapshot, dao::Params{key});
             if (!rs.IsEOF())
-                fillRow(lRow, rs);
+                fillRow(lRow, rs, FieldMap(rs));
             return true;
         }
         m_key1 = int16_t(cmbSex->currentIndex());
@@ -569,10 +616,11 @@ bool frmMasSensyu::GetListUp(int32_t lRow)
             m_loadedSwimmers.clear();
         }
         int row = 0;
+        const FieldMap fields(rs);
         for (; !rs.IsEOF(); rs.MoveNext()) {
             if (++row > g.MaxRows())
                 g.SetMaxRows(row + 1);
-            fillRow(row, rs);
+            fillRow(row, rs, fields);
         }
         g.SetReDraw(true);
         return true;

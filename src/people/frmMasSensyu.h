@@ -10,6 +10,8 @@
 #include "core/editor/gridmaster.h"
 
 #include <QDate>
+#include <QHash>
+#include <QVariantList>
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -124,7 +126,14 @@ private:
     void subComboSet();
     bool readSettings();
     QString searchSql(int16_t n, dao::Params& params, bool* ok);
-    void fillRow(int row, const dao::Recordset& rs);
+    // Field positions of the recordset being read, by name in any width.
+    struct FieldMap {
+        QHash<QString, int> index;
+        mutable QHash<QString, int> asked;   // the names as the code writes them
+        explicit FieldMap(const dao::Recordset& rs);
+        QVariant operator()(const dao::Recordset& rs, const QString& name) const;
+    };
+    void fillRow(int row, const dao::Recordset& rs, const FieldMap& f);
     void derive(int row);
     void affiliationLookup(int col, int row);
     void splitNichi(int row);
@@ -132,7 +141,8 @@ private:
     void markRow(int row);
     // Stored values of the swimmers and entries the save would overwrite,
     // compared with what this window loaded.
-    QString storedSwimmer(int32_t no) const;
+    QVariantList storedSwimmer(int32_t no) const;
+    static QVariantList signatureOf(const dao::Recordset& rs, const FieldMap& f);
     QString storedEntries(int32_t no) const;
     QList<int32_t> keysToWrite(bool entries, int row) const;
     bool staleFor(const QList<int32_t>& keys, bool entries, int32_t entryKey) const;
@@ -152,7 +162,7 @@ private:
     bool m_inLeave = false;
     // Per stored number: the swimmer as loaded; the entry grid's swimmer's
     // entries as loaded.
-    QMap<int32_t, QString> m_loadedSwimmers;
+    QHash<int32_t, QVariantList> m_loadedSwimmers;
     QString m_loadedEntries;
     int32_t m_entriesOf = 0;
     std::vector<int> m_sort;

@@ -18,25 +18,6 @@ namespace {
 
 using gridframe::rtrim;
 
-// The columns of 選手マスター a save writes, in the order they are compared.
-const QStringList kSwimmerColumns = {
-    QStringLiteral("性別"),         QStringLiteral("氏名"),         QStringLiteral("カナ"),         QStringLiteral("所属1"),
-    QStringLiteral("所属名称1"),     QStringLiteral("所属名称1カナ"), QStringLiteral("所属2"),        QStringLiteral("所属名称2"),
-    QStringLiteral("所属名称2カナ"), QStringLiteral("所属3"),        QStringLiteral("所属名称3"),     QStringLiteral("所属名称3カナ"),
-    QStringLiteral("主所属"),       QStringLiteral("学校"),         QStringLiteral("学年"),         QStringLiteral("生年月日"),
-    QStringLiteral("団体番号"),     QStringLiteral("日水連コード"),  QStringLiteral("検索コード"),    QStringLiteral("加盟団体番号"),
-    QStringLiteral("新日水連コード"), QStringLiteral("登録団体")};
-
-QString signature(const dao::Recordset& rs)
-{
-    QStringList parts;
-    for (const QString& c : kSwimmerColumns) {
-        const QVariant v = rs.Value(c);
-        parts << (v.isNull() ? QStringLiteral("\x01") : v.toString());
-    }
-    return parts.join(QChar(0x1f));
-}
-
 const QString kRowError = QStringLiteral("この行でﾃﾞｰﾀﾍﾞｰｽ登録ｴﾗｰが発生しました。環境等、確認して下さい。");
 
 bool warn(ui::Grid& g, int col, int row, const QString& text)
@@ -56,11 +37,11 @@ bool frmMasSensyu::marked(int row) const
     return vasData->Text(0, row) == QLatin1String("*");
 }
 
-QString frmMasSensyu::storedSwimmer(int32_t no) const
+QVariantList frmMasSensyu::storedSwimmer(int32_t no) const
 {
     dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 選手マスター WHERE 選手番号 = ?"), dao::dbOpenSnapshot,
                                               dao::Params{no});
-    return rs.IsEOF() ? QString() : signature(rs);
+    return rs.IsEOF() ? QVariantList() : signatureOf(rs, FieldMap(rs));
 }
 
 QString frmMasSensyu::storedEntries(int32_t no) const

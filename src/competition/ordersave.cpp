@@ -473,6 +473,9 @@ int16_t frmKSetOrder::rowClass(ui::Grid* g, int row) const
     const QString text = g->Text(ColClass, row).trimmed();
     if (text.isEmpty())
         return 0;
+    // The event's own class, whose name is not registered.
+    if (text == QStringLiteral("(ｸﾗｽ不明)"))
+        return m_class;
     return int16_t(records::funMojiCov(QStringLiteral("ComboSplit"), text).toInt());
 }
 

@@ -608,6 +608,9 @@ TEST_F(LineUp, LaterRoundsTakeTheSeedFromTheEarlierRound)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(b->vasData->Text(6, 1), QStringLiteral("(ｸﾗｽ不明)"));
     EXPECT_EQ(b->vasData->Text(7, 1), "");
+    ASSERT_TRUE(b->SaveData());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(stored("クラス番号", 1, 1, 81).toInt(), 9);
     frmKSetOrder* other = open(82);
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->funYosenUmu());

@@ -130,6 +130,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    // Child frames closing while the window goes would reach a half-destroyed frmMain.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (glngMainForm == this)
         glngMainForm = nullptr;
     if (gobjStatusBar == m_sbStatusBar)

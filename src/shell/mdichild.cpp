@@ -20,6 +20,13 @@ MdiChild::MdiChild(QWidget* form, QWidget* parent)
     });
 }
 
+MdiChild::~MdiChild()
+{
+    // The window is destroyed after this frame's own part: its signal must not reach it.
+    if (QWidget* form = widget())
+        disconnect(form, nullptr, this, nullptr);
+}
+
 void MdiChild::closeEvent(QCloseEvent* e)
 {
     QMdiSubWindow::closeEvent(e);

@@ -8,6 +8,7 @@ class MdiChild : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit MdiChild(QWidget* form, QWidget* parent = nullptr);
+    ~MdiChild() override;
     bool isClosed() const { return m_closed; }
 
 protected:

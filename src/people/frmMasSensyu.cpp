@@ -647,22 +647,11 @@ void frmMasSensyu::vasData_Click(int col, int row)
         if (row != 0 || col < 1 || col > ColCount - 1)
             return;
         ui::Grid& g = *vasData;
-        // The row whose entries are shown is followed through the sort by a
-        // mark in its item data.
-        const int32_t kTrace = INT32_MIN;
-        int32_t traced = 0;
-        if (m_entryRow >= 1 && m_entryRow <= g.MaxRows()) {
-            traced = g.RowItemData(m_entryRow);
-            g.SetRowItemData(m_entryRow, kTrace);
-        }
+        traceEntryRow();
         const bool ascending = m_sort[std::size_t(col)] == 1;
         g.SortRows(1, lastDataRow(), col, ascending);
         m_sort[std::size_t(col)] = ascending ? 2 : 1;
-        for (int r = 1; r <= g.MaxRows(); ++r)
-            if (g.RowItemData(r) == kTrace) {
-                g.SetRowItemData(r, traced);
-                m_entryRow = r;
-            }
+        findEntryRow();
     });
 }
 
@@ -817,6 +806,32 @@ void frmMasSensyu::vasData_KeyDown(int* key, Qt::KeyboardModifiers)
             *key = 0;
         }
     });
+}
+
+namespace {
+const int32_t kTrace = INT32_MIN;
+}
+
+void frmMasSensyu::traceEntryRow()
+{
+    m_tracing = m_entryRow >= 1 && m_entryRow <= vasData->MaxRows();
+    if (!m_tracing)
+        return;
+    m_tracedKey = vasData->RowItemData(m_entryRow);
+    vasData->SetRowItemData(m_entryRow, kTrace);
+}
+
+void frmMasSensyu::findEntryRow()
+{
+    if (!m_tracing)
+        return;
+    m_tracing = false;
+    for (int r = 1; r <= vasData->MaxRows(); ++r)
+        if (vasData->RowItemData(r) == kTrace) {
+            vasData->SetRowItemData(r, m_tracedKey);
+            m_entryRow = r;
+            return;
+        }
 }
 
 void frmMasSensyu::afterSwimmerInsert()

@@ -102,6 +102,10 @@ public:
     void vasData2_KeyDown(int* key, Qt::KeyboardModifiers shift);
     // The Edit menu inserted rows into the swimmer grid.
     void afterSwimmerInsert();
+    // Rows of the swimmer grid about to move (a sort, cut rows put back):
+    // the row whose entries are shown is followed by a mark in its item data.
+    void traceEntryRow();
+    void findEntryRow();
 
     void Form_Activate() override;
     QWidget* activeControl() const override;
@@ -158,6 +162,8 @@ private:
     int16_t m_entryCheck = 1;
     QDate m_refDate;
     int m_entryRow = 0;
+    int32_t m_tracedKey = 0;
+    bool m_tracing = false;
     bool m_placed = false;
     bool m_inLeave = false;
     // Per stored number: the swimmer as loaded; the entry grid's swimmer's

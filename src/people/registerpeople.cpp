@@ -36,6 +36,10 @@ void registerForms()
             formtraits::EditTarget e = formtraits::gridRows(w.vasData, frmMasSensyu::ColCut, [&w] { w.LetUPD(true); });
             if (cmd == formtraits::EditCmd::Insert)
                 e.after = [&w] { w.afterSwimmerInsert(); };
+            if (cmd == formtraits::EditCmd::InsertCut) {
+                w.traceEntryRow();
+                e.after = [&w] { w.findEntryRow(); };
+            }
             return e;
         }
         return formtraits::gridRows(w.vasData2, entrygrid::ColCut, [&w] { w.LetEntryUPD(true); });

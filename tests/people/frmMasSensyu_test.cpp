@@ -357,3 +357,38 @@ TEST_F(SwimmerList, AnotherTerminalsLockOrStoreIsNeverOverwrittenSilently)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SwimmerList, EscapeRestoresOrDropsARowAndDeleteEmptiesAndMarks)
+{
+    swimmer(1, "甲", "ｺｳ");
+    swimmer(2, "乙", "ｵﾂ");
+    ui::MsgBoxScript boxes;
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    // Nothing listed yet: the print buttons say so.
+    w->CmdExit_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{"該当ﾃﾞｰﾀがありません。"});
+    search(w, S::ModeNo, QStringLiteral("全て"));
+    ui::Grid& g = *w->vasData;
+    typeKeys(g, S::ColName, 1, QStringLiteral("改名"));
+    typeKeys(g, S::ColName, 3, QStringLiteral("新人"));
+    EXPECT_EQ(g.MaxRows(), 4);
+    g.SetActiveCell(S::ColName, 1);
+    pressKey(&g, Qt::Key_Escape);
+    EXPECT_EQ(g.Text(S::ColName, 1), "甲");
+    g.SetActiveCell(S::ColName, 3);
+    pressKey(&g, Qt::Key_Escape);
+    EXPECT_EQ(g.MaxRows(), 3);
+    EXPECT_TRUE(g.Text(S::ColName, 3).isEmpty());
+    // Delete over a whole row empties all but the age and marks the row.
+    g.SelectRows(2, 2);
+    pressKey(&g, Qt::Key_Delete);
+    EXPECT_TRUE(g.Text(S::ColName, 2).isEmpty());
+    EXPECT_FALSE(g.Text(S::ColAge, 2).isEmpty());
+    EXPECT_EQ(g.Text(0, 2), "*");
+    EXPECT_TRUE(w->GetUPD());
+}
+
+} // namespace

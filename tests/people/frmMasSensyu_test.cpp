@@ -1,7 +1,7 @@
 // The swimmer list on a small meet: the search modes, typing and pasting
 // rows, the derivations of a row, the row checks, saving with renumbering and
 // the entries of the shown swimmer, the locks of another terminal, and the
-// question before a search drops unsaved rows.
+// question before a search drops unsaved rows, and the programme picker.
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
 #include "support/events.h"
@@ -16,6 +16,8 @@
 #include "people/peopleforms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
+#include "programme/frmMasSensyuSub.h"
+#include "programme/registerprogramme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -389,6 +391,40 @@ TEST_F(SwimmerList, EscapeRestoresOrDropsARowAndDeleteEmptiesAndMarks)
     EXPECT_FALSE(g.Text(S::ColAge, 2).isEmpty());
     EXPECT_EQ(g.Text(0, 2), "*");
     EXPECT_TRUE(w->GetUPD());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwimmerList, ThePickedEventFillsTheShownSwimmersEntryRow)
+{
+    programme::registerForms();
+    meet->addEvent(1, 1, 2, QStringLiteral("背泳ぎ"), QStringLiteral("100m"));
+    swimmer(1, "甲", "ｺｳ", 2);
+    swimmer(2, "乙", "ｵﾂ", 1);
+    ui::MsgBoxScript boxes;
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    search(w, S::ModeNo, QStringLiteral("全て"));
+    ui::Grid& g = *w->vasData;
+    // A row without a sex gets no picker.
+    g.SetActiveCell(S::ColName, 3);
+    w->vasData2_ButtonClicked(entrygrid::ColPick, 1, 1);
+    EXPECT_EQ(boxes.prompts(), QStringList{"性別が入力されていません。入力してください。"});
+    EXPECT_EQ(g.ActiveCol(), int(S::ColSex));
+    g.SetActiveCell(S::ColName, 1);
+    w->vasData2_ButtonClicked(entrygrid::ColPick, 1, 1);
+    auto* picker = dynamic_cast<frmMasSensyuSub*>(forms::findForm(QStringLiteral("frmMasSensyuSub")));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->vasData->DataRowCnt(), 1);
+    picker->vasData_DblClick(1, 1);
+    settle();
+    EXPECT_TRUE(w->vasData2->Text(entrygrid::ColKind, 1).endsWith(QStringLiteral(":背泳ぎ")));
+    EXPECT_EQ(w->vasData2->MaxRows(), 2);
+    EXPECT_TRUE(w->GetEntryUPD());
+    ASSERT_TRUE(w->SaveData()) << boxes.prompts().join("|").toStdString();
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 性別 FROM エントリー WHERE 選手番号 = 1 AND 種目 = '背泳ぎ'")).toInt(), 2);
 }
 
 } // namespace

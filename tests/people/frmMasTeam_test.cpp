@@ -179,3 +179,37 @@ TEST_F(RelayTeams, AnOrganisationColumnNotShownIsLeftAsStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RelayTeams, CellRulesAndEscape)
+{
+    team(1, "一");
+    ui::MsgBoxScript boxes;
+    T* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::Grid& g = *w->vasData;
+    // An entry time emptied by typing is refused on the spot.
+    typeKeys(g, T::ColTime, 1, QStringLiteral(" "));
+    EXPECT_EQ(boxes.prompts(), QStringList{"入力範囲外です。"});
+    EXPECT_TRUE(g.Text(T::ColTime, 1).isEmpty());
+    EXPECT_EQ(g.ActiveCol(), int(T::ColClass));
+    // A reading with double-byte characters is warned about and kept.
+    boxes.clear();
+    typeKeys(g, T::ColKana, 1, QStringLiteral("いち"));
+    EXPECT_EQ(boxes.prompts(), QStringList{"半角のみの入力です"});
+    EXPECT_EQ(g.Text(T::ColKana, 1), "いち");
+    // Escape brings the stored team back, keeping the mark.
+    g.SetActiveCell(T::ColName, 1);
+    pressKey(&g, Qt::Key_Escape);
+    EXPECT_EQ(g.Text(T::ColTime, 1), " 1:50.00");
+    EXPECT_EQ(g.Text(0, 1), "*");
+    // 所属№ 0 is emptied by the check and stored as 0.
+    g.SetText(T::ColAff, 1, QStringLiteral("0"));
+    boxes.clear();
+    ASSERT_TRUE(w->SaveData()) << boxes.prompts().join("|").toStdString();
+    EXPECT_TRUE(g.Text(T::ColAff, 1).isEmpty());
+    EXPECT_EQ(stored("所属番号", 1).toInt(), 0);
+}
+
+} // namespace

@@ -194,6 +194,17 @@ bool frmKSetOnline::GetProgData()
         m_ev = funHeatEvent(m_prog, m_game, m_heat);
         if (!found)
             return false;
+        // A heat the event does not have loads nothing and so stores
+        // nothing: a store would write the lanes of a heat that is not run.
+        if (m_heat < 1 || m_heat > m_prog.組) {
+            m_ev.uid = 0;
+            ui::MsgBox(QStringLiteral("競技No.%1 に %2組 はありません。（1～%3組）")
+                           .arg(m_prog.競技番号)
+                           .arg(m_heat)
+                           .arg(m_prog.組),
+                       ui::vbExclamation);
+            return false;
+        }
         QString c = QStringLiteral("競技No.") + QString::number(m_prog.競技番号) + QStringLiteral("  ");
         if (m_game.iOpt[records::optPrintNo] == 1)
             c += QStringLiteral("(印刷No.") + QString::number(m_prog.印刷用番号) + QStringLiteral(")  ");

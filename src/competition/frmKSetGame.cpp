@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -331,6 +332,11 @@ void frmKSetGame::lstView_DblClick()
         ev->setText(cur->text(ColNo));
     if (QLineEdit* heat = glngMainForm->txtKumi())
         heat->setText(QStringLiteral("1"));
+    // The tool bar's event list shows the same event as its boxes.
+    if (QComboBox* list = glngMainForm->cmbProgLst()) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(glngMainForm->getProgListindex(cur->text(ColNo)));
+    }
 }
 
 void frmKSetGame::lstView_MouseDown(const QPoint& pos)

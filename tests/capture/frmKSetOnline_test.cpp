@@ -401,6 +401,16 @@ TEST_F(CaptureWindow, NoEventLoadsNothingAndStoresNothing)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE 組 = 1")).toInt(), 0);
 }
 
+TEST_F(CaptureWindow, AHeatTheEventDoesNotHaveLoadsNothingAndStoresNothing)
+{
+    ui::MsgBoxScript boxes;
+    open(QStringLiteral("12"), QStringLiteral("31"));
+    EXPECT_FALSE(w->loaded());
+    EXPECT_EQ(boxes.prompts(), QStringList({"競技No.12 に 31組 はありません。（1～3組）"}));
+    EXPECT_TRUE(w->PutKirokuData(0));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE 組 = 31")).toInt(), 0);
+}
+
 // ---- the timing link's settings ------------------------------------------------------
 
 class LinkSettingsWindow : public WindowFixture {

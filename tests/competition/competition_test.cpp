@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -43,7 +44,16 @@ class HubMain : public StubMainForm {
 public:
     QLineEdit* txtEvNo() override { return &ev; }
     QLineEdit* txtKumi() override { return &heat; }
+    QComboBox* cmbProgLst() override { return &list; }
+    int16_t getProgListindex(const QString& no) override
+    {
+        for (int i = 0; i < list.count(); ++i)
+            if (list.itemText(i).left(3).trimmed() == no.trimmed())
+                return int16_t(i);
+        return -1;
+    }
     QLineEdit ev, heat;
+    QComboBox list;
 };
 
 class Hub : public WindowFixture {
@@ -195,10 +205,13 @@ TEST_F(Hub, EmptyProgrammeRefusesTheLineUpAndADoubleClickFillsTheToolBar)
         EXPECT_TRUE(main.ev.text().isEmpty());
     }
     meet->addEvent(10, 17, 1, QStringLiteral("自由形"), QStringLiteral("100m"));
+    main.list.addItems({QStringLiteral("  3 男子"), QStringLiteral(" 17 男子")});
+    main.list.setCurrentIndex(0);
     ASSERT_TRUE(g->GetListUp());
     g->lstView_DblClick();
     EXPECT_EQ(main.ev.text(), "17");
     EXPECT_EQ(main.heat.text(), "1");
+    EXPECT_EQ(main.list.currentIndex(), 1);   // the event list follows the boxes
 }
 
 TEST_F(Hub, ClosingTheListClosesTheWindowsItOpened)

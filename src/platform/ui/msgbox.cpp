@@ -193,6 +193,15 @@ public:
     QLabel* label = nullptr;
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        // The operator answers with the keyboard too: the box takes the
+        // focus from the window that raised it, under any window manager.
+        activateWindow();
+        raise();
+    }
+
     void reject() override
     {
         // Without a cancelling button the box can only be answered.

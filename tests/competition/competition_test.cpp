@@ -56,24 +56,13 @@ public:
     QComboBox list;
 };
 
-class Hub : public WindowFixture {
+class Hub : public StubMainTest<HubMain> {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        saved = glngMainForm;
-        glngMainForm = &main;
+        StubMainTest::SetUp();
         competition::registerForms();
         meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0"));
-    }
-    void TearDown() override
-    {
-        for (const auto& p : main.children)
-            if (p)
-                delete p.data();
-        settle();
-        glngMainForm = saved;
-        WindowFixture::TearDown();
     }
 
     frmKSetGame* openList()
@@ -97,8 +86,6 @@ protected:
         }
     }
 
-    HubMain main;
-    IMainForm* saved = nullptr;
 };
 
 // ---- programme list ------------------------------------------------------

@@ -61,13 +61,11 @@ const bool kCaptureJob = registerTerminalJob(QStringLiteral("lineup-capture"), [
 constexpr int32_t kUid = 70000;      // beyond 16 bits
 constexpr int32_t kRelayUid = 70001;
 
-class LineUp : public WindowFixture {
+class LineUp : public StubMainTest<StubMainForm> {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        saved = glngMainForm;
-        glngMainForm = &main;
+        StubMainTest::SetUp();
         competition::registerForms();
         meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0, 学校 = 2, 団体名 = 3, 使用水路タイム決勝 = 6"));
         meet->addEvent(kUid, 5, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("タイム決勝"), 0, 2);
@@ -86,17 +84,10 @@ protected:
         game = dynamic_cast<frmKSetGame*>(forms::showForm(QString::fromUtf8(competition::kFrmKSetGame)));
         ASSERT_NE(game, nullptr);
     }
-    void TearDown() override
+    void beforeDelete(QWidget* w) override
     {
-        for (const auto& p : main.children)
-            if (p) {
-                if (auto* o = dynamic_cast<frmKSetOrder*>(p.data()))
-                    o->LetUPD(false), o->LetHoketuUPD(false);
-                delete p.data();
-            }
-        settle();
-        glngMainForm = saved;
-        WindowFixture::TearDown();
+        if (auto* o = dynamic_cast<frmKSetOrder*>(w))
+            o->LetUPD(false), o->LetHoketuUPD(false);
     }
     frmKSetOrder* open(int32_t uid)
     {
@@ -123,8 +114,6 @@ protected:
         return QStringLiteral("?");
     }
 
-    StubMainForm main;
-    IMainForm* saved = nullptr;
     frmKSetGame* game = nullptr;
 };
 

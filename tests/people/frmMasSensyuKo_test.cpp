@@ -24,29 +24,16 @@
 
 namespace {
 
-class Register : public WindowFixture {
+class Register : public StubMainTest<StubMainForm> {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        saved = glngMainForm;
-        glngMainForm = &main;
+        StubMainTest::SetUp();
         frmMasSensyuKo::mintLoadNo() = 0;
         people::registerForms();
         meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0"));
         meet->insert(QStringLiteral("所属"), {{"所属番号", 12}, {"所属名", "青葉クラブ"}, {"ヨミガナ", "ｱｵﾊﾞｸﾗﾌﾞ"}});
         meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 13}, {"加盟団体名称", "東京"}});
-    }
-    void TearDown() override
-    {
-        for (const auto& p : main.children)
-            if (p) {
-                p->setProperty("marluneTestClose", true);
-                delete p.data();
-            }
-        settle();
-        glngMainForm = saved;
-        WindowFixture::TearDown();
     }
     frmMasSensyuKo* open()
     {
@@ -84,8 +71,6 @@ protected:
         return meet->scalar(QStringLiteral("SELECT COUNT(*) FROM エントリー WHERE 選手番号 = ?"), {no}).toInt();
     }
 
-    StubMainForm main;
-    IMainForm* saved = nullptr;
 };
 
 TEST_F(Register, OpensOnTheLastSwimmerAndWalksTheRegister)

@@ -29,29 +29,16 @@ namespace {
 
 using S = frmMasSensyu;
 
-class SwimmerList : public WindowFixture {
+class SwimmerList : public StubMainTest<StubMainForm> {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        saved = glngMainForm;
-        glngMainForm = &main;
+        StubMainTest::SetUp();
         people::registerForms();
         meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0, 選手使用所属 = 2"));
         meet->insert(QStringLiteral("所属"), {{"所属番号", 12}, {"所属名", "青葉クラブ"}, {"ヨミガナ", "ｱｵﾊﾞｸﾗﾌﾞ"}});
         meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 13}, {"加盟団体名称", "東京"}});
         meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 27}, {"加盟団体名称", "大阪"}});
-    }
-    void TearDown() override
-    {
-        for (const auto& p : main.children)
-            if (p) {
-                p->setProperty("marluneTestClose", true);
-                delete p.data();
-            }
-        settle();
-        glngMainForm = saved;
-        WindowFixture::TearDown();
     }
     S* open() { return dynamic_cast<S*>(forms::showForm(QString::fromUtf8(people::kFrmMasSensyu))); }
     void swimmer(int no, const char* name, const char* kana, int sex = 1, int main = 4, const char* aff1 = "",
@@ -98,8 +85,6 @@ protected:
     }
     int count(const char* sql) { return meet->scalar(QString::fromUtf8(sql)).toInt(); }
 
-    StubMainForm main;
-    IMainForm* saved = nullptr;
 };
 
 TEST_F(SwimmerList, SearchModesFindTheirSwimmers)

@@ -19,28 +19,15 @@ namespace {
 
 using T = frmMasTeam;
 
-class RelayTeams : public WindowFixture {
+class RelayTeams : public StubMainTest<StubMainForm> {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        saved = glngMainForm;
-        glngMainForm = &main;
+        StubMainTest::SetUp();
         people::registerForms();
         meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = 0, 団体名 = 1"));
         meet->insert(QStringLiteral("所属"), {{"所属番号", 12}, {"所属名", "青葉クラブ"}, {"ヨミガナ", "ｱｵﾊﾞｸﾗﾌﾞ"}});
         meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 13}, {"加盟団体名称", "東京"}});
-    }
-    void TearDown() override
-    {
-        for (const auto& p : main.children)
-            if (p) {
-                p->setProperty("marluneTestClose", true);
-                delete p.data();
-            }
-        settle();
-        glngMainForm = saved;
-        WindowFixture::TearDown();
     }
     T* open() { return dynamic_cast<T*>(forms::showForm(QString::fromUtf8(people::kFrmMasTeam))); }
     void team(int no, const char* name, int org = 13)
@@ -57,8 +44,6 @@ protected:
     }
     int teams() { return meet->scalar(QStringLiteral("SELECT COUNT(*) FROM チームマスター")).toInt(); }
 
-    StubMainForm main;
-    IMainForm* saved = nullptr;
 };
 
 TEST_F(RelayTeams, TypedTeamsAreCheckedNumberedAndStored)

@@ -43,3 +43,39 @@ public:
 private:
     QString m_caption;
 };
+
+#include "core/app/appstate.h"
+#include "support/events.h"
+#include "support/meetfixture.h"
+
+// A window test: a fresh meet with its lock table and a private program
+// folder, and the stand-in main window `main` as the process's main window
+// for the length of the test. The windows shown in it are deleted at the end
+// (before that, `beforeDelete` may clear what their closing would ask about).
+template <class M = StubMainForm>
+class StubMainTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        m_saved = glngMainForm;
+        glngMainForm = &main;
+    }
+    void TearDown() override
+    {
+        for (const auto& p : main.children)
+            if (p) {
+                beforeDelete(p.data());
+                delete p.data();
+            }
+        settle();
+        glngMainForm = m_saved;
+        WindowFixture::TearDown();
+    }
+    virtual void beforeDelete(QWidget*) {}
+
+    M main;
+
+private:
+    IMainForm* m_saved = nullptr;
+};

@@ -9,5 +9,6 @@ inline constexpr const char* kFrmMasShozoku = "frmMasShozoku";
 inline constexpr const char* kFrmSetPoolCon = "frmSetPoolCon";
 inline constexpr const char* kFrmMasNewRec = "frmMasNewRec";
 inline constexpr const char* kFrmSetNew = "frmSetNew";
+inline constexpr const char* kFrmPrintNew = "frmPrintNew";
 
 } // namespace masters

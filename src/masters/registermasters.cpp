@@ -3,6 +3,7 @@
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
 #include "masters/frmMasNewRec.h"
+#include "masters/frmPrintNew.h"
 #include "masters/frmSetNew.h"
 #include "masters/masterforms.h"
 #include "masters/mastersforms.h"
@@ -52,6 +53,7 @@ void registerForms()
     add<frmSetPoolCon>(kFrmSetPoolCon);
     add<frmSetNew>(kFrmSetNew);
     add<frmMasNewRec>(kFrmMasNewRec);
+    add<frmPrintNew>(kFrmPrintNew);
 
     // 初期ﾒﾆｭｰ asks the pool conditions first, then the organisations and
     // the affiliations, before the swimmers' and the programme's editors.
@@ -92,7 +94,7 @@ void registerForms()
         {.editTarget = formtraits::editTargetOf<frmMasNewRec>([](frmMasNewRec& w, EditCmd) {
              return formtraits::gridRows(w.grid(), w.markerCol(), [&w] { w.LetUPD(true); });
          }),
-         .print = mdlReport::opensPrintDialog(QStringLiteral("frmPrintNew"), forms::Show::Fresh, forms::Show::Front)});
+         .print = mdlReport::opensPrintDialog(QString::fromUtf8(kFrmPrintNew), forms::Show::Fresh, forms::Show::Front)});
 }
 
 } // namespace masters

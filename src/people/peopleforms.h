@@ -6,6 +6,7 @@ namespace people {
 inline constexpr const char* kFrmMasSensyuKo = "frmMasSensyuKo";
 inline constexpr const char* kFrmMasSensyu = "frmMasSensyu";
 inline constexpr const char* kFrmMasTeam = "frmMasTeam";
+inline constexpr const char* kFrmPrintSensyu = "frmPrintSensyu";
 
 // Registers the windows of this subsystem, with their traits.
 void registerForms();

@@ -5,6 +5,7 @@
 #include "people/frmMasSensyu.h"
 #include "people/frmMasSensyuKo.h"
 #include "people/frmMasTeam.h"
+#include "people/frmPrintSensyu.h"
 #include "people/entrygrid.h"
 #include "reports/mdlreport.h"
 #include "platform/ui/msgbox.h"
@@ -44,7 +45,7 @@ void registerForms()
         }
         return formtraits::gridRows(w.vasData2, entrygrid::ColCut, [&w] { w.LetEntryUPD(true); });
     });
-    const auto dialog = mdlReport::opensPrintDialog(QStringLiteral("frmPrintSensyu"), forms::Show::Fresh, forms::Show::Front);
+    const auto dialog = mdlReport::opensPrintDialog(QString::fromUtf8(kFrmPrintSensyu), forms::Show::Fresh, forms::Show::Front);
     l.print = [dialog](QWidget* form, bool print) {
         auto* w = dynamic_cast<frmMasSensyu*>(form);
         if (w && w->lastDataRow() <= 0) {
@@ -66,6 +67,7 @@ void registerForms()
     // The relay teams: the commands act on the team grid; print and preview
     // give the relay-team list of the grid as it stands.
     forms::registerForm(QString::fromUtf8(kFrmMasTeam), [] { return static_cast<QWidget*>(new frmMasTeam); });
+    forms::registerForm(QString::fromUtf8(kFrmPrintSensyu), [] { return static_cast<QWidget*>(new frmPrintSensyu); });
     formtraits::Traits tm;
     tm.editTarget = formtraits::editTargetOf<frmMasTeam>([](frmMasTeam& w, formtraits::EditCmd) {
         return formtraits::gridRows(w.vasData, frmMasTeam::ColCut, [&w] { w.LetUPD(true); });

@@ -144,10 +144,7 @@ void frmPrintTaikaiProgram::cmdOk_Click()
                 to = last;
             r.gdtmRptDate[1] = to;
         }
-        if (r.gblnPrintOut)
-            mdlReport::SubPrint(this);
-        else
-            mdlReport::SubPreviewShow();
+        mdlReport::SubPrintOrPreview(this);
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("cmdOk_Click"), e);
     }

@@ -305,6 +305,14 @@ QWidget* SubPreviewShow()
     }
 }
 
+void SubPrintOrPreview(QWidget* form)
+{
+    if (gRpt().gblnPrintOut)
+        SubPrint(form);
+    else
+        SubPreviewShow();
+}
+
 QWidget* SubPreviewShowDefault()
 {
     if (!reportReady(gRpt())) return nullptr;

@@ -160,6 +160,9 @@ std::function<void(QWidget*, bool)> opensPrintDialog(const QString& dialog, form
 
 // Opens one more preview window on the current request and returns it.
 QWidget* SubPreviewShow();
+// The print dialogs' OK: the current request to the printer (gblnPrintOut
+// -1) through the print driver, or (0) into one more preview window.
+void SubPrintOrPreview(QWidget* form = nullptr);
 // The competition print dialog's preview: its one default window, given the
 // current request and brought to the front (opened when it is not open).
 // Windows opened by SubPreviewShow keep their own reports.

@@ -5,7 +5,10 @@
 #include "core/app/forms.h"
 #include "platform/ui/grid.h"
 #include "core/app/recordcategories.h"
-#include "reports/listing/printdialogs.h"
+#include "masters/frmPrintNew.h"
+#include "people/frmPrintSensyu.h"
+#include "people/peopleforms.h"
+#include "masters/mastersforms.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,6 +39,9 @@ protected:
     void SetUp() override
     {
         ListingTest::SetUp();
+        // The dialogs belong to the editors' subsystems, which register them.
+        forms::registerForm(QString::fromUtf8(people::kFrmPrintSensyu), [] { return static_cast<QWidget*>(new frmPrintSensyu); });
+        forms::registerForm(QString::fromUtf8(masters::kFrmPrintNew), [] { return static_cast<QWidget*>(new frmPrintNew); });
         printed().clear();
         prn::setPrinterFactory([] { return std::make_unique<KeptPrinter>(); });
     }

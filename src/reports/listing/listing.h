@@ -1,8 +1,8 @@
 #pragma once
 // The settings, programme and master-list reports: the meet settings in
 // words, the event order, the programme cover sheets (by day, and by day and
-// pool side), the point tables, the master lists printed from the editors'
-// grids, and the two print dialogs of the swimmer and record lists.
+// pool side), the point tables, and the master lists printed from the
+// editors' grids.
 #include "reports/mdlreport.h"
 
 #include <QString>
@@ -10,8 +10,7 @@
 
 namespace reports::listing {
 
-// Registers every renderer of the family with the report framework and the
-// two print dialogs (frmPrintSensyu, frmPrintNew) with the window service.
+// Registers every renderer of the family with the report framework.
 void registerRenderers();
 
 int32_t funRpt010100(mdlReport::RenderArgs& a);   // 大会設定

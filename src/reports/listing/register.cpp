@@ -1,7 +1,5 @@
 #include "reports/listing/listing.h"
 
-#include "core/app/forms.h"
-#include "reports/listing/printdialogs.h"
 
 namespace reports::listing {
 
@@ -21,9 +19,6 @@ void registerRenderers()
     registerRenderer(QStringLiteral("Rpt020600"), funRpt020600);
     registerRenderer(QStringLiteral("Rpt020700"), funRpt020700);
     registerRenderer(QStringLiteral("Rpt020800"), funRpt020800);
-
-    forms::registerForm(QStringLiteral("frmPrintSensyu"), [] { return static_cast<QWidget*>(new frmPrintSensyu); });
-    forms::registerForm(QStringLiteral("frmPrintNew"), [] { return static_cast<QWidget*>(new frmPrintNew); });
 }
 
 } // namespace reports::listing

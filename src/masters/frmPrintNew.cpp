@@ -1,4 +1,4 @@
-#include "reports/listing/printdialogs.h"
+#include "masters/frmPrintNew.h"
 
 #include "core/app/forms.h"
 #include "core/app/recordcategories.h"
@@ -6,30 +6,20 @@
 #include "core/text/bytetext.h"
 #include "core/text/errbox.h"
 #include "core/text/numconv.h"
+#include "core/text/values.h"
+#include "masters/mastersforms.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
-#include "reports/listing/paging.h"
 #include "reports/mdlreport.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace {
-
-// Prints the request's report in two passes, or opens a new preview of it
-// in front, as the command that opened the dialog asked.
-void printOrPreview()
-{
-    if (mdlReport::gRpt().gblnPrintOut)
-        mdlReport::SubPrint();
-    else
-        mdlReport::SubPreviewShow();
-}
 
 void warn(const QString& text)
 {
@@ -38,57 +28,9 @@ void warn(const QString& text)
 
 } // namespace
 
-// ---- frmPrintSensyu ----
-
-frmPrintSensyu::frmPrintSensyu(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmPrintSensyu"));
-    setWindowTitle(QStringLiteral("選手ﾃﾞｰﾀ印刷ﾒﾆｭｰ"));
-    setFixedSize(ui::twipsToPixels(4065), ui::twipsToPixels(1800));
-    const char* const captions[] = {"選手ﾏｽﾀ", "ｴﾝﾄﾘｰ一覧", "検索順指定参加選手一覧"};
-    for (int i = 0; i < 3; ++i) {
-        optPrint[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
-        optPrint[i]->setObjectName(QStringLiteral("optPrint%1").arg(i));
-        ui::placeTwips(optPrint[i], 240, 120 + 300 * i, 3600, 300);
-    }
-    cmdOk = new QPushButton(QStringLiteral("OK (F5)"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    ui::placeTwips(cmdOk, 2160, 1140, 1665, 495);
-    connect(cmdOk, &QPushButton::clicked, this, &frmPrintSensyu::cmdOk_Click);
-    ui::installFunctionKeys(this);
-}
-
-void frmPrintSensyu::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_placed) m_placed = forms::placeTopLeft(this);
-}
-
-void frmPrintSensyu::cmdOk_Click()
-{
-    try {
-        static const char* const ids[] = {"Rpt020400", "Rpt020500", "Rpt020600"};
-        int chosen = -1;
-        for (int i = 0; i < 3; ++i)
-            if (optPrint[i]->isChecked()) chosen = i;
-        // Without a choice nothing would print: ask for one and stay open.
-        if (chosen < 0) {
-            warn(QStringLiteral("帳票区分を選択してください。"));
-            return;
-        }
-        mdlReport::gRpt().gstrRptID = QLatin1String(ids[chosen]);
-        close();
-        printOrPreview();
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("cmdOk_Click"), e);
-    }
-}
-
-// ---- frmPrintNew ----
-
 frmPrintNew::frmPrintNew(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmPrintNew"));
+    setObjectName(QString::fromUtf8(masters::kFrmPrintNew));
     setWindowTitle(QStringLiteral("新記録一覧印刷ﾒﾆｭｰ"));
     setFixedSize(ui::twipsToPixels(6420), ui::twipsToPixels(5055));
 
@@ -157,13 +99,13 @@ void frmPrintNew::Form_Load()
         } else {
             entries << QStringLiteral("  0: 優先記録");
             dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス分け FROM 大会設定"), dao::dbOpenSnapshot);
-            const bool classes = !rs.IsEOF() && reports::listing::flag(rs.Value(0));
+            const bool classes = !rs.IsEOF() && Nz(rs.Value(0), 0).toInt() != 0;
             rs.Close();
             if (classes) {
                 dao::Recordset cls = gdbMeet.OpenRecordset(QStringLiteral("SELECT 番号, クラス名称 FROM クラス ORDER BY 番号"),
                                                            dao::dbOpenSnapshot);
                 for (; !cls.IsEOF(); cls.MoveNext())
-                    entries << reports::listing::rAlign(cls.Value(0), 3) + QStringLiteral(": ") + reports::listing::str(cls.Value(1));
+                    entries << Nz(cls.Value(0)).toString().rightJustified(3, QLatin1Char(' ')) + QStringLiteral(": ") + Nz(cls.Value(1)).toString();
                 cls.Close();
             }
         }
@@ -192,10 +134,10 @@ void frmPrintNew::fillRecordNames()
         QStringLiteral("SELECT 記録名称番号, 記録名称 FROM 新記録名称 WHERE 記録区分番号 = ? ORDER BY 記録名称番号"),
         dao::dbOpenSnapshot, dao::Params{category->data(Qt::UserRole).toInt()});
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        const QString name = reports::listing::str(rs.Value(1));
+        const QString name = Nz(rs.Value(1)).toString();
         if (name.isEmpty()) continue;
         auto* item = new QListWidgetItem(name, lstKiroku);
-        item->setData(Qt::UserRole, reports::listing::num(rs.Value(0)));
+        item->setData(Qt::UserRole, Nz(rs.Value(0), 0).toInt());
     }
     rs.Close();
 }
@@ -251,7 +193,7 @@ void frmPrintNew::cmdOk_Click()
         r.glngRptOpt[1] = optMan->isChecked() ? 1 : 2;
         r.glngRptOpt[2] = category->data(Qt::UserRole).toInt();
         r.gstrRecClass = category->text();
-        printOrPreview();
+        mdlReport::SubPrintOrPreview();
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("cmdOk_Click"), e);
     }

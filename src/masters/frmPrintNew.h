@@ -1,7 +1,7 @@
 #pragma once
-// The two report option dialogs of the family: the swimmer-data print menu
-// (registered swimmers, entries, swimmers in search order) of the swimmer
-// list editor, and the record-list dialog of the records editor.
+// 新記録一覧印刷ﾒﾆｭｰ: the records editor's print dialog, which starts the
+// record list or the standard-record list of one sex, category and record
+// name on the printer or in a preview.
 #include "core/app/childform.h"
 
 #include <QWidget>
@@ -9,23 +9,6 @@
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-
-class frmPrintSensyu : public QWidget, public IChildForm {
-    Q_OBJECT
-public:
-    explicit frmPrintSensyu(QWidget* parent = nullptr);
-
-    QRadioButton* optPrint[3] = {};   // 選手ﾏｽﾀ, ｴﾝﾄﾘｰ一覧, 検索順指定参加選手一覧
-    QPushButton* cmdOk = nullptr;     // OK (F5)
-
-    void cmdOk_Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_placed = false;
-};
 
 class frmPrintNew : public QWidget, public IChildForm {
     Q_OBJECT

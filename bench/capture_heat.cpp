@@ -46,14 +46,9 @@ struct Meet {
     QTemporaryDir dir;
     Meet()
     {
-        if (gstrAppPath.isEmpty())
-            gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
-                              ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
-                              : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
-                                    QStringLiteral("../bin"));
-        QString error;
-        if (!samplemeet::makeSampleMeet(dir.path(), 1, {}, nullptr, &error) || !subMakeAccessTable()) {
-            std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
+        samplemeet::makeSampleMeetOrAbort(dir.path());
+        if (!subMakeAccessTable()) {
+            std::fprintf(stderr, "sample meet: no lock table\n");
             std::abort();
         }
         gdbMeet.Execute(QStringLiteral("UPDATE 大会設定 SET 使用水路タイム決勝 = 10"));

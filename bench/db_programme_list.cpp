@@ -29,17 +29,7 @@ struct Meet {
     QString path;
     Meet()
     {
-        if (gstrAppPath.isEmpty())
-            gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
-                              ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
-                              : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
-                                    QStringLiteral("../bin"));
-        samplemeet::Summary summary;
-        QString error;
-        if (!samplemeet::makeSampleMeet(dir.path(), 1, {}, &summary, &error)) {
-            std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
-            std::abort();
-        }
+        const samplemeet::Summary summary = samplemeet::makeSampleMeetOrAbort(dir.path());
         gdbMeet.Close();
         path = dir.filePath(QStringLiteral("Swim01.mdb"));
         std::fprintf(stderr, "sample meet: %d events, %d heat rows, %d with results\n", summary.events,

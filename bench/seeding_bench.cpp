@@ -225,10 +225,7 @@ void runScale(int copies)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
-                      ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
-                      : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
-                            QStringLiteral("../bin"));
+    samplemeet::useBuildProgramDir();
     // Scales to run: the arguments, or 1, 4 and 16.
     std::vector<int> scales;
     for (int i = 1; i < argc; ++i)

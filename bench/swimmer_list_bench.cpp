@@ -26,17 +26,7 @@ struct Meet {
     QTemporaryDir dir;
     Meet()
     {
-        if (gstrAppPath.isEmpty())
-            gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
-                              ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
-                              : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
-                                    QStringLiteral("../bin"));
-        samplemeet::Summary summary;
-        QString error;
-        if (!samplemeet::makeSampleMeet(dir.path(), 1, {}, &summary, &error)) {
-            std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
-            std::abort();
-        }
+        const samplemeet::Summary summary = samplemeet::makeSampleMeetOrAbort(dir.path());
         std::fprintf(stderr, "sample meet: %d swimmers, %d entries\n", summary.swimmers, summary.entries);
     }
 };

@@ -441,8 +441,9 @@ TEST_F(PrintDialog, HeatOfTheHeatResultsMustExistAmongTheSelectedEvents)
         ui::MsgBoxScript boxes;
         EXPECT_EQ(dlg->funSetRptOption(), c.heat != nullptr) << c.typed;
         EXPECT_EQ(boxes.prompts().join('|'), QString::fromUtf8(c.message));
-        if (c.heat)
+        if (c.heat) {
             EXPECT_EQ(mdlReport::gRpt().gstrRptHeat, QString::fromUtf8(c.heat));
+        }
         EXPECT_EQ(dlg->txtKumi->text(), QString::fromUtf8(c.box));
     }
     // With nothing selected no heat can be printed.

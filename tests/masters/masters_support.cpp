@@ -22,22 +22,6 @@ namespace {
 
 } // namespace
 
-void pickIn(ui::Grid& g, int col, int row, const QString& item)
-{
-    g.SetActiveCell(col, row);
-    QComboBox* combo = nullptr;
-    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated,
-                                 [&](QWidget* e, int, int) { combo = qobject_cast<QComboBox*>(e); });
-    sendKey(&g, Qt::Key_F2);
-    QObject::disconnect(conn);
-    ASSERT_NE(combo, nullptr) << "no list on " << col << "," << row;
-    const int i = combo->findText(item);
-    ASSERT_GE(i, 0) << item.toStdString() << " is not in the list";
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-    QApplication::processEvents();
-}
-
 QStringList rowTexts(const ui::Grid& g, int row, int n)
 {
     QStringList out;

@@ -18,8 +18,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class QWidget;
 
-// Picks a list entry of a combo cell as the operator does.
-void pickIn(ui::Grid& g, int col, int row, const QString& item);
 // Texts of columns 1..n of a row.
 QStringList rowTexts(const ui::Grid& g, int row, int n);
 

@@ -86,10 +86,10 @@ TEST_F(ProgrammeSave, StoresTheTypedCellsAsTheirCodesAndNames)
     typeEvent(g, 1, 12, QStringLiteral("3:混合"), QStringLiteral("7:メドレーリレー"), QStringLiteral("6:400m"),
               QStringLiteral("6:準決勝"), QStringLiteral("7"), QStringLiteral("2026/07/26"));
     typeInto(g, P::ColPrintNo, 1, QStringLiteral("0"));
-    pick(g, P::ColPoint, 1, QStringLiteral("2:標準"));
+    pickIn(g, P::ColPoint, 1, QStringLiteral("2:標準"));
     typeInto(g, P::ColTime, 1, QStringLiteral("13:05"));
-    pick(g, P::ColSide, 1, QStringLiteral("2:B面"));
-    pick(g, P::ColHalfDay, 1, QStringLiteral("2:午後"));
+    pickIn(g, P::ColSide, 1, QStringLiteral("2:B面"));
+    pickIn(g, P::ColHalfDay, 1, QStringLiteral("2:午後"));
     // a text typed into the side cell that is no item stores no code
     enterEvent(f, 13);
     g.SetText(P::ColSide, 2, QStringLiteral("A面"));

@@ -24,30 +24,14 @@ int ProgrammeEditorTest::number(const QString& sql, const QVariantList& params)
     return v.isNull() ? -1 : v.toInt();
 }
 
-void pick(ui::Grid& g, int col, int row, const QString& item)
-{
-    g.SetActiveCell(col, row);
-    QComboBox* combo = nullptr;
-    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated,
-                                 [&](QWidget* e, int, int) { combo = qobject_cast<QComboBox*>(e); });
-    sendKey(&g, Qt::Key_F2);
-    QObject::disconnect(conn);
-    ASSERT_NE(combo, nullptr) << "no list on " << col << "," << row;
-    const int i = combo->findText(item);
-    ASSERT_GE(i, 0) << item.toStdString() << " is not in the list";
-    combo->setCurrentIndex(i);
-    Q_EMIT combo->activated(i);
-    QApplication::processEvents();
-}
-
 void typeEvent(ui::Grid& g, int row, int no, const QString& sex, const QString& stroke, const QString& distance,
                const QString& round, const QString& heats, const QString& date)
 {
     typeInto(g, frmMasProgram::ColNo, row, QString::number(no));
-    pick(g, frmMasProgram::ColSex, row, sex);
-    pick(g, frmMasProgram::ColStroke, row, stroke);
-    pick(g, frmMasProgram::ColDistance, row, distance);
-    pick(g, frmMasProgram::ColRound, row, round);
+    pickIn(g, frmMasProgram::ColSex, row, sex);
+    pickIn(g, frmMasProgram::ColStroke, row, stroke);
+    pickIn(g, frmMasProgram::ColDistance, row, distance);
+    pickIn(g, frmMasProgram::ColRound, row, round);
     typeInto(g, frmMasProgram::ColHeats, row, heats);
     typeInto(g, frmMasProgram::ColDate, row, date);
 }

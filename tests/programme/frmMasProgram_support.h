@@ -23,8 +23,6 @@ protected:
     ui::MsgBoxScript boxes;
 };
 
-// Opens the cell's list and picks the entry of that text.
-void pick(ui::Grid& g, int col, int row, const QString& item);
 // Types one event into a row: number, sex, stroke, distance, round, heats, date.
 void typeEvent(ui::Grid& g, int row, int no, const QString& sex, const QString& stroke, const QString& distance,
                const QString& round, const QString& heats, const QString& date);

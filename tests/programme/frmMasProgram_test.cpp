@@ -272,9 +272,9 @@ TEST_F(ProgrammeRules, DistanceAdviceFollowsThePoolAndTheTouchPads)
         P f;
         Grid& g = *f.vasData;
         boxes.clear();
-        pick(g, P::ColStroke, 1, QString::fromUtf8(c.stroke));
+        pickIn(g, P::ColStroke, 1, QString::fromUtf8(c.stroke));
         EXPECT_TRUE(boxes.shown().empty());   // no distance yet
-        pick(g, P::ColDistance, 1, QString::fromUtf8(c.distance));
+        pickIn(g, P::ColDistance, 1, QString::fromUtf8(c.distance));
         if (c.prompt) {
             ASSERT_EQ(boxes.prompts(), QStringList{QString::fromUtf8(c.prompt)});
             EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("[Warning]"));

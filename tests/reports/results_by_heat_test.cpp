@@ -97,8 +97,11 @@ TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
     ASSERT_GE(all.pages, 2);
     ASSERT_EQ(int(all.drawn().size()), all.pages);
     for (const auto& page : all.drawn()) {
-        for (const auto& t : page.texts)
-            if (t.y < 290) EXPECT_LE(t.y + 4, 290) << t.text.toStdString();
+        for (const auto& t : page.texts) {
+            if (t.y < 290) {
+                EXPECT_LE(t.y + 4, 290) << t.text.toStdString();
+            }
+        }
         EXPECT_TRUE(page.find(QStringLiteral("組別競技結果")));
     }
     const auto count = render(funRpt030502, {20}, 1, 0, true, true, 1);

@@ -3,6 +3,7 @@
 #include "platform/ui/grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -52,5 +53,21 @@ void typeKeys(ui::Grid& g, int col, int row, const QString& text)
     for (int i = 1; i < text.size(); ++i)
         sendKey(editor, Qt::Key_A, text.mid(i, 1));
     sendKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void pickIn(ui::Grid& g, int col, int row, const QString& item)
+{
+    g.SetActiveCell(col, row);
+    QComboBox* combo = nullptr;
+    auto conn = QObject::connect(&g, &ui::Grid::EditorCreated,
+                                 [&](QWidget* e, int, int) { combo = qobject_cast<QComboBox*>(e); });
+    sendKey(&g, Qt::Key_F2);
+    QObject::disconnect(conn);
+    ASSERT_NE(combo, nullptr) << "no list on " << col << "," << row;
+    const int i = combo->findText(item);
+    ASSERT_GE(i, 0) << item.toStdString() << " is not in the list";
+    combo->setCurrentIndex(i);
+    Q_EMIT combo->activated(i);
     QApplication::processEvents();
 }

@@ -15,3 +15,6 @@ void pressKey(QWidget* w, int key, const QString& text = QString(), Qt::Keyboard
 void typeInto(ui::Grid& g, int col, int row, const QString& text);
 // Types a text into a grid cell one key per character, then Return.
 void typeKeys(ui::Grid& g, int col, int row, const QString& text);
+// Picks an entry of a grid cell's list as the operator does: F2 opens the
+// list, the entry is chosen.
+void pickIn(ui::Grid& g, int col, int row, const QString& item);

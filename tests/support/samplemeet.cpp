@@ -322,6 +322,9 @@ Data build(const Options& opt)
 #include "core/db/meettemplate.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 
 namespace samplemeet {
 
@@ -399,6 +402,28 @@ bool makeSampleMeet(const QString& folder, int meetNo, const Options& options, S
     if (summary)
         *summary = data.summary;
     return true;
+}
+
+void useBuildProgramDir()
+{
+    if (!gstrAppPath.isEmpty())
+        return;
+    gstrAppPath = qEnvironmentVariableIsSet("MARLUNE_PROGRAM_DIR")
+                      ? qEnvironmentVariable("MARLUNE_PROGRAM_DIR")
+                      : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir().filePath(
+                            QStringLiteral("../bin"));
+}
+
+Summary makeSampleMeetOrAbort(const QString& folder, int meetNo, const Options& options)
+{
+    useBuildProgramDir();
+    Summary summary;
+    QString error;
+    if (!makeSampleMeet(folder, meetNo, options, &summary, &error)) {
+        std::fprintf(stderr, "sample meet: %s\n", qPrintable(error));
+        std::abort();
+    }
+    return summary;
 }
 
 } // namespace samplemeet

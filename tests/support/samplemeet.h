@@ -46,6 +46,14 @@ bool fill(const Data& data, QString* error = nullptr);
 bool makeSampleMeet(const QString& folder, int meetNo, const Options& options = {},
                     Summary* summary = nullptr, QString* error = nullptr);
 
+// For programs run outside ctest (benchmarks): when no program folder is
+// set, it is MARLUNE_PROGRAM_DIR, else build/bin beside the program's own
+// build folder.
+void useBuildProgramDir();
+// makeSampleMeet for such programs: a failure is told on stderr and ends
+// the program.
+Summary makeSampleMeetOrAbort(const QString& folder, int meetNo = 1, const Options& options = {});
+
 // The race time text of hundredths ("   28.45", " 1:02.33").
 QString timeText(int hundredths);
 

@@ -41,8 +41,6 @@ public:
     bool relay() const { return m_kind == 2; }
 
 protected:
-    // The frame in the main window takes the size the window set itself.
-    QSize sizeHint() const override { return size(); }
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -71,8 +71,6 @@ public:
     bool selectUid(int32_t uid);
 
 protected:
-    // The frame in the main window takes the size the window set itself.
-    QSize sizeHint() const override { return size(); }
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

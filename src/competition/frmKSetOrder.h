@@ -102,7 +102,6 @@ public:
     QWidget* activeControl() const override;
 
 protected:
-    QSize sizeHint() const override { return size(); }
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

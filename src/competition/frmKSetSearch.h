@@ -40,7 +40,6 @@ public:
     void Form_Activate() override;
 
 protected:
-    QSize sizeHint() const override { return size(); }
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -643,10 +644,19 @@ void frmMain::showChild(QWidget* w, bool bringToFront)
         return;
     QMdiSubWindow* sub = subWindowOf(w);
     if (!sub) {
+        // A window placed control by control has no layout to ask: the size
+        // it gave itself is what its frame is made around.
+        const bool ownSize = !w->layout() && w->testAttribute(Qt::WA_Resized);
+        const QSize wanted = w->size();
         sub = new MdiChild(w);
         m_mdi->addSubWindow(sub);
         // The window keeps its own fixed size where it has one.
         sub->adjustSize();
+        if (ownSize) {
+            if (QLayout* l = sub->layout())
+                l->activate();
+            sub->resize(wanted + (sub->size() - w->size()));
+        }
     }
     w->setProperty("marluneKeepLoaded", QVariant());
     sub->show();

@@ -161,11 +161,6 @@ GridMaster::GridMaster(Setup setup, QWidget* parent) : QWidget(parent), m_setup(
 
 GridMaster::~GridMaster() = default;
 
-QSize GridMaster::sizeHint() const
-{
-    return QSize(ui::twipsToPixels(m_setup.width), ui::twipsToPixels(m_setup.height));
-}
-
 int GridMaster::sortDirection(int col) const
 {
     return col >= 0 && col < int(m_sort.size()) ? m_sort[std::size_t(col)] : 1;

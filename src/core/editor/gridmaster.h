@@ -128,8 +128,6 @@ public:
     void CmdExit_Click();
     void Form_Activate() override;
     QWidget* activeControl() const override { return vasData; }
-    // The window's designed size, which the main window gives it when it opens.
-    QSize sizeHint() const override;
 
     int markerCol() const { return int(m_setup.columns.size()) + 1; }
     int columnCount() const { return int(m_setup.columns.size()); }

@@ -3,6 +3,7 @@
 #include "capture/registercapture.h"
 #include "competition/competitionforms.h"
 #include "core/app/forms.h"
+#include "exchange/registerexchange.h"
 #include "masters/registermasters.h"
 #include "people/peopleforms.h"
 #include "programme/registerprogramme.h"
@@ -30,4 +31,5 @@ void subRegisterForms()
     seeding::registerForms();
     masters::registerForms();
     people::registerForms();
+    exchange::registerForms();
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The transfer's work database: a file of its own with a unique name in the
+// system's temporary folder (so that two terminals, or a read-only program
+// folder, never share or block it), made afresh for each run and removed when
+// the run ends. システム間入 holds the records read from a diskette set for
+// the restore, システム間出 the rows the copy files for its later files.
+#include "platform/db/dao.h"
+
+#include <QString>
+#include <functional>
+
+namespace transfer {
+
+// The staging key: the file code right-aligned in two characters, then the
+// record number right-aligned in five (" 3    1", "10    1").
+QString stagingKey(int fileCode, int record);
+// A key whose record part is five characters of a file name (" 610025").
+QString stagingKey(int fileCode, const QString& fiveCharacters);
+
+class Staging {
+public:
+    // Creates the file and both tables, empty. The engine's error reaches the
+    // caller.
+    Staging();
+    ~Staging();
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    QString path() const { return m_path; }
+
+    // システム間入 -----------------------------------------------------------
+    // Files a staged text under the key, replacing a row of the same key:
+    // its first 255 Shift-JIS bytes in データ (blank-padded), the bytes from
+    // 256 on in データ2 (255 blanks when there are none).
+    void put(const QString& key, const QString& stagedText);
+    // The row's データ and one blank (256 bytes), or 256 blanks when the key
+    // is not there.
+    QString get(const QString& key) const;
+    struct Row {
+        QString key;
+        QString data;   // データ, 255 bytes
+        QString data2;  // データ2, 255 bytes
+    };
+    // Every row of a file code, in key order.
+    void scan(int fileCode, const std::function<void(const Row&)>& visit) const;
+    int count() const;
+
+    // システム間出 -----------------------------------------------------------
+    // Files the copy side's row: added, or its data replaced when the key is there.
+    void putOut(const QString& key, const QString& data);
+    QString getOut(const QString& key) const;
+
+private:
+    QString m_path;
+    dao::Database m_db;
+};
+
+} // namespace transfer

@@ -1,6 +1,8 @@
 // Results by event with laps of every event of the sample meet to PDF,
 // against a minimal QPainter program drawing the same items. Three modes,
-// so that the two sides can be timed as whole processes side by side:
+// so that the two sides can be timed as whole processes side by side; the
+// sheet and plain modes print the time of their own work as well (the plain
+// mode's reading of the items excluded):
 //   results_laps_pdf prepare DIR   builds the sample meet in DIR (Swim01.mdb)
 //                                  and records the sheet's items in DIR/items.txt
 //   results_laps_pdf sheet DIR     opens the meet and prints the sheet through
@@ -13,18 +15,13 @@
 #include "reports/mdlreport.h"
 #include "reports/results/results.h"
 #include "support/meetfixture.h"
+#include "plainpdf.h"
 #include "support/samplemeet.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -75,22 +72,9 @@ int prepare(const QString& dir)
     gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET 新記録印刷マーク = '大会新' WHERE 水路 = 4 AND 組 = 1"));
     prn::RecordingSurface rec(true);
     const int32_t pages = printSheet(rec);
-    QFile f(QDir(dir).filePath(QStringLiteral("items.txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-    QTextStream out(&f);
+    if (!plainpdf::write(rec.pages(), QDir(dir).filePath(QStringLiteral("items.txt")))) return 1;
     long items = 0;
-    for (const prn::DrawnPage& p : rec.pages()) {
-        out << "P\n";
-        for (const auto& t : p.texts) {
-            out << "T\t" << t.x << '\t' << t.y << '\t' << t.fontName << '\t' << t.fontSize << '\t' << int(t.bold) << '\t'
-                << t.text << '\n';
-            ++items;
-        }
-        for (const auto& l : p.lines) {
-            out << (l.box ? "B\t" : "L\t") << l.x1 << '\t' << l.y1 << '\t' << l.x2 << '\t' << l.y2 << '\t' << l.width << '\n';
-            ++items;
-        }
-    }
+    for (const prn::DrawnPage& p : rec.pages()) items += long(p.texts.size() + p.lines.size());
     std::printf("events %d, result rows %d, pages %d, items %ld\n", sum.events, sum.resultRows, pages, items);
     gdbMeet.Close();
     return pages > 0 ? 0 : 1;
@@ -99,58 +83,14 @@ int prepare(const QString& dir)
 int sheet(const QString& dir)
 {
     testProgramDir();
+    QElapsedTimer t;
+    t.start();
     if (!openMeet(dir)) return 1;
     prn::PdfSurface pdf(QDir(dir).filePath(QStringLiteral("sheet.pdf")));
     const int32_t pages = printSheet(pdf);
     gdbMeet.Close();
+    std::printf("sheet: %.1f ms (%d pages)\n", double(t.nsecsElapsed()) / 1e6, int(pages));
     return pages > 0 ? 0 : 1;
-}
-
-// The minimal program: reads the items and draws them with QPainter.
-int plain(const QString& dir)
-{
-    QFile f(QDir(dir).filePath(QStringLiteral("items.txt")));
-    if (!f.open(QIODevice::ReadOnly)) return 1;
-    QTextStream in(&f);
-    QPdfWriter w(QDir(dir).filePath(QStringLiteral("plain.pdf")));
-    constexpr double dpi = 1200;
-    w.setResolution(int(dpi));
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter p;
-    const double k = dpi / 25.4;
-    QString face;
-    double size = 0, ascent = 0;   // ascent in device pixels
-    bool bold = false, begun = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f[0] == QLatin1String("P")) {
-            if (begun) w.newPage();
-            else p.begin(&w);
-            begun = true;
-        } else if (f[0] == QLatin1String("T")) {
-            const double fs = f[4].toDouble();
-            const bool fb = f[5] == QLatin1String("1");
-            if (f[3] != face || fs != size || fb != bold) {
-                face = f[3];
-                size = fs;
-                bold = fb;
-                QFont font(face.contains(QStringLiteral("明朝")) ? QStringLiteral("IPAMincho") : QStringLiteral("IPAGothic"));
-                font.setPointSizeF(size);
-                font.setBold(bold);
-                p.setFont(font);
-                ascent = QFontMetricsF(font, &w).ascent();
-            }
-            p.drawText(QPointF(f[1].toDouble() * k, f[2].toDouble() * k + ascent), f.mid(6).join(QLatin1Char('\t')));
-        } else {
-            p.setPen(QPen(Qt::black, (f[5].toInt() >= 4 ? 0.4 : 0.1) * k));
-            const QPointF a(f[1].toDouble() * k, f[2].toDouble() * k), b(f[3].toDouble() * k, f[4].toDouble() * k);
-            if (f[0] == QLatin1String("B")) p.drawRect(QRectF(a, b));
-            else p.drawLine(a, b);
-        }
-    }
-    p.end();
-    return 0;
 }
 
 } // namespace
@@ -169,7 +109,8 @@ int main(int argc, char** argv)
     int rc = 2;
     if (mode == QLatin1String("prepare")) rc = prepare(dir);
     else if (mode == QLatin1String("sheet")) rc = sheet(dir);
-    else if (mode == QLatin1String("plain")) rc = plain(dir);
+    else if (mode == QLatin1String("plain"))
+        rc = plainpdf::timedPlain(QDir(dir).filePath(QStringLiteral("items.txt")), QDir(dir).filePath(QStringLiteral("plain.pdf")));
     std::fprintf(stderr, "%s: %lld ms\n", argv[1], static_cast<long long>(t.elapsed()));
     return rc;
 }

@@ -2,7 +2,8 @@
 // by each of the five methods, and the finals from the first day's results.
 // The engine (reading the event and planning the heats) and the writes (one
 // transaction per event) are timed apart, then the whole procedure as the
-// window runs it. The meet is taken at 1x, 4x and 16x the sample's entries by
+// window runs it, beside the bare-SQLite floor of the same reads and writes.
+// The meet is taken at 1x, 4x and 16x the sample's entries by
 // repeating its events for further classes, so that each event keeps the
 // sample's size.
 #include "core/app/appstate.h"
@@ -19,8 +20,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
 
 using namespace Module3;
 
@@ -112,6 +115,87 @@ std::vector<int32_t> uids(const QString& where)
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The floor of a seeding of the events: on the meet's bare connection, the
+// entrants read as the seeding reads them, then the heat rows the seeding
+// wrote written again as they stand (old rows deleted, one insert a row,
+// the heat count set), in one transaction.
+double bareFloor(const std::vector<int32_t>& events)
+{
+    // Per event: its rows' 組, 水路, 競技番号, 選手番号, エントリータイム and クラス番号.
+    std::vector<std::pair<int32_t, std::vector<std::array<QVariant, 6>>>> written;
+    for (int32_t uid : events) {
+        std::vector<std::array<QVariant, 6>> rows;
+        dao::Recordset r = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 組, 水路, 競技番号, 選手番号, エントリータイム, クラス番号 FROM 記録マスター "
+                           "WHERE UID = ? ORDER BY 組, 水路"),
+            dao::dbOpenForwardOnly, dao::Params{uid});
+        for (; !r.IsEOF(); r.MoveNext())
+            rows.push_back({r.Value(0), r.Value(1), r.Value(2), r.Value(3), r.Value(4), r.Value(5)});
+        written.push_back({uid, std::move(rows)});
+    }
+    sqlite3* db = gdbMeet.Handle();
+    auto prepare = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        return st;
+    };
+    QElapsedTimer t;
+    t.start();
+    long entrants = 0;
+    for (const char* sql : {"SELECT 選手番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM エントリー "
+                            "WHERE 不参加 <> -1 AND 性別 IS NOT NULL",
+                            "SELECT チーム番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM チームマスター "
+                            "WHERE 不参加 <> -1 AND 性別 IS NOT NULL"}) {
+        sqlite3_stmt* st = prepare(sql);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            entrants += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 2) + sqlite3_column_int64(st, 3);
+            entrants += sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 4) + sqlite3_column_bytes(st, 5);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* del = prepare("DELETE FROM 記録マスター WHERE UID = ?");
+    sqlite3_stmt* ins = prepare("INSERT INTO 記録マスター (UID, 組, 水路, 事由入力ステータス, 失格泳者, 競技番号, 選手番号, "
+                                "エントリータイム, クラス番号) VALUES (?, ?, ?, 0, 0, ?, ?, ?, ?)");
+    sqlite3_stmt* heats = prepare("UPDATE プログラム SET 組 = ? WHERE UID = ?");
+    for (const auto& [uid, rows] : written) {
+        sqlite3_bind_int64(del, 1, uid);
+        sqlite3_step(del);
+        sqlite3_reset(del);
+        qint64 last = 0;
+        for (const auto& r : rows) {
+            sqlite3_bind_int64(ins, 1, uid);
+            for (int i = 0; i < 6; ++i) {
+                const QVariant& v = r[size_t(i)];
+                if (v.isNull())
+                    sqlite3_bind_null(ins, i + 2);
+                else if (i == 4)
+                    sqlite3_bind_text16(ins, i + 2, v.toString().utf16(), -1, SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_int64(ins, i + 2, v.toLongLong());
+            }
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+            last = r[0].toLongLong();
+        }
+        sqlite3_bind_int64(heats, 1, last);
+        sqlite3_bind_int64(heats, 2, uid);
+        sqlite3_step(heats);
+        sqlite3_reset(heats);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    sqlite3_finalize(heats);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double took = ms(t);
+    if (entrants == 0)
+        std::fprintf(stderr, "floor: no entrant read\n");
+    return took;
+}
+
 void runScale(int copies)
 {
     QTemporaryDir dir;
@@ -172,7 +256,7 @@ void runScale(int copies)
     std::printf("     finals: engine %8.1f ms, engine + writes %8.1f ms (%d seeded)\n", fEngine, fAll, fSeeded);
 
     const char* names[] = {"", "単純", "平均", "混合", "単純(逆順)", "自由設定"};
-    double total = 0;
+    double total = 0, totalFloor = 0;
     for (int method = 1; method <= 5; ++method) {
         gdbMeet.Execute(QStringLiteral("UPDATE 大会設定 SET iHan = ?, iHan1 = 2, iHan2 = 2, iHan3 = 1"),
                         dao::Params{method});
@@ -185,11 +269,12 @@ void runScale(int copies)
         pool.load();
         engine += ms(t);
         std::vector<std::pair<PrelimEvent, HeatGrid>> planned;
+        SeedSettings settings;
         for (int32_t uid : prelims) {
             t.restart();
             PrelimEvent ev;
             int16_t result = 0;
-            if (!readPrelimEvent(uid, ev, result, &pool))
+            if (!readPrelimEvent(uid, ev, result, &pool, &settings))
                 continue;
             HeatGrid grid = planPreliminary(ev.entrants, ev.lanes, ev.usable, ev.options);
             engine += ms(t);
@@ -212,11 +297,14 @@ void runScale(int copies)
             seeded += r == hanSeeded ? 1 : 0;
         whole += ms(t);
         total += whole;
-        std::printf("     %-10s engine %8.1f ms, writes %8.1f ms, funYosenHanList %8.1f ms "
+        const double floor = bareFloor(prelims);
+        totalFloor += floor;
+        std::printf("     %-10s engine %8.1f ms, writes %8.1f ms, funYosenHanList %8.1f ms, bare floor %8.1f ms "
                     "(%d seeded, %d heats)\n",
-                    names[method], engine, writes, whole, seeded, heats);
+                    names[method], engine, writes, whole, floor, seeded, heats);
     }
-    std::printf("     every method, whole procedure: %.1f ms\n", total);
+    std::printf("     every method, whole procedure: %.1f ms, bare floor %.1f ms, ratio %.2f\n", total, totalFloor,
+                total / totalFloor);
     subMDBClose();
 }
 

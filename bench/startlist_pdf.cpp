@@ -1,7 +1,7 @@
 // The start list of every event of the sample meet to PDF, against a minimal
-// QPainter program drawing the same texts and lines. Time each mode as a
-// whole process (for example with /usr/bin/time, or two commands run in
-// turn):
+// QPainter program drawing the same texts and lines. Each mode prints the
+// time of its own work (the plain mode's reading of the items excluded);
+// time the modes as whole processes as well, two commands run in turn:
 //   startlist_pdf prepare DIR           sample meet DIR/Swim01.mdb and the
 //                                       drawn items in DIR/items.txt
 //   startlist_pdf marlune DIR OUT.pdf   open the meet, count and print the
@@ -13,16 +13,11 @@
 #include "reports/mdlreport.h"
 #include "reports/startlist/startlist.h"
 #include "support/samplemeet.h"
+#include "plainpdf.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextStream>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -67,70 +62,22 @@ int prepare(const QString& dir)
     if (!openMeet(dir)) return fail(QStringLiteral("cannot open the meet"));
     prn::RecordingSurface rec;
     if (printStartList(rec) <= 0) return fail(QStringLiteral("no page"));
-    QFile f(QDir(dir).filePath(QStringLiteral("items.txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(f.fileName());
-    QTextStream out(&f);
-    // One item a line: P (page), T x y family size bold text, L x1 y1 x2 y2 pen-mm.
-    for (const prn::DrawnPage& p : rec.pages()) {
-        out << "P\n";
-        for (const prn::DrawnText& t : p.texts)
-            out << "T\t" << t.x << '\t' << t.y << '\t' << prn::mapFaceName(t.fontName) << '\t' << t.fontSize << '\t'
-                << int(t.bold) << '\t' << t.text << '\n';
-        for (const prn::DrawnLine& l : p.lines)
-            out << "L\t" << l.x1 << '\t' << l.y1 << '\t' << l.x2 << '\t' << l.y2 << '\t' << prn::penWidthMm(l.width) << '\n';
-    }
+    if (!plainpdf::write(rec.pages(), QDir(dir).filePath(QStringLiteral("items.txt"))))
+        return fail(QStringLiteral("cannot write the items"));
     std::printf("%d pages\n", int(rec.pages().size()));
     return 0;
 }
 
 int marlune(const QString& dir, const QString& pdf)
 {
+    QElapsedTimer t;
+    t.start();
     if (!openMeet(dir)) return fail(QStringLiteral("cannot open the meet"));
     prn::PdfSurface out(pdf);
     const int32_t n = printStartList(out);
     out.EndDoc();
+    std::printf("marlune: %.1f ms (%d pages)\n", double(t.nsecsElapsed()) / 1e6, int(n));
     return n > 0 && !out.hasError() ? 0 : fail(QStringLiteral("printing failed"));
-}
-
-// Nothing between the items and QPainter.
-int plain(const QString& dir, const QString& pdf)
-{
-    QFile f(QDir(dir).filePath(QStringLiteral("items.txt")));
-    if (!f.open(QIODevice::ReadOnly)) return fail(f.fileName());
-    QTextStream in(&f);
-    QPdfWriter w(pdf);
-    w.setResolution(1200);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&w);
-    const double k = 1200 / 25.4;
-    bool first = true;
-    QString family;
-    double size = 0, ascent = 0;
-    int bold = -1;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f[0] == QLatin1String("P")) {
-            if (!first) w.newPage();
-            first = false;
-        } else if (f[0] == QLatin1String("T")) {
-            if (f[3] != family || f[4].toDouble() != size || f[5].toInt() != bold) {
-                family = f[3];
-                size = f[4].toDouble();
-                bold = f[5].toInt();
-                QFont font(family);
-                font.setPointSizeF(size);
-                font.setBold(bold != 0);
-                p.setFont(font);
-                ascent = QFontMetricsF(font, &w).ascent() / k;
-            }
-            p.drawText(QPointF(f[1].toDouble() * k, (f[2].toDouble() + ascent) * k), f.mid(6).join(QLatin1Char('\t')));
-        } else if (f[0] == QLatin1String("L")) {
-            p.setPen(QPen(Qt::black, f[5].toDouble() * k));
-            p.drawLine(QPointF(f[1].toDouble() * k, f[2].toDouble() * k), QPointF(f[3].toDouble() * k, f[4].toDouble() * k));
-        }
-    }
-    return p.end() ? 0 : fail(QStringLiteral("painter failed"));
 }
 
 } // namespace
@@ -146,6 +93,6 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("prepare")) return prepare(dir);
     if (args.size() < 4) return fail(QStringLiteral("an output file is needed"));
     if (mode == QLatin1String("marlune")) return marlune(dir, args[3]);
-    if (mode == QLatin1String("plain")) return plain(dir, args[3]);
+    if (mode == QLatin1String("plain")) return plainpdf::timedPlain(QDir(dir).filePath(QStringLiteral("items.txt")), args[3]);
     return fail(QStringLiteral("unknown mode ") + mode);
 }

@@ -1,6 +1,7 @@
 // The swimmer list on the sample meet (2,000 swimmers with their entries):
 // a search of every swimmer and a name-kana search through the window, and
-// the same statement filling a plain QTableWidget for comparison.
+// the same statement read through the SQLite C API into a plain QTableWidget
+// for comparison.
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "people/frmMasSensyu.h"
@@ -19,14 +20,17 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
 
 namespace {
 
 struct Meet {
     QTemporaryDir dir;
+    QString path;
     Meet()
     {
         const samplemeet::Summary summary = samplemeet::makeSampleMeetOrAbort(dir.path());
+        path = dir.filePath(QStringLiteral("Swim01.mdb"));
         std::fprintf(stderr, "sample meet: %d swimmers, %d entries\n", summary.swimmers, summary.entries);
     }
 };
@@ -59,32 +63,54 @@ void search(benchmark::State& state, int mode, const QString& from)
         state.SkipWithError(qPrintable(boxes.prompts().join(QLatin1Char('|'))));
 }
 
-void plain(benchmark::State& state, const QString& where, const dao::Params& params)
+// The floor: the same statement on a bare SQLite connection of its own
+// (the meet's text rules registered, as its columns declare them), each
+// field's text straight into a plain table.
+void plain(benchmark::State& state, const QString& where, const char* like)
 {
-    meet();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(meet().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the meet");
+        return;
+    }
+    dao::RegisterTextRules(db);
+    const QByteArray sql = (kBase + where).toUtf8();
     int rows = 0;
     for (auto _ : state) {
         QTableWidget t;
         t.setColumnCount(25);
-        dao::Recordset rs = gdbMeet.OpenRecordset(kBase + where, dao::dbOpenSnapshot, params);
-        t.setRowCount(rs.RecordCount() + 1);
-        const int fields = rs.FieldCount();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        if (like)
+            sqlite3_bind_text(st, 1, like, -1, SQLITE_STATIC);
+        const int fields = sqlite3_column_count(st);
         rows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext(), ++rows)
+        t.setRowCount(1);
+        for (; sqlite3_step(st) == SQLITE_ROW; ++rows) {
+            if (rows + 1 >= t.rowCount())
+                t.setRowCount(t.rowCount() * 2);
             for (int c = 0; c < 24 && c < fields; ++c)
-                t.setItem(rows, c, new QTableWidgetItem(rs.Value(c).toString()));
+                t.setItem(rows, c,
+                          new QTableWidgetItem(QString::fromUtf8(
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c))));
+        }
+        t.setRowCount(rows + 1);
+        sqlite3_finalize(st);
         benchmark::DoNotOptimize(t.rowCount());
     }
+    sqlite3_close(db);
     state.counters["rows"] = rows;
 }
 
 void SwimmerListAll(benchmark::State& s) { search(s, frmMasSensyu::ModeNo, QStringLiteral("全て")); }
-void PlainTableAll(benchmark::State& s) { plain(s, QStringLiteral(" ORDER BY 選手マスター.選手番号"), {}); }
+void PlainTableAll(benchmark::State& s) { plain(s, QStringLiteral(" ORDER BY 選手マスター.選手番号"), nullptr); }
 void SwimmerListKana(benchmark::State& s) { search(s, frmMasSensyu::ModeKana, QStringLiteral("ｻ")); }
 void PlainTableKana(benchmark::State& s)
 {
-    plain(s, QStringLiteral(" AND 選手マスター.カナ Like ? ORDER BY 選手マスター.カナ,選手マスター.選手番号"),
-          dao::Params{QStringLiteral("ｻ*")});
+    plain(s, QStringLiteral(" AND 選手マスター.カナ Like ? ORDER BY 選手マスター.カナ,選手マスター.選手番号"), "ｻ*");
 }
 
 } // namespace

@@ -92,8 +92,8 @@ QVariantList frmMasSensyu::signatureOf(const dao::Recordset& rs, const FieldMap&
 {
     QVariantList values;
     values.reserve(kSwimmerColumns.size());
-    for (const QString& c : kSwimmerColumns)
-        values << f(rs, c);
+    for (qsizetype i = 0; i < kSwimmerColumns.size(); ++i)
+        values << FieldMap::at(rs, f.swimmer[size_t(i)], kSwimmerColumns[i]);
     return values;
 }
 
@@ -508,23 +508,25 @@ frmMasSensyu::FieldMap::FieldMap(const dao::Recordset& rs)
         if (!index.contains(n))
             index.insert(n, i);
     }
+    swimmer.reserve(size_t(kSwimmerColumns.size()));
+    for (const QString& c : kSwimmerColumns)
+        swimmer.push_back(find(c));
+    no = find(QStringLiteral("選手番号"));
+    gaku = find(QStringLiteral("iGakuSort"));
+    dantaiName = find(QStringLiteral("団体名"));
+    kameiName = find(QStringLiteral("加盟団体名称"));
 }
 
-QVariant frmMasSensyu::FieldMap::operator()(const dao::Recordset& rs, const QString& name) const
+int frmMasSensyu::FieldMap::find(const QString& name) const
 {
-    auto known = asked.constFind(name);
-    if (known == asked.constEnd()) {
-        const auto it = index.constFind(name.normalized(QString::NormalizationForm_KC));
-        known = asked.insert(name, it == index.constEnd() ? -1 : *it);
-    }
-    return *known < 0 ? rs.Value(name) : rs.Value(*known);
+    return index.value(name.normalized(QString::NormalizationForm_KC), -1);
 }
 
 void frmMasSensyu::fillRow(int row, const dao::Recordset& rs, const FieldMap& f)
 {
     ui::Grid& g = *vasData;
     const QVariantList v = signatureOf(rs, f);
-    const int32_t no = f(rs, QStringLiteral("選手番号")).toInt();
+    const int32_t no = FieldMap::at(rs, f.no, QStringLiteral("選手番号")).toInt();
     g.SetRowItemData(row, no);
     g.SetText(ColNo, row, QString::number(no));
     g.SetText(ColName, row, rtrim(text(v[vName])));
@@ -540,7 +542,7 @@ void frmMasSensyu::fillRow(int row, const dao::Recordset& rs, const FieldMap& f)
         g.SetText(ColAffName1 + 3 * k, row, rtrim(text(v[vAffName1 + 3 * k])));
         g.SetText(ColAffKana1 + 3 * k, row, rtrim(text(v[vAffKana1 + 3 * k])));
     }
-    const QVariant gs = f(rs, QStringLiteral("iGakuSort"));
+    const QVariant gs = FieldMap::at(rs, f.gaku, QStringLiteral("iGakuSort"));
     g.SetText(ColGaku, row,
               gs.isNull() ? QStringLiteral("5:一般") : gs.toString() + QLatin1Char(':') + text(v[vGaku]));
     const QString grade = text(v[vGrade]);
@@ -552,11 +554,11 @@ void frmMasSensyu::fillRow(int row, const dao::Recordset& rs, const FieldMap& f)
                                           : QString());
     const int dantai = Nz(v[vDantai], 0).toInt();
     g.SetText(ColDantai, row,
-              dantai == 0 ? QString() : QString::number(dantai) + QLatin1Char(':') + rtrim(text(f(rs, QStringLiteral("団体名")))));
+              dantai == 0 ? QString() : QString::number(dantai) + QLatin1Char(':') + rtrim(text(FieldMap::at(rs, f.dantaiName, QStringLiteral("団体名")))));
     const int kamei = Nz(v[vKamei], 0).toInt();
     g.SetText(ColKamei, row,
               kamei == 0 ? QString()
-                         : QString::number(kamei) + QLatin1Char(':') + rtrim(text(f(rs, QStringLiteral("加盟団体名称")))));
+                         : QString::number(kamei) + QLatin1Char(':') + rtrim(text(FieldMap::at(rs, f.kameiName, QStringLiteral("加盟団体名称")))));
     g.SetText(ColToroku, row, text(v[vToroku]));
     g.SetText(ColNichi, row, rtrim(text(v[vNichi])));
     g.SetText(ColNewNichi, row, rtrim(text(v[vNewNichi])));

@@ -130,12 +130,19 @@ private:
     void subComboSet();
     bool readSettings();
     QString searchSql(int16_t n, dao::Params& params, bool* ok);
-    // Field positions of the recordset being read, by name in any width.
+    // Field positions of the recordset being read, by name in any width,
+    // found once for the recordset rather than for every row.
     struct FieldMap {
         QHash<QString, int> index;
-        mutable QHash<QString, int> asked;   // the names as the code writes them
+        std::vector<int> swimmer;   // of the columns a save compares; -1 when missing
+        int no = -1, gaku = -1, dantaiName = -1, kameiName = -1;
         explicit FieldMap(const dao::Recordset& rs);
-        QVariant operator()(const dao::Recordset& rs, const QString& name) const;
+        int find(const QString& name) const;
+        // The field at a position found, or by name (3265 when missing).
+        static QVariant at(const dao::Recordset& rs, int i, const QString& name)
+        {
+            return i < 0 ? rs.Value(name) : rs.Value(i);
+        }
     };
     void fillRow(int row, const dao::Recordset& rs, const FieldMap& f);
     void derive(int row);

@@ -11,6 +11,8 @@
 
 #include <QCryptographicHash>
 
+#include <optional>
+
 namespace Module3 {
 
 namespace {
@@ -180,19 +182,19 @@ int lanesForRound(const QString& yoketu, const std::array<int16_t, 23>& iOpt)
 
 QString heatRowsStamp(const std::vector<int32_t>& uids)
 {
+    // The engine writes the rows out as one text (a null apart from an
+    // empty text), so the check inside a seeding's transaction costs one
+    // step per event however many rows it has.
+    static const QString sql = QStringLiteral(
+        "SELECT Count(*), group_concat(quote(組) || ',' || quote(水路) || ',' || quote(選手番号) || ',' || "
+        "quote(エントリータイム) || ',' || quote(予選タイム) || ',' || quote(ゴール) || ',' || "
+        "quote(事由入力ステータス) || ',' || quote(引継タイム１), ';') "
+        "FROM (SELECT * FROM 記録マスター WHERE UID = ? ORDER BY 組, 水路)");
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (int32_t uid : uids) {
-        dao::Recordset rs = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT 組, 水路, 選手番号, エントリータイム, 予選タイム, ゴール, 事由入力ステータス, 引継タイム１ "
-                           "FROM 記録マスター WHERE UID = ? ORDER BY 組, 水路"),
-            dao::dbOpenForwardOnly, dao::Params{uid});
-        hash.addData(QByteArray::number(uid) + '#');
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList f;
-            for (int i = 0; i < 8; ++i)
-                f << (rs.Value(i).isNull() ? QStringLiteral("\x01") : rs.Value(i).toString());
-            hash.addData(f.join(u'\x02').toUtf8() + '\x03');
-        }
+        dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{uid});
+        hash.addData(QByteArray::number(uid) + '#' + QByteArray::number(rs.Value(0).toLongLong()) + '#' +
+                     rs.Value(1).toString().toUtf8() + '\x03');
     }
     return QString::fromLatin1(hash.result().toHex());
 }
@@ -261,35 +263,63 @@ std::vector<Entrant> EntrantPool::pick(bool relay, int16_t sex, const QString& s
     return out;
 }
 
-bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool)
+struct SeedSettings::Data {
+    std::optional<bool> game;   // 大会設定 has its row
+    records::typGameSetting gs;
+    std::optional<int> laneRows;
+    LaneFlags usable{};
+    std::optional<std::vector<int16_t>> together;
+    QHash<QString, std::optional<bool>> relay;   // by stroke; none when not in mt1100
+};
+
+SeedSettings::SeedSettings() : m_d(std::make_unique<Data>()) {}
+SeedSettings::~SeedSettings() = default;
+
+bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool, SeedSettings* settings)
 {
     static const QString proc = QStringLiteral("funYosenHan");
     result = hanFailed;
+    SeedSettings ownSettings;
+    SeedSettings::Data& run = (settings ? *settings : ownSettings).data();
     records::typProgSetting prog;
     if (!records::funGetProgSetting(prog, uid, records::progByUID)) {
         ShowErrText(proc, kNoTable);
         return false;
     }
-    records::typGameSetting gs;
-    if (!records::funGetGameSetting(gs)) {
+    if (!run.game)
+        run.game = records::funGetGameSetting(run.gs);
+    if (!*run.game) {
+        run.game.reset();   // asked again for the next event, as it was
         ShowErrText(proc, kNoSettings);
         return false;
     }
+    const records::typGameSetting& gs = run.gs;
     ev.uid = uid;
     ev.eventNo = prog.競技番号;
     ev.lanes = lanesForRound(prog.予決, gs.iOpt);
     ev.classes = gs.クラス分け;
     ev.options = {gs.iHan, gs.iHan1, gs.iHan2, gs.iHan3, gs.bAve, gs.iOpt[records::optKumiMin]};
 
-    dao::Recordset kind = gdbMeet.OpenRecordset(QStringLiteral("SELECT iTable FROM mt1100 WHERE RTrim(sKind) = ?"),
-                                                dao::dbOpenForwardOnly, dao::Params{vb::RTrim(prog.種目)});
-    if (kind.IsEOF()) {
+    const QString stroke = vb::RTrim(prog.種目);
+    auto kindIt = run.relay.constFind(stroke);
+    if (kindIt == run.relay.constEnd()) {
+        dao::Recordset kind = gdbMeet.OpenRecordset(QStringLiteral("SELECT iTable FROM mt1100 WHERE RTrim(sKind) = ?"),
+                                                    dao::dbOpenForwardOnly, dao::Params{stroke});
+        std::optional<bool> relay;
+        if (!kind.IsEOF())
+            relay = vb::Val(vb::Trim(Nz(kind.Value(0), QString()).toString())) == 2;
+        kindIt = run.relay.insert(stroke, relay);
+    }
+    if (!*kindIt) {
         ShowErrText(proc, QStringLiteral("存在しない種目が選択されています。このDBは使用できません。"));
         return false;
     }
-    ev.relay = vb::Val(vb::Trim(Nz(kind.Value(0), QString()).toString())) == 2;
+    ev.relay = **kindIt;
 
-    const int laneRows = readLaneTable(ev.usable);
+    if (!run.laneRows)
+        run.laneRows = readLaneTable(run.usable);
+    ev.usable = run.usable;
+    const int laneRows = *run.laneRows;
     if (laneRows == 0) {
         ui::MsgBox(QStringLiteral("Error:パラメータがありません"));
         return false;
@@ -301,15 +331,18 @@ bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const Entran
     std::vector<int16_t> classes{prog.クラス番号};
     bool multi = false;
     if (ev.classes && gs.bMultiClass) {
-        dao::Recordset rs = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT クラス.番号 FROM クラス INNER JOIN 複数クラス指定 ON クラス.番号 = 複数クラス指定.番号 "
-                           "ORDER BY クラス.番号"),
-            dao::dbOpenForwardOnly);
-        std::vector<int16_t> together;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            together.push_back(vb::CInt(rs.Value(0)));
-        if (!together.empty())
-            classes = together, multi = true;
+        if (!run.together) {
+            dao::Recordset rs = gdbMeet.OpenRecordset(
+                QStringLiteral("SELECT クラス.番号 FROM クラス INNER JOIN 複数クラス指定 ON クラス.番号 = 複数クラス指定.番号 "
+                               "ORDER BY クラス.番号"),
+                dao::dbOpenForwardOnly);
+            std::vector<int16_t> together;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                together.push_back(vb::CInt(rs.Value(0)));
+            run.together = std::move(together);
+        }
+        if (!run.together->empty())
+            classes = *run.together, multi = true;
     }
     EntrantPool own;
     if (!pool) {
@@ -354,11 +387,11 @@ struct PreparedPrelim {
 
 // Reads and plans one event and asks before replacing its rows; every
 // message of the seeding is shown here, before any transaction.
-int16_t preparePrelim(int32_t uid, const EntrantPool* pool, PreparedPrelim& out)
+int16_t preparePrelim(int32_t uid, const EntrantPool* pool, SeedSettings& settings, PreparedPrelim& out)
 {
     try {
         int16_t result = hanFailed;
-        if (!readPrelimEvent(uid, out.ev, result, pool))
+        if (!readPrelimEvent(uid, out.ev, result, pool, &settings))
             return result;
         out.grid = planPreliminary(out.ev.entrants, out.ev.lanes, out.ev.usable, out.ev.options);
         const int n = int(out.ev.entrants.size());
@@ -413,9 +446,10 @@ std::vector<int16_t> funYosenHanList(const std::vector<int32_t>& uids,
 {
     std::vector<int16_t> results;
     std::vector<PreparedPrelim> ready;
+    SeedSettings settings;
     for (int32_t uid : uids) {
         PreparedPrelim p;
-        results.push_back(preparePrelim(uid, pool, p));
+        results.push_back(preparePrelim(uid, pool, settings, p));
         if (results.back() == hanSeeded)
             ready.push_back(std::move(p));
         else if (results.back() == hanFailed)

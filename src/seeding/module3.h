@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Module3 {
@@ -69,10 +70,28 @@ struct PrelimEvent {
     std::vector<Entrant> entrants;   // in seeding order
 };
 
+// What every event of one seeding run reads alike: 大会設定, the lane
+// table, the classes seeded together and the kinds of the strokes, each
+// read when the first event needs it and kept for the run.
+class SeedSettings {
+public:
+    SeedSettings();
+    ~SeedSettings();
+    SeedSettings(const SeedSettings&) = delete;
+    SeedSettings& operator=(const SeedSettings&) = delete;
+    struct Data;
+    Data& data() { return *m_d; }
+
+private:
+    std::unique_ptr<Data> m_d;
+};
+
 // Reads the event, the settings, the lanes and the entrants. False after a
 // message; result then holds hanNotSeeded or hanFailed.
-// The entrants come from the pool when one is given.
-bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool = nullptr);
+// The entrants come from the pool when one is given, the settings from
+// those of the run when given.
+bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const EntrantPool* pool = nullptr,
+                     SeedSettings* settings = nullptr);
 
 // Writes the planned heats of the event (and its heat count) inside the
 // caller's transaction; throws on a failure.

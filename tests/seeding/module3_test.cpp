@@ -385,3 +385,39 @@ TEST_F(SeedingDb, SeveralEventsGoOnAfterAWarningAndStopAtAFailureKeepingTheEvent
     EXPECT_EQ(heat(1, 1), QStringLiteral("-,-,103,101,102,-,-,-"));
     EXPECT_EQ(rows(3), QString());
 }
+
+// The stamp the other-terminal check compares: the same rows give the same
+// stamp, and a change to any field the seeding replaces (a null apart from
+// an empty text, a row added or gone) gives another.
+TEST_F(SeedingDb, HeatRowsStampChangesWithEveryComparedField)
+{
+    meet->addHeatRow(5, 1, 3, 301, QStringLiteral("   58.00"));
+    meet->addHeatRow(5, 1, 4, 302);
+    meet->addHeatRow(6, 1, 4, 401);
+    const QString base = heatRowsStamp({5, 6});
+    EXPECT_EQ(heatRowsStamp({5, 6}), base);
+    EXPECT_NE(heatRowsStamp({6, 5}), base);
+    EXPECT_NE(heatRowsStamp({5}), heatRowsStamp({6}));
+    const char* changes[] = {
+        "UPDATE 記録マスター SET 組 = 2 WHERE UID = 5 AND 水路 = 4",
+        "UPDATE 記録マスター SET 水路 = 5 WHERE UID = 5 AND 水路 = 4",
+        "UPDATE 記録マスター SET 選手番号 = 303 WHERE UID = 5 AND 水路 = 4",
+        "UPDATE 記録マスター SET エントリータイム = '   59.00' WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET 予選タイム = '' WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET ゴール = '   58.01' WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET ゴール = NULL WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET 事由入力ステータス = 1 WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET 引継タイム１ = 'a' WHERE UID = 5 AND 水路 = 3",
+        "UPDATE 記録マスター SET 選手番号 = 402 WHERE UID = 6",
+        "DELETE FROM 記録マスター WHERE UID = 5 AND 水路 = 4",
+        "INSERT INTO 記録マスター (UID, 組, 水路) VALUES (6, 2, 1)",
+    };
+    for (const char* sql : changes) {
+        ASSERT_TRUE(gwsMeet->TransactionLevel() == 0);
+        gwsMeet->BeginTrans();
+        meet->exec(QString::fromUtf8(sql));
+        EXPECT_NE(heatRowsStamp({5, 6}), base) << sql;
+        gwsMeet->Rollback();
+        EXPECT_EQ(heatRowsStamp({5, 6}), base) << sql;
+    }
+}

@@ -30,6 +30,10 @@ enum class Op { Read, Write, Begin, Open, Schema };
 [[noreturn]] void throwSqlite(int rc, sqlite3* db, Op op, const QString& source,
                               const QString& object = QString());
 
+// This process's id, read once and again in the child after each fork:
+// every field read asks whether a handle is the process's own.
+pid_t processId();
+
 void registerFunctions(sqlite3* db);
 // The collation "JET" (case and width folded, Shift-JIS order), the engine's
 // LIKE and the concatenation vb_cat of "&".

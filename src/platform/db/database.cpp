@@ -8,10 +8,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <optional>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,26 @@ static const QString kQd = QStringLiteral("DAO.QueryDef");
 static const QString kTd = QStringLiteral("DAO.TableDef");
 
 constexpr int kDefaultBusyMs = 3000;
+
+// ------------------------------------------------------------ process
+
+namespace {
+std::atomic<pid_t> g_pid{0};
+void afterFork() { g_pid.store(::getpid(), std::memory_order_relaxed); }
+} // namespace
+
+pid_t processId()
+{
+    pid_t p = g_pid.load(std::memory_order_relaxed);
+    if (p != 0)
+        return p;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        ::pthread_atfork(nullptr, nullptr, afterFork);
+        afterFork();
+    });
+    return g_pid.load(std::memory_order_relaxed);
+}
 
 // ------------------------------------------------------------ file guard
 
@@ -110,7 +133,7 @@ void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
         struct stat b {};
         if (stat(lp.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
             m_fd = fd;
-            m_owner = ::getpid();
+            m_owner = processId();
             return;
         }
         ::close(fd);
@@ -122,7 +145,7 @@ void FileGuard::release()
 {
     if (m_fd < 0)
         return;
-    if (m_owner != ::getpid()) {
+    if (m_owner != processId()) {
         // The lock belongs to the parent's open file description.
         ::close(m_fd);
         m_fd = -1;
@@ -144,7 +167,7 @@ DbCore::~DbCore()
 
 bool DbCore::ours() const
 {
-    return db && owner == ::getpid();
+    return db && owner == processId();
 }
 
 void DbCore::check() const
@@ -163,7 +186,7 @@ void DbCore::closeConnection()
 {
     if (!db)
         return;
-    if (owner != ::getpid()) {
+    if (owner != processId()) {
         // Inherited through fork: the connection is the parent's; leave it be.
         stmts.clear();
         inUse.clear();
@@ -1034,7 +1057,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     c->exclusive = exclusive;
     c->readOnly = readOnly;
     c->ws = this;
-    c->owner = ::getpid();
+    c->owner = processId();
     c->guard.acquire(path, exclusive, readOnly);
     const QByteArray p = QFile::encodeName(path);
     if (readOnly)

@@ -39,8 +39,50 @@ QString dateText(const QDateTime& dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// Digits of s from `at` on as a number; -1 unless all n are ASCII digits.
+static int digitsAt(const QString& s, qsizetype at, int n)
+{
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = s[at + k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The forms the layer writes ("yyyy-MM-dd HH:mm:ss") and the meet's date
+// texts ("yyyy/MM/dd") read without the general parser, which costs more
+// than the rest of a row. Invalid when s is not exactly one of them.
+static QDateTime storedDate(const QString& s)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19)
+        return QDateTime();
+    const QChar sep = s[4];
+    if ((sep != u'-' && sep != u'/') || s[7] != sep || (n == 19 && (sep != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')))
+        return QDateTime();
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    int h = 0, mi = 0, sec = 0;
+    if (n == 19) {
+        h = digitsAt(s, 11, 2);
+        mi = digitsAt(s, 14, 2);
+        sec = digitsAt(s, 17, 2);
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || !date.isValid() || !time.isValid())
+        return QDateTime();
+    QDateTime dt(date, time);
+    // A local time the clock skips is left to the parser's own rule.
+    return dt.time() == time ? dt : QDateTime();
+}
+
 static QDateTime parseDate(const QString& s)
 {
+    if (QDateTime fast = storedDate(s); fast.isValid())
+        return fast;
     static const char* forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd",
                                   "yyyy-MM-ddTHH:mm:ss", "yyyy/M/d", "yyyy/M/d H:mm:ss", "HH:mm:ss", "H:mm"};
     const QString t = s.trimmed();

@@ -158,11 +158,54 @@ QDateTime fromSerial(double serial)
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(ms));
 }
 
-bool parseDate(const QString& raw, QDateTime& out)
+// "yyyy/M/d", "yyyy-M-d" or "yyyy.M.d" alone, in ASCII digits: the form of
+// the meet's date texts, read without the general parser. False for
+// anything else, which the parser then reads.
+bool plainDate(const QString& s, QDate& out)
+{
+    const qsizetype n = s.size();
+    if (n < 8 || n > 10)
+        return false;
+    auto digit = [&](qsizetype i) { return s[i].unicode() >= u'0' && s[i].unicode() <= u'9'; };
+    int parts[3] = {0, 0, 0};
+    int part = 0, len = 0;
+    QChar sep;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (digit(i)) {
+            parts[part] = parts[part] * 10 + (s[i].unicode() - u'0');
+            ++len;
+            continue;
+        }
+        if (part == 2 || (part == 0 ? len != 4 : len < 1 || len > 2))
+            return false;
+        if (part == 0) {
+            sep = s[i];
+            if (sep != u'/' && sep != u'-' && sep != u'.')
+                return false;
+        } else if (s[i] != sep) {
+            return false;
+        }
+        ++part;
+        len = 0;
+    }
+    if (part != 2 || len < 1 || len > 2)
+        return false;
+    out = QDate(parts[0], parts[1], parts[2]);
+    return out.isValid();
+}
+
+// A date text in parts: the date (kSerialBase for a time alone) and the
+// time (midnight when none is written). Local date-times cost a time-zone
+// look-up each, so callers that want no QDateTime read the parts.
+bool parseDateParts(const QString& raw, QDate& date, QTime& time)
 {
     const QString s = widthconv::toNarrow(raw).trimmed();
     if (s.isEmpty())
         return false;
+    if (plainDate(s, date)) {
+        time = QTime(0, 0);
+        return true;
+    }
     static const char* dateForms[] = {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"};
     static const char* timeForms[] = {"H:m:s", "H:m"};
     QString datePart = s, timePart;
@@ -191,15 +234,27 @@ bool parseDate(const QString& raw, QDateTime& out)
         QTime tm(0, 0);
         if (!timePart.isEmpty() && !readTime(timePart, tm))
             return false;
-        out = QDateTime(d, tm);
+        date = d;
+        time = tm;
         return true;
     }
     QTime tm;
     if (timePart.isEmpty() && readTime(datePart, tm)) {
-        out = QDateTime(kSerialBase, tm);
+        date = kSerialBase;
+        time = tm;
         return true;
     }
     return false;
+}
+
+bool parseDate(const QString& raw, QDateTime& out)
+{
+    QDate d;
+    QTime t;
+    if (!parseDateParts(raw, d, t))
+        return false;
+    out = QDateTime(d, t);
+    return true;
 }
 
 // Numeric value of a variant, or a runtime error.
@@ -240,8 +295,9 @@ bool IsDate(const QVariant& v)
     if (isDateType(v))
         return true;
     if (v.typeId() == QMetaType::QString) {
-        QDateTime dt;
-        return parseDate(v.toString(), dt);
+        QDate d;
+        QTime t;
+        return parseDateParts(v.toString(), d, t);
     }
     return false;
 }

@@ -182,6 +182,8 @@ private:
     const Event* ev = nullptr;
     EventLayout lay;
     RowQueries rows;
+    const Event* recordLinesOf = nullptr;
+    QString upperRecord, lowerRecord;
 };
 
 int32_t StartList::run()
@@ -270,10 +272,14 @@ void StartList::drawHeader(int32_t pageNo)
     if (g.クラス分け) drawAt(s, X0 + 56, Y0 + 29, text(e.className));
 
     s.setFontSize(9);
-    const QString upper = common::funRecordLine(e.classNo, e.sex, e.stroke, e.distance, g, g.iOpt[records::optNewRecUpper]);
-    const QString lower = common::funRecordLine(e.classNo, e.sex, e.stroke, e.distance, g, g.iOpt[records::optNewRecLower]);
-    if (!upper.isEmpty()) drawAt(s, X0 + 157, Y0 + 24, upper);
-    if (!lower.isEmpty()) drawAt(s, X0 + 157, Y0 + 29, lower);
+    // The record lines are the event's: read once for all its pages.
+    if (recordLinesOf != &e) {
+        recordLinesOf = &e;
+        upperRecord = common::funRecordLine(e.classNo, e.sex, e.stroke, e.distance, g, g.iOpt[records::optNewRecUpper]);
+        lowerRecord = common::funRecordLine(e.classNo, e.sex, e.stroke, e.distance, g, g.iOpt[records::optNewRecLower]);
+    }
+    if (!upperRecord.isEmpty()) drawAt(s, X0 + 157, Y0 + 24, upperRecord);
+    if (!lowerRecord.isEmpty()) drawAt(s, X0 + 157, Y0 + 29, lowerRecord);
 
     s.setDrawWidth(4);
     s.setDrawStyle(0);

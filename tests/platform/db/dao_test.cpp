@@ -567,6 +567,41 @@ TEST_F(DbTest, DatesSortAndCompare)
     EXPECT_EQ(rs[0].toDateTime().date(), QDate(2026, 10, 2));
 }
 
+// Stored date texts read back as dates in every form the engine wrote;
+// anything else stays the text it is.
+TEST_F(DbTest, StoredDateTextsReadAsDates)
+{
+    TableDef t(QStringLiteral("日程"));
+    t.CreateField(QStringLiteral("日"), dbDate);
+    db.AppendTableDef(t);
+    const struct {
+        const char* stored;
+        QDateTime want;   // invalid: read back as the text
+    } cases[] = {
+        {"2026-07-25 09:30:05", QDateTime(QDate(2026, 7, 25), QTime(9, 30, 5))},
+        {"2026-07-25", QDateTime(QDate(2026, 7, 25), QTime(0, 0))},
+        {"2026/07/25", QDateTime(QDate(2026, 7, 25), QTime(0, 0))},
+        {"2026/7/5", QDateTime(QDate(2026, 7, 5), QTime(0, 0))},
+        {"2026/07/25 23:59:59", QDateTime(QDate(2026, 7, 25), QTime(23, 59, 59))},
+        {"2026-07-25T08:00:00", QDateTime(QDate(2026, 7, 25), QTime(8, 0))},
+        {" 2026-07-25 ", QDateTime(QDate(2026, 7, 25), QTime(0, 0))},
+        {"9:05", QDateTime(QDate(1899, 12, 30), QTime(9, 5))},
+        {"2026-02-30", QDateTime()},
+        {"2026-07-25 24:00:00", QDateTime()},
+        {"2026-07/25", QDateTime()},
+        {"2026-07-2x", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        db.Execute(QStringLiteral("DELETE FROM 日程"));
+        db.Execute(QStringLiteral("INSERT INTO 日程 VALUES (?)"), {QString::fromUtf8(c.stored)});
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT 日 FROM 日程"), dbOpenSnapshot);
+        if (c.want.isValid())
+            EXPECT_EQ(rs[0], QVariant(c.want)) << c.stored;
+        else
+            EXPECT_EQ(rs[0], QVariant(QString::fromUtf8(c.stored))) << c.stored;
+    }
+}
+
 // A forward-only recordset of a parameter query, re-run per event as the
 // programme list does, reads the rows of the current values only.
 TEST_F(DbTest, ForwardOnlyParameterQueryRerun)

@@ -104,6 +104,34 @@ TEST(VbNumbers, CStrWritesNumbersAsTheRuntime)
     EXPECT_EQ(errorOf([] { vb::CStr(QVariant()); }), vb::errInvalidNull);
 }
 
+// Date texts read as Qt's own parser reads the forms "yyyy/M/d",
+// "yyyy-M-d" and "yyyy.M.d" (with a time after a blank), whichever way a
+// text is read.
+TEST(VbDates, TextsReadAsTheParserReadsThem)
+{
+    auto parser = [](const QString& t) {
+        for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"})
+            if (const QDate d = QDate::fromString(t, QLatin1String(f)); d.isValid())
+                return d;
+        return QDate();
+    };
+    const char* texts[] = {"2010/04/01", "2010/4/1", "2010-12-31", "2010.1.09", "0999/01/01", "2024/02/29",
+                           "2023/02/29", "2010/13/01", "2010/00/10", "2010/4-1", "2010/4/", "2010//1",
+                           "10/04/01", "20100/4/1", "2010/004/1", "2010/4/1x", "2010,4,1", "abcd/ef/gh", "+010/4/1"};
+    for (const char* t : texts) {
+        const QString text = QString::fromLatin1(t);
+        const QDate want = parser(text);
+        EXPECT_EQ(vb::IsDate(text), want.isValid()) << t;
+        if (want.isValid())
+            EXPECT_EQ(vb::CDate(text), QDateTime(want, QTime(0, 0))) << t;
+    }
+    EXPECT_EQ(vb::CDate(QStringLiteral("9:05")), QDateTime(QDate(1899, 12, 30), QTime(9, 5)));
+    // Width, blanks and a time part take the same rule.
+    EXPECT_EQ(vb::CDate(QStringLiteral(" ２０１０／０４／０１ ")), QDateTime(QDate(2010, 4, 1), QTime(0, 0)));
+    EXPECT_EQ(vb::CDate(QStringLiteral("2010/4/1 9:05")), QDateTime(QDate(2010, 4, 1), QTime(9, 5)));
+    EXPECT_FALSE(vb::IsDate(QStringLiteral("2010/4/1 25:00")));
+}
+
 TEST(VbStrings, PositionsCountFromOneAndBadArgumentsRaise)
 {
     const QString s = QStringLiteral("あいうえお");

@@ -7,6 +7,7 @@
 #include "masters/registermasters.h"
 #include "people/peopleforms.h"
 #include "programme/registerprogramme.h"
+#include "reports/entry_lists/entrylists.h"
 #include "reports/listing/listing.h"
 #include "reports/results/results.h"
 #include "reports/startlist/startlist.h"
@@ -24,6 +25,7 @@ void subRegisterForms()
     programme::registerForms();
     settings::registerForms();
     capture::registerForms();
+    reports::entry_lists::registerRenderers();
     reports::listing::registerRenderers();
     reports::results::registerRenderers();
     reports::startlist::registerRenderers();

@@ -43,10 +43,14 @@ struct Row {
     QString cols[7];
 };
 
+// A block's rows are read only when one of its pages is drawn: the count
+// pass and a preview of one page read the counts and that block alone.
 struct Block {
     BlockHead head;
     bool teams = false;
-    std::vector<Row> rows;
+    bool teamAges = false;
+    int32_t count = 0;
+    std::optional<std::vector<Row>> rows;
 };
 
 struct Options {
@@ -282,7 +286,7 @@ void drawRow(prn::Surface& s, const RenderArgs& a, bool teams, int32_t r, const 
 
 // The page loop of the participants lists: every block starts a page, 50
 // rows a page, rows numbered across the block's pages.
-int32_t drawBlocks(RenderArgs& a, const Options& o, const std::vector<Block>& blocks)
+int32_t drawBlocks(RenderArgs& a, const Options& o, std::vector<Block>& blocks)
 {
     struct PageRef {
         size_t block;
@@ -290,16 +294,28 @@ int32_t drawBlocks(RenderArgs& a, const Options& o, const std::vector<Block>& bl
     };
     std::vector<PageRef> pages;
     for (size_t b = 0; b < blocks.size(); ++b)
-        for (int32_t from = 0; from < int32_t(blocks[b].rows.size()); from += kRowsPerPage) pages.push_back({b, from});
+        for (int32_t from = 0; from < blocks[b].count; from += kRowsPerPage) pages.push_back({b, from});
     return common::drawPages(a, int32_t(pages.size()), QStringLiteral("funRpt030300"), [&](int32_t page) {
         const PageRef& ref = pages[size_t(page - 1)];
-        const Block& b = blocks[ref.block];
-        drawHeader(a.target, a, o, b.head, page, int32_t(b.rows.size()));
-        for (int32_t i = ref.from; i < int32_t(b.rows.size()) && i < ref.from + kRowsPerPage; ++i) {
+        Block& b = blocks[ref.block];
+        if (!b.rows) b.rows = b.teams ? teamRows(o, b.head, b.teamAges) : swimmerRows(o, b.head);
+        drawHeader(a.target, a, o, b.head, page, b.count);
+        // Another terminal may have changed the entries since they were
+        // counted: what is read now is drawn, within the counted pages.
+        const int32_t rows = int32_t(b.rows->size());
+        for (int32_t i = ref.from; i < rows && i < ref.from + kRowsPerPage; ++i) {
             const int32_t line = i - ref.from + 1;
-            drawRow(a.target, a, b.teams, i + 1, b.rows[size_t(i)], kTop + kDepth + 4.0 * line);
+            drawRow(a.target, a, b.teams, i + 1, (*b.rows)[size_t(i)], kTop + kDepth + 4.0 * line);
         }
     });
+}
+
+// A block of the list when it has entrants.
+void addBlock(std::vector<Block>& blocks, const Options& o, const BlockHead& h, bool teams, bool teamAges)
+{
+    const Group g{h.sex, h.stroke, h.distance, h.classNo};
+    const int32_t n = groupCount(g, o.game.クラス分け, teams);
+    if (n > 0) blocks.push_back(Block{h, teams, teamAges, n, std::nullopt});
 }
 
 int32_t selectedList(RenderArgs& a)
@@ -324,16 +340,14 @@ int32_t selectedList(RenderArgs& a)
             h.round = str(e.round);
             h.className = str(e.className);
             if (e.iTable == 2 && scope != 1) {
-                Block b{h, true, {}};
-                b.head.teamLayout = true;
-                b.rows = teamRows(o, b.head, true);
-                if (!b.rows.empty()) blocks.push_back(std::move(b));
+                BlockHead t = h;
+                t.teamLayout = true;
+                addBlock(blocks, o, t, true, true);
             }
             if (e.iTable == 1 || scope != 0) {
-                Block b{h, false, {}};
-                b.head.relaySwimmers = e.iTable == 2;
-                b.rows = swimmerRows(o, b.head);
-                if (!b.rows.empty()) blocks.push_back(std::move(b));
+                BlockHead sw = h;
+                sw.relaySwimmers = e.iTable == 2;
+                addBlock(blocks, o, sw, false, false);
             }
         }
         return drawBlocks(a, o, blocks);
@@ -360,8 +374,7 @@ int32_t funRpt030300ALL(RenderArgs& a)
                 if (o.game.クラス分け) h.className = records::funGetClassNameByNo(int16_t(num(h.classNo)));
                 const QString stroke = vb::Trim(str(h.stroke));
                 h.teamLayout = stroke == QStringLiteral("リレー") || stroke == QStringLiteral("メドレーリレー");
-                Block b{h, teams, teams ? teamRows(o, h, false) : swimmerRows(o, h)};
-                if (!b.rows.empty()) blocks.push_back(std::move(b));
+                addBlock(blocks, o, h, teams, false);
             }
         }
         return drawBlocks(a, o, blocks);

@@ -95,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picks.answer(root + QStringLiteral("/kyougi1"));
     transfer::DiskSource source{root + QStringLiteral("/taikai1"), true, (size & 1) != 0, QStringLiteral("fuzz")};
     transfer::Progress progress;
-    transfer::Staging staging;
+    // One work file for every input, emptied as a run starts.
+    static transfer::Staging staging;
+    staging.clear();
     transfer::DiskReader reader(staging, source, progress);
     int read = -1;
     try {

@@ -191,6 +191,84 @@ TEST_F(TransferRestore, ASetBuiltFromTheLayoutsReplacesTheMeet)
     EXPECT_EQ(value("SELECT 加盟団体名称 FROM 加盟団体 WHERE 加盟団体番号 = 98").toString(), QStringLiteral("東京"));
 }
 
+TEST_F(TransferRestore, TheLabelLayoutsAndClassMode)
+{
+    struct Case {
+        const char* name;
+        bool kz;
+        std::function<void(TransferSet&)> change;
+        QString recordNames;   // 記録名称 カナ of category 0, slots 1 to 6
+        QString laneBoxes;     // レーンボックス:班組使用水路 of lanes 1 to 10
+        QString settings;      // プール タッチ板 組内最少人数 クラス分け
+    };
+    const auto label = [](TransferSet& s) -> QByteArray& { return s.files[QStringLiteral("taikai1/VADO/SHIKIF.DAT")]; };
+    const auto meetRecord = [](TransferSet& s) -> QByteArray& { return s.files[QStringLiteral("taikai1/VADO/MMEETD.DAT")]; };
+    const Case cases[] = {
+        {"Ver2.0 data: kana from the names, lane flags at 52; pool 4 and pads 2 give 1 and 2", false,
+         [&](TransferSet& s) {
+             s.files.remove(QStringLiteral("taikai1/VADO/MCOMPT.DAT"));
+             label(s).replace(51, 12, "0100000000  ");
+             meetRecord(s)[192] = '2';
+         },
+         QStringLiteral("世界WR,日本NR,高校HR,中学JR,学童ER,大会GR"),
+         QStringLiteral("1:-1,2:0,3:-1,4:-1,5:-1,6:-1,7:-1,8:-1,9:-1,0:-1"), QStringLiteral("1,2,4,0")},
+        {"ＫＺ edition: kana at 8, boxes at 23, names at 33; pool 1 and pads 1 give 4 and 4", true,
+         [&](TransferSet& s) {
+             Rec kz('\0');
+             kz.text(1, QStringLiteral("*")).i16(3, 2).text(7, QStringLiteral("1"))
+                 .text(8, QStringLiteral("WRNRHRJRERGR")).text(23, QStringLiteral("0987654321"))
+                 .text(33, QStringLiteral("世界日本高校中学学童大会")).text(57, QStringLiteral("000000"))
+                 .text(249, QStringLiteral("NTAIKAI1"));
+             label(s) = kz.bytes();
+             meetRecord(s)[192] = '1';
+             meetRecord(s)[195] = '1';
+         },
+         QStringLiteral("世界WR,日本NR,高校HR,中学JR,学童ER,大会GR"),
+         QStringLiteral("0:-1,9:-1,8:-1,7:-1,6:-1,5:-1,4:-1,3:-1,2:-1,1:-1"), QStringLiteral("4,4,3,0")},
+        {"class mode: the class mark in byte 2", false, [&](TransferSet& s) { label(s)[1] = '*'; },
+         QStringLiteral("世界WR,日本NR,高校HR,中学JR,学童ER,大会GR"),
+         QStringLiteral("1:-1,2:-1,3:-1,4:-1,5:-1,6:-1,7:-1,8:-1,9:0,0:0"), QStringLiteral("1,1,4,-1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferSet changed;
+        buildSampleSet(changed);
+        c.change(changed);
+        // Class records, an event of class 10 and an entry of class 3, and a
+        // men's record of class 6 (positions 177-184).
+        changed.files[QStringLiteral("taikai1/VADO/MCLASD.DAT")] =
+            Rec().text(1, QStringLiteral("小学生")).text(151, QStringLiteral("ｼｮｳｶﾞｸ")).bytes() +
+            Rec().text(121, QStringLiteral("一般")).bytes();
+        changed.files[QStringLiteral("taikai1/VADO/MEVNTD.DAT")][15] = '0';
+        changed.files[QStringLiteral("taikai2/VADO/MCOMPD.DAT")][218] = '3';
+        changed.files[QStringLiteral("taikai1/VADO/M10100.DAT")].replace(176, 8, "   56.00");
+        set.files = changed.files;
+        boxes.clear();
+        ASSERT_EQ(restore(nullptr, c.kz), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+        EXPECT_EQ(value("SELECT group_concat(記録名称 || カナ, ',') FROM "
+                        "(SELECT * FROM 新記録名称 WHERE 記録区分番号 = 0 AND 記録名称番号 <= 6 ORDER BY 記録名称番号)")
+                      .toString(),
+                  c.recordNames);
+        EXPECT_EQ(value("SELECT group_concat(レーンボックス || ':' || 班組使用水路, ',') FROM "
+                        "(SELECT * FROM レーンボックス ORDER BY 番号)")
+                      .toString(),
+                  c.laneBoxes);
+        EXPECT_EQ(value("SELECT プール || ',' || タッチ板 || ',' || 組内最少人数 || ',' || クラス分け FROM 大会設定").toString(),
+                  c.settings);
+        const bool classes = c.settings.endsWith(QStringLiteral("-1"));
+        // Classes come in whatever the mode; their numbers only count in class mode.
+        EXPECT_EQ(value("SELECT group_concat(番号 || trim(クラス名称) || trim(カナ), ',') FROM (SELECT * FROM クラス ORDER BY 番号)")
+                      .toString(),
+                  QStringLiteral("1小学生ｼｮｳｶﾞｸ,10一般"));
+        EXPECT_EQ(value("SELECT クラス番号 FROM プログラム WHERE UID = 1").toInt(), classes ? 10 : 0);
+        EXPECT_EQ(value("SELECT max(クラス番号) FROM エントリー").toInt(), classes ? 3 : 0);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM 新記録名称 WHERE 記録区分番号 BETWEEN 1 AND 10 AND 記録名称 = '大会'").toInt(),
+                  classes ? 10 : 0);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM 新記録 WHERE 記録区分番号 = 6 AND 性別 = 1 AND 記録 = '   56.00'").toInt(),
+                  classes ? 1 : 0);
+    }
+}
+
 TEST_F(TransferRestore, DamagedFilesAreRefusedNamingFileAndRecordAndTheMeetStaysAsItWas)
 {
     const QString original = meetContent();
@@ -415,6 +493,9 @@ TEST(TransferStaging, KeysRowsAndTheWorkFile)
         a.putOut(QStringLiteral("CP    1"), QStringLiteral("x"));
         a.putOut(QStringLiteral("CP    1"), QStringLiteral("y"));
         EXPECT_EQ(a.getOut(QStringLiteral("CP    1")), QStringLiteral("y"));
+        a.clear();
+        EXPECT_EQ(a.count(), 0);
+        EXPECT_TRUE(a.getOut(QStringLiteral("CP    1")).isNull());
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }

@@ -78,6 +78,12 @@ Staging::~Staging()
     QFile::remove(m_path + QStringLiteral("-lock"));
 }
 
+void Staging::clear()
+{
+    m_db.Execute(QStringLiteral("DELETE FROM システム間入"));
+    m_db.Execute(QStringLiteral("DELETE FROM システム間出"));
+}
+
 void Staging::put(const QString& key, const QString& stagedText)
 {
     const int bytes = LenByte(stagedText);

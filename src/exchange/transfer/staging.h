@@ -27,6 +27,8 @@ public:
     Staging& operator=(const Staging&) = delete;
 
     QString path() const { return m_path; }
+    // Empties both tables: each run starts from no rows.
+    void clear();
 
     // システム間入 -----------------------------------------------------------
     // Files a staged text under the key, replacing a row of the same key:

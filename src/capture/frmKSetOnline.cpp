@@ -1,6 +1,7 @@
 // The capture window: controls, grid layout, loading and life cycle.
 #include "capture/frmKSetOnline.h"
 
+#include "core/editor/timecell.h"
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "core/app/mainform.h"
@@ -74,7 +75,9 @@ frmKSetOnline::frmKSetOnline(QWidget* parent) : QWidget(parent)
         const int key = e->key();
         if (key >= Qt::Key_F1 && key <= Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
             cmdOnline_Click(key - Qt::Key_F1 + 1);
-            return false;   // the focused control sees the key as well
+            // F5 to F10 may reload the grids and close the cell the key was
+            // typed in: nothing else sees them. F1 to F4 go on (F2 edits a cell).
+            return key >= Qt::Key_F5;
         }
         return false;
     });
@@ -99,6 +102,8 @@ void frmKSetOnline::buildControls()
     vasOnlineLap->SetMaxRows(10);
     vasNewRec->SetMaxCols(10);
     vasNewRec->SetMaxRows(0);
+    vasOnline->setInputCheck(timecell::check([](int col, int) { return col == hcTime; }));
+    vasOnlineLap->setInputCheck(timecell::check([](int col, int) { return col >= lcFirstLap && col <= lcLastLap; }));
     connect(vasOnline, &ui::Grid::Change, this, &frmKSetOnline::vasOnline_Change);
     connect(vasOnline, &ui::Grid::ComboSelChange, this, &frmKSetOnline::vasOnline_Change);
     connect(vasOnlineLap, &ui::Grid::Change, this, &frmKSetOnline::vasOnlineLap_Change);
@@ -160,9 +165,17 @@ void frmKSetOnline::Form_Load()
         vasNewRec->SetMaxCols(10);
         if (!m_game.クラス分け)
             m_recWidth -= ui::pixelsToTwips(int(11.38 * vasNewRec->charWidth()));
+        // A cell left open belongs to the heat shown before: it never floats
+        // over the next one.
+        for (ui::Grid* g : {vasOnline, vasOnlineLap, vasNewRec})
+            g->discardEdit();
         placeInMain();
         GetProgData();
         SubGridLayout();
+        // The layout locks the lap cells; 修正中 stays on from heat to heat
+        // and the cells follow it.
+        if (editMode())
+            applyEditMode(true);
         GetKirokuData();
         SubNewRecLoad();
         // The lane of each lane-box digit; a later lane with the same digit wins.

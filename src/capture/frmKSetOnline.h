@@ -50,6 +50,7 @@ public:
     void lblEdit_Click() { SubEditMode(); }
     int32_t GetMoveProg(int16_t direction, int32_t number);
     void SubEditMode();
+    void applyEditMode(bool on);   // 修正中: the button, the label and the cells' locks and colours agree
     void SubPrintResult(int16_t kind);
     void SubLapReset();
     void vasOnline_Change(int col, int row);

@@ -3,6 +3,7 @@
 #include "capture/frmKSetOnline.h"
 
 #include "capture/lyxframe.h"
+#include "core/app/programmelist.h"
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
@@ -154,7 +155,17 @@ bool frmKSetOnline::eventFilter(QObject* o, QEvent* e)
 
 void frmKSetOnline::SubEditMode()
 {
-    const bool on = !editMode();
+    applyEditMode(!editMode());
+    for (int c = lcFirstLap; c <= lcLane2; ++c)
+        if (!vasOnlineLap->ColHidden(c)) {
+            vasOnlineLap->SetActiveCell(c, 1);
+            break;
+        }
+    vasOnlineLap->setFocus();
+}
+
+void frmKSetOnline::applyEditMode(bool on)
+{
     cmdOnline[5]->setVisible(!on);
     lblEdit->setVisible(on);
     if (on)
@@ -183,12 +194,6 @@ void frmKSetOnline::SubEditMode()
         vasOnline->SetReDraw(true);
         vasOnlineLap->SetReDraw(true);
     }
-    for (int c = lcFirstLap; c <= lcLane2; ++c)
-        if (!vasOnlineLap->ColHidden(c)) {
-            vasOnlineLap->SetActiveCell(c, 1);
-            break;
-        }
-    vasOnlineLap->setFocus();
 }
 
 void frmKSetOnline::SubPrintResult(int16_t kind)
@@ -465,14 +470,19 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     StoreResult r = funPutHeat(m_ev, lanes, m_baseline, false);
     if (r == StoreResult::Changed) {
         // Asked with no lock and no transaction held.
-        if (ui::MsgBox(funOverwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes)
+        if (ui::MsgBox(funOverwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
+            // The other terminal's results stay: the window shows them and
+            // takes them as loaded, so the next command goes on from there.
+            GetKirokuData();
             return false;
+        }
         r = funPutHeat(m_ev, lanes, m_baseline, true);
     }
     if (r != StoreResult::Stored)
         return false;
     if (lane == 0)
         m_upd = false;
+    programmeStatesChanged();
     return true;
 }
 

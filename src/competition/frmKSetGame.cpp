@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -174,14 +175,83 @@ void frmKSetGame::Form_Activate()
     });
 }
 
+namespace {
+
+dao::QueryDef statusQuery()
+{
+    return gdbMeet.CreateQueryDef(QString(), QStringLiteral("PARAMETERS wUID Long; SELECT ゴール FROM 記録マスター WHERE UID = [wUID] "
+                                                            " ORDER BY ゴール DESC"));
+}
+
+// 班 and 記録 of one event: seeded when it has rows in 記録マスター, its
+// results in when the best of them has a goal time.
+void showStates(QTreeWidgetItem* it, dao::QueryDef& status, const QVariant& uid)
+{
+    status.SetParameter(QStringLiteral("wUID"), uid.isNull() ? QVariant() : QVariant(uid.toLongLong()));
+    dao::Recordset st = status.OpenRecordset(dao::dbOpenForwardOnly);
+    if (st.IsEOF()) {
+        it->setText(frmKSetGame::ColHan, QStringLiteral("未"));
+        it->setText(frmKSetGame::ColResult, QString());
+    } else {
+        it->setText(frmKSetGame::ColHan, QStringLiteral("済"));
+        const QVariant goal = st[QStringLiteral("ゴール")];
+        it->setText(frmKSetGame::ColResult, goal.isNull() || goal.toString().trimmed().isEmpty() ? QStringLiteral("未")
+                                                                                               : QStringLiteral("済"));
+    }
+    st.Close();
+}
+
+} // namespace
+
+void frmKSetGame::refreshStates()
+{
+    TrapErrors(QStringLiteral("refreshStates"), [this] {
+        QStringList uids, heats;
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT UID, 組 FROM プログラム ORDER BY 競技番号, UID"),
+                                                  dao::dbOpenForwardOnly);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            uids << text(rs[QStringLiteral("UID")]);
+            heats << text(rs[QStringLiteral("組")]);
+        }
+        rs.Close();
+        bool same = uids.size() == lstView->topLevelItemCount();
+        for (int i = 0; same && i < uids.size(); ++i)
+            same = lstView->topLevelItem(i)->text(ColUID) == uids[i];
+        if (!same) {
+            // Events came or went (a final seeded, a swim-off): the list is
+            // filled again with the same events current and selected.
+            const QString current = currentRow() ? currentRow()->text(ColUID) : QString();
+            QStringList selected;
+            for (QTreeWidgetItem* it : selectedRows())
+                selected << it->text(ColUID);
+            const int scrolled = lstView->verticalScrollBar()->value();
+            if (!GetListUp())
+                return;
+            for (int i = 0; i < lstView->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* it = lstView->topLevelItem(i);
+                if (it->text(ColUID) == current)
+                    lstView->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+                it->setSelected(selected.contains(it->text(ColUID)));
+            }
+            lstView->verticalScrollBar()->setValue(scrolled);
+            return;
+        }
+        dao::QueryDef status = statusQuery();
+        for (int i = 0; i < uids.size(); ++i) {
+            QTreeWidgetItem* it = lstView->topLevelItem(i);
+            it->setText(ColHeats, heats[i]);
+            showStates(it, status, uids[i].isEmpty() ? QVariant() : QVariant(uids[i].toLongLong()));
+        }
+        status.Close();
+    });
+}
+
 bool frmKSetGame::GetListUp()
 {
     return TrapErrors(QStringLiteral("GetListUp"), [this] {
         lstView->clear();
         // One status query per fill, re-run for each event.
-        dao::QueryDef status = gdbMeet.CreateQueryDef(
-            QString(), QStringLiteral("PARAMETERS wUID Long; SELECT ゴール FROM 記録マスター WHERE UID = [wUID] "
-                                      " ORDER BY ゴール DESC"));
+        dao::QueryDef status = statusQuery();
         dao::Recordset rs = gdbMeet.OpenRecordset(
             QStringLiteral("SELECT プログラム.*, クラス.クラス名称 FROM プログラム LEFT JOIN クラス ON "
                            "プログラム.クラス番号 = クラス.番号 ORDER BY 競技番号, UID"),
@@ -205,17 +275,7 @@ bool frmKSetGame::GetListUp()
             }
             it->setText(ColHeats, text(rs[QStringLiteral("組")]));
 
-            status.SetParameter(QStringLiteral("wUID"), uid.isNull() ? QVariant() : QVariant(uid.toLongLong()));
-            dao::Recordset st = status.OpenRecordset(dao::dbOpenForwardOnly);
-            if (st.IsEOF()) {
-                it->setText(ColHan, QStringLiteral("未"));
-            } else {
-                it->setText(ColHan, QStringLiteral("済"));
-                const QVariant goal = st[QStringLiteral("ゴール")];
-                it->setText(ColResult, goal.isNull() || goal.toString().trimmed().isEmpty() ? QStringLiteral("未")
-                                                                                          : QStringLiteral("済"));
-            }
-            st.Close();
+            showStates(it, status, uid);
 
             if (funNullCnv(rs[QStringLiteral("Point")], 1, 0).toInt() != 0)
                 it->setText(ColPoint, rs[QStringLiteral("計算")].toInt() == -1 ? QStringLiteral("済")

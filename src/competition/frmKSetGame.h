@@ -50,6 +50,7 @@ public:
     bool reloadProgrammes() override { return GetListUp(); }
     void showSeeded(int row, int heats) override;
     void setCurrentProgramme(int row) override;
+    void refreshStates() override;
 
     void CmdEntryList_Click();
     void CmdKSetOrder_Click();

@@ -3,6 +3,7 @@
 #include "competition/competitionforms.h"
 #include "competition/frmKSetGame.h"
 #include "competition/orderrows.h"
+#include "core/editor/timecell.h"
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "core/app/mainform.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -196,8 +198,12 @@ void frmKSetOrder::buildGrids()
             markRow(g, row + 1, g->hasFocus() ? kCyan : kPink);
         });
     connect(vasData2, &ui::Grid::Change, this, &frmKSetOrder::vasData2_Change);
-    connect(vasData2, &ui::Grid::KeyDown, this, [this](int*, Qt::KeyboardModifiers) {
-        if (vasData2->ActiveCol() == 1)
+    // A leg left with a cursor key stays where that key goes; Enter (and a
+    // click elsewhere) moves on to the next leg.
+    connect(vasData2, &ui::Grid::KeyDown, this, [this](int* key, Qt::KeyboardModifiers) {
+        static const int cursorKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Tab,
+                                         Qt::Key_Backtab, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        if (vasData2->ActiveCol() == 1 && std::find(std::begin(cursorKeys), std::end(cursorKeys), *key) != std::end(cursorKeys))
             m_legKeyFlag = 1;
     });
 
@@ -243,6 +249,10 @@ static void laneFormats(ui::Grid* g, const QStringList& classes)
         g->SetCellType(c, -1, ui::CellType::edit(9));
     for (int c = frmKSetOrder::ColLeg1; c <= frmKSetOrder::ColLeg4; ++c)
         g->SetCellType(c, -1, ui::CellType::integer(0, 99999999));
+    g->setInputCheck(timecell::check([](int col, int) {
+        return col == frmKSetOrder::ColEntry || col == frmKSetOrder::ColTime
+               || (col >= frmKSetOrder::ColLap1 && col <= frmKSetOrder::ColLap60);
+    }));
 }
 
 static void reserveFormats(ui::Grid* g)

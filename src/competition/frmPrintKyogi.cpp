@@ -20,6 +20,7 @@
 #include "platform/ui/twips.h"
 #include "reports/mdlreport.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -613,6 +614,9 @@ void frmPrintKyogi::cmdPreview_Click()
 void frmPrintKyogi::CmdPrint_Click()
 {
     ui::Hourglass wait;
+    // Disabling the control that has the focus sends the focus out of the
+    // window (to the tool bar's boxes); it comes back here afterwards.
+    QPointer<QWidget> focused = focusWidget() && isAncestorOf(focusWidget()) ? focusWidget() : CmdPrint;
     QWidget* controls[] = {cmdPreview, CmdPrint, CmdEnd, pages};
     for (QWidget* c : controls)
         c->setEnabled(false);
@@ -630,6 +634,8 @@ void frmPrintKyogi::CmdPrint_Click()
         c->setEnabled(true);
     for (QAbstractButton* b : TabPrint->buttons())
         b->setEnabled(true);
+    activateWindow();
+    (focused ? focused.data() : static_cast<QWidget*>(CmdPrint))->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPrintKyogi::CmdEnd_Click()

@@ -4,6 +4,7 @@
 #include "competition/frmKSetGame.h"
 #include "competition/frmKSetOrder.h"
 #include "competition/orderrows.h"
+#include "core/app/programmelist.h"
 #include "core/app/forms.h"
 #include "core/db/dblock.h"
 #include "core/db/meetdb.h"
@@ -650,14 +651,10 @@ bool frmKSetOrder::SaveData()
     save.accept = [this] { m_stored.take(); };
     save.reload = [this] { reloadHeat(); };
     save.write = [this] { return GetUpdate(); };
+    save.baseline = [this] { m_stored.take(); };
     save.saved = [this] {
         m_upd = m_hoketuUpd = false;
-        m_stored.take();
-        // The heats of this window's event are lined up.
-        if (auto* game = dynamic_cast<frmKSetGame*>(forms::findForm(QString::fromUtf8(competition::kFrmKSetGame))))
-            for (int i = 0; i < game->lstView->topLevelItemCount(); ++i)
-                if (game->lstView->topLevelItem(i)->text(frmKSetGame::ColUID).trimmed().toInt() == m_uid)
-                    game->lstView->topLevelItem(i)->setText(frmKSetGame::ColHan, QStringLiteral("済"));
+        programmeStatesChanged();
     };
     save.proc = QStringLiteral("Exit_SaveData");
     return guarded::run(save) == guarded::Result::Saved;

@@ -587,6 +587,7 @@ bool frmMasNewRec::DataUpdate(ui::Grid* g, int32_t cls, int32_t name, int16_t se
     save.accept = [this] { m_loaded.take(); };
     save.reload = [this, g, cls, name, sex] { GetListUp(g, cls, name, sex); };
     save.write = [this, g, category, recordName, sex] { return write(g, category, recordName, sex); };
+    save.baseline = [this] { m_loaded.take(); };
     save.proc = QStringLiteral("DataUpdate");
     return guarded::run(save) == guarded::Result::Saved;
 }
@@ -601,7 +602,12 @@ bool frmMasNewRec::SaveData(int32_t cls, int32_t name, int16_t kind, int16_t sex
         if (!DataUpdate(g, cls, name, sex))
             return false;
         m_upd = 0;
-        return funListUp(cls, name, kind, sex);
+        // The grid shows what is stored now; the baseline stays the one the
+        // save read under its locks.
+        const guarded::LoadedValues base = m_loaded;
+        const bool listed = funListUp(cls, name, kind, sex);
+        m_loaded = base;
+        return listed;
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("SaveData"), e);
         return false;

@@ -313,6 +313,7 @@ int frmSetNew::GetUpdate(int32_t category)
             m_upd = 0;
     };
     save.write = [this, category, &failedSlot] { return write(category, failedSlot); };
+    save.baseline = [this] { m_loaded.take(); };
     save.proc = QStringLiteral("GetUpdate");
     return guarded::run(save) == guarded::Result::Saved ? 0 : failedSlot;
 }
@@ -339,8 +340,12 @@ bool frmSetNew::SaveNew(int32_t category)
             return false;
         }
         m_upd = 0;
+        // The grid shows what is stored now; the baseline stays the one the
+        // save read under its locks.
+        const guarded::LoadedValues base = m_loaded;
         if (GetListUp(category))
             m_upd = 0;
+        m_loaded = base;
         return true;
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("SaveNew"), e);

@@ -14,7 +14,7 @@ GridMaster::Setup NumberedList::withColumns(Setup setup, const QString& key, con
 {
     setup.key = key;
     setup.columns = {
-        {QStringLiteral("No"), 5, ui::CellType::integer(1, 99999), key},
+        {QStringLiteral("No"), 5, ui::CellType::integer(0, 99999), key},
         {QStringLiteral("名称"), nameWidth, ui::CellType::edit(nameBytes), nameField},
         {QStringLiteral("ｶﾅ"), 16, ui::CellType::edit(kanaBytes), kanaField},
     };

@@ -1,5 +1,6 @@
 #include "people/entrygrid.h"
 
+#include "core/editor/timecell.h"
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
 #include "core/text/timetext.h"
@@ -61,6 +62,7 @@ void setUp(ui::Grid& g, const Lists& lists, const double (&widths)[ColCount + 1]
     cls.keepOther = true;   // a class whose row is gone shows its number
     g.SetCellType(ColClass, -1, cls);
     g.SetCellType(ColTime, -1, ui::CellType::edit(8));
+    g.setInputCheck(timecell::check([](int col, int) { return col == ColTime; }));
     g.SetCellType(ColAbsent, -1, ui::CellType::check());
     g.SetCellType(ColPick, -1, ui::CellType::button(QStringLiteral("選択...")));
     for (int c = 1; c <= ColCount; ++c)

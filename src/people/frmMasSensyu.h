@@ -158,8 +158,10 @@ private:
     QList<int32_t> keysToWrite(bool entries, int row) const;
     bool staleFor(const QList<int32_t>& keys, bool entries, int32_t entryKey) const;
     void acceptStored(const QList<int32_t>& keys, bool entries, int32_t entryKey);
+    // `baseline` reads what the save stored while the save still holds its
+    // transaction; `saved` then shows it.
     bool runSave(const QList<int32_t>& keys, bool entries, int32_t entryKey, const std::function<bool()>& write,
-                 const std::function<void()>& saved);
+                 const std::function<void()>& baseline, const std::function<void()>& saved);
 
     bool m_upd = false;
     bool m_entryUpd = false;

@@ -230,7 +230,7 @@ bool frmMasSensyuKo::storeSwimmer(const typSensyu& s, bool confirmStale)
             throw;
         }
     };
-    save.saved = [this] { m_stored.take(); };
+    save.baseline = [this] { m_stored.take(); };
     return guarded::run(save) == guarded::Result::Saved;
 }
 

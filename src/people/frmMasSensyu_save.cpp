@@ -256,7 +256,7 @@ void frmMasSensyu::acceptStored(const QList<int32_t>& keys, bool entries, int32_
 }
 
 bool frmMasSensyu::runSave(const QList<int32_t>& keys, bool entries, int32_t entryKey, const std::function<bool()>& write,
-                           const std::function<void()>& saved)
+                           const std::function<void()>& baseline, const std::function<void()>& saved)
 {
     guarded::Save save;
     save.locks = {LOCK_SENSYU, LOCK_ENTRY};
@@ -267,6 +267,7 @@ bool frmMasSensyu::runSave(const QList<int32_t>& keys, bool entries, int32_t ent
             m_upd = m_entryUpd = false;
     };
     save.write = write;
+    save.baseline = baseline;
     save.saved = saved;
     return guarded::run(save) == guarded::Result::Saved;
 }
@@ -287,6 +288,8 @@ bool frmMasSensyu::SaveData()
     }
     const int entryRow = m_entryRow;
     const int32_t entryKey = entryRow >= 1 ? g.RowItemData(entryRow) : 0;
+    QHash<int32_t, QVariantList> fresh;
+    QString freshEntries;
     const bool ok = runSave(
         keysToWrite(entries, 0), entries, entryKey,
         [&, last] {
@@ -305,6 +308,15 @@ bool frmMasSensyu::SaveData()
             return true;
         },
         [&, last] {
+            for (int r = 1; r <= last; ++r)
+                if (!g.RowHidden(r) && marked(r)) {
+                    const int32_t no = vb::CLng(g.Text(ColNo, r).trimmed());
+                    fresh[no] = storedSwimmer(no);
+                }
+            if (entryRow >= 1 && !g.RowHidden(entryRow) && !g.Text(ColNo, entryRow).trimmed().isEmpty())
+                freshEntries = storedEntries(vb::CLng(g.Text(ColNo, entryRow).trimmed()));
+        },
+        [&, last] {
             // The stored rows now stand for their swimmers: each carries the
             // number it was stored under, so a later Edit-menu delete or Esc
             // reaches the table; deleted swimmers are gone for good.
@@ -317,12 +329,12 @@ bool frmMasSensyu::SaveData()
                     const int32_t no = vb::CLng(g.Text(ColNo, r).trimmed());
                     g.SetRowItemData(r, no);
                     g.SetText(0, r, QString());
-                    m_loadedSwimmers[no] = storedSwimmer(no);
+                    m_loadedSwimmers[no] = fresh.value(no);
                 }
             }
             if (entryRow >= 1 && !g.RowHidden(entryRow) && !g.Text(ColNo, entryRow).trimmed().isEmpty()) {
                 m_entriesOf = vb::CLng(g.Text(ColNo, entryRow).trimmed());
-                m_loadedEntries = storedEntries(m_entriesOf);
+                m_loadedEntries = freshEntries;
             }
             m_upd = m_entryUpd = false;
         });
@@ -335,13 +347,16 @@ bool frmMasSensyu::SaveRowData(int32_t row)
 {
     ui::Grid& g = *vasData;
     const int32_t key = g.RowItemData(row);
+    QVariantList fresh;
     return runSave(
         keysToWrite(true, row), true, key, [this, row] { return GetSensyuUpdate(row) && GetEntryUpdate(row); },
-        [this, row, &g] {
-            if (!g.Text(ColNo, row).trimmed().isEmpty()) {
-                const int32_t no = vb::CLng(g.Text(ColNo, row).trimmed());
-                m_loadedSwimmers[no] = storedSwimmer(no);
-            }
+        [this, row, &g, &fresh] {
+            if (!g.Text(ColNo, row).trimmed().isEmpty())
+                fresh = storedSwimmer(vb::CLng(g.Text(ColNo, row).trimmed()));
+        },
+        [this, row, &g, &fresh] {
+            if (!g.Text(ColNo, row).trimmed().isEmpty())
+                m_loadedSwimmers[vb::CLng(g.Text(ColNo, row).trimmed())] = fresh;
         });
 }
 
@@ -385,7 +400,7 @@ void frmMasSensyu::vasData_LeaveCell(int, int row, int, int newRow, bool* cancel
                 g.SetText(0, r, QString());
                 bool any = false;
                 for (int k = 1; k <= lastDataRow(); ++k)
-                    any = any || !g.Text(0, k).trimmed().isEmpty();
+                    any = any || marked(k);
                 m_upd = any;
             }
             m_entryUpd = false;

@@ -1,5 +1,6 @@
 #include "people/frmMasTeam.h"
 
+#include "core/editor/timecell.h"
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
@@ -136,6 +137,7 @@ void frmMasTeam::subComboSet()
         list(ColKind, entrygrid::codeItems(QStringLiteral("SELECT sKind,iSort FROM mt1100 WHERE iTable = 2 ORDER BY iSort"), 1, 0));
         list(ColDistance, entrygrid::codeItems(QStringLiteral("SELECT sDis,iSort FROM mt1200 WHERE iTable = 2 ORDER BY iSort"), 1, 0));
         list(ColClass, entrygrid::codeItems(QStringLiteral("SELECT 番号,クラス名称 FROM クラス ORDER BY 番号"), 0, 1));
+        vasData->setInputCheck(timecell::check([](int col, int) { return col == ColTime; }));
     });
 }
 

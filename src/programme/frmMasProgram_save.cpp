@@ -2,6 +2,7 @@
 // heat-and-lane rows, and the UIDs of new events from mt1000.D0150.
 #include "programme/frmMasProgram.h"
 
+#include "core/app/programmelist.h"
 #include "core/db/dblock.h"
 #include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
@@ -55,7 +56,16 @@ bool frmMasProgram::SaveData()
     };
     // The grid shows what is stored now: events another terminal deleted go,
     // new events appear with their UIDs.
-    save.saved = [this] { showStored(); };
+    guarded::LoadedValues base;
+    save.baseline = [this, &base] {
+        m_loaded.take();
+        base = m_loaded;
+    };
+    save.saved = [this, &base] {
+        showStored();
+        m_loaded = base;   // what the save stored, read under its locks
+        programmeStatesChanged();
+    };
     const guarded::Result result = guarded::run(save);
     if (result != guarded::Result::Saved)
         subTakeBackUIDs();

@@ -328,7 +328,7 @@ bool frmSetHan::SaveData()
                                     m_work.iMultiClass2});
         return true;
     };
-    save.saved = [this] { m_loaded.take(); };
+    save.baseline = [this] { m_loaded.take(); };
     return guarded::run(save) == guarded::Result::Saved;
 }
 

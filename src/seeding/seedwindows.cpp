@@ -67,6 +67,7 @@ void markSeeded(int row, int heats)
 {
     if (IProgrammeList* list = programmeList(); list && row >= 0)
         list->showSeeded(row, heats);
+    programmeStatesChanged();
 }
 
 void refreshAndOpenLineUps(const std::vector<int32_t>& uids)
@@ -91,6 +92,7 @@ void refreshAndOpenLineUps(const std::vector<int32_t>& uids)
     }
     if (before && before->row < list->programmeCount())
         list->setCurrentProgramme(before->row);
+    programmeStatesChanged();
 }
 
 int32_t printStartList(const QStringList& uids, bool fromSeeding, const QString& proc)

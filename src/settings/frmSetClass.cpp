@@ -431,7 +431,7 @@ bool frmSetClass::GetUpdate()
     save.accept = [this] { takeStored(); };
     save.reload = [this] { reload(); };
     save.write = [this] { return writeRows(); };
-    save.saved = [this] { takeStored(); };
+    save.baseline = [this] { takeStored(); };
     save.proc = QStringLiteral("GetUpdate");
     return guarded::run(save) == guarded::Result::Saved;
 }

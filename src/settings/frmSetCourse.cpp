@@ -332,7 +332,7 @@ bool frmSetCourse::SaveData()
     save.stale = [this] { return m_loaded.changed(); };
     save.accept = [this] { m_loaded.take(); };
     save.reload = [this] { Form_Load(); };
-    save.saved = [this] { m_loaded.take(); };
+    save.baseline = [this] { m_loaded.take(); };
     save.write = [this] {
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenDynaset);
         if (rs.IsEOF()) {

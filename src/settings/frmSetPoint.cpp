@@ -376,8 +376,8 @@ bool frmSetPoint::SaveData()
         funPointUpdate();
         return true;
     };
+    save.baseline = [this] { m_loaded.take(); };
     save.saved = [this] {
-        m_loaded.take();
         // The list shows the name saved from now on.
         const QSignalBlocker block(cmbPoint);
         cmbPoint->setItemText(m_shownIndex, vb::Format(m_shown, QStringLiteral("00")) + QLatin1Char(' ') + FLDV->text());

@@ -337,8 +337,8 @@ bool frmSetPrint::Save_Data()
         return true;
     };
     bool reread = true;
+    save.baseline = [this] { m_loaded.take(); };
     save.saved = [this, &reread] {
-        m_loaded.take();
         reread = records::funGetGameSetting(m_game);
     };
     const guarded::Result r = guarded::run(save);

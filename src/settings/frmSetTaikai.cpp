@@ -468,10 +468,11 @@ bool frmSetTaikai::SaveData()
             m_class->takeStored();
     };
     save.accept = takeStored;
-    save.saved = [this, takeStored] {
-        takeStored();
+    save.baseline = takeStored;
+    save.saved = [this] {
         if (glngMainForm)
-            glngMainForm->setCaption(funWindowTitle() + QStringLiteral("[") + txtText[0]->text() + QStringLiteral("]"));
+            glngMainForm->setCaption(funWindowTitle() + QStringLiteral("[") + txtText[0]->text() + QStringLiteral("]") +
+                                     (gstrMeetNo.isEmpty() ? QString() : QStringLiteral(" ファイルNo") + gstrMeetNo));
     };
     save.reload = [this] {
         Form_Load();

@@ -162,8 +162,14 @@ bool frmMain::funCloseOthers()
     // opened there: a window kept open with its edits (the operator cancelled
     // its question) would later save them into that other meet. So a refusal
     // ends the command here, with everything still open.
+    // The programme list goes last: the windows opened from it may still ask,
+    // and a cancelled question leaves the operator where he was.
+    QList<QPointer<QWidget>> first, last;
     for (QWidget* w : childForms())
-        if (w != m_frmInit.data() && !closeChild(w))
+        if (w != m_frmInit.data())
+            (dynamic_cast<IProgrammeList*>(w) ? last : first) << w;
+    for (const QPointer<QWidget>& w : first + last)
+        if (w && !closeChild(w))
             return false;
     return true;
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QStatusBar>
 #include <QApplication>
 #include <QKeyEvent>
@@ -312,6 +313,17 @@ TEST_F(CaptureWindow, AnotherTerminalsLaterStoreIsNotOverwrittenUnasked)
     EXPECT_FALSE(w->PutKirokuData(0));
     EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("他の端末で内容が変更されています。上書きしますか？"));
     EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.99"));
+    // いいえ: the window shows what the other terminal stored, and the next
+    // command goes on without asking again.
+    EXPECT_EQ(w->vasOnline->Text(hcTime, 1), QStringLiteral("   59.99"));
+    EXPECT_FALSE(w->GetUPD());
+    boxes.clear();
+    EXPECT_TRUE(w->PutKirokuData(0));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.99"));
+    // はい overwrites.
+    typeLap(6, 1, QStringLiteral("58.80"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.98' WHERE UID = 100 AND 組 = 2 AND 水路 = 1"));
     boxes.answer(ui::vbYes);
     EXPECT_TRUE(w->PutKirokuData(0));
     EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   58.80"));
@@ -523,4 +535,92 @@ TEST_F(CaptureWindow, TimeEditModeOpensAndClosesTheLapCells)
     typeLap(6, 3, QStringLiteral("5x.40"));
     EXPECT_EQ(w->vasOnlineLap->Text(6, 3), QString());
     EXPECT_EQ(w->vasOnline->Text(hcTime, 3), QString());
+}
+
+// The operator types a time and, without Enter, presses a command key: the
+// time is what is stored and printed, the heat that follows has no editor
+// left over it, and 修正中 goes on with its cells open.
+TEST_F(CaptureWindow, ATimeTypedWithoutEnterIsWhatEveryCommandKeyStores)
+{
+    for (const int key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F5, Qt::Key_F10}) {
+        SCOPED_TRACE(key - Qt::Key_F1 + 1);
+        meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = Null WHERE UID = 100"));
+        printed.clear();
+        open(QStringLiteral("12"), QStringLiteral("2"));
+        w->show();
+        w->SubEditMode();
+        ui::MsgBoxScript boxes;
+        QWidget* editor = typeOpen(*w->vasOnlineLap, 6, 8, QStringLiteral("59.35"));
+        ASSERT_NE(editor, nullptr);
+        sendKey(editor, key);
+        settle();
+        EXPECT_EQ(stored(2, 8, "ゴール").toString(), QStringLiteral("   59.35"));
+        EXPECT_FALSE(w->vasOnlineLap->IsEditing());
+        EXPECT_TRUE(boxes.shown().empty());
+        if (key == Qt::Key_F6 || key == Qt::Key_F7)
+            EXPECT_EQ(printed.size(), 1u);
+        if (key == Qt::Key_F8 || key == Qt::Key_F9) {
+            EXPECT_NE(main.kumi.text(), QStringLiteral("2"));
+            EXPECT_TRUE(w->editMode());
+            EXPECT_FALSE(w->vasOnlineLap->Lock(6, 1));   // the cells agree with 修正中
+        }
+        if (key == Qt::Key_F10)
+            EXPECT_FALSE(w->isVisible());
+        delete w;
+        w = nullptr;
+        settle();
+    }
+}
+
+// A box answered while the key that printed is still being handled (the
+// "PDF" notice of a terminal with no printer): the editor the key was typed
+// in is gone by then, and nothing may touch it afterwards.
+TEST_F(CaptureWindow, PrintingFromAnOpenCellSurvivesItsNotice)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    w->SubEditMode();
+    mdlReport::registerRenderer(QStringLiteral("Rpt030502"), [this](mdlReport::RenderArgs& a) {
+        if (!a.countOnly) {
+            printed.push_back({QStringLiteral("Rpt030502"), a.heat, QString()});
+            // What a modal box does while it waits: it takes the focus (an
+            // open cell editor closes) and its own event loop deletes what
+            // was closed.
+            if (QWidget* f = QApplication::focusWidget())
+                f->clearFocus();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return 1;
+    });
+    ui::MsgBoxScript boxes;
+    QWidget* editor = typeOpen(*w->vasOnlineLap, 6, 8, QStringLiteral("30.35"));
+    ASSERT_NE(editor, nullptr);
+    QPointer<QWidget> alive = editor;
+    pressKey(editor, Qt::Key_F6);   // its release goes to whatever has the focus then
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(stored(2, 8, "ゴール").toString(), QStringLiteral("   30.35"));
+    EXPECT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// Letters in a time cell are not dropped silently: the cell keeps its time
+// and the operator is told the form.
+TEST_F(CaptureWindow, ATimeThatIsNoTimeKeepsTheEarlierOneAndSaysTheForm)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->show();
+    w->SubEditMode();
+    typeInto(*w->vasOnlineLap, 6, 3, QStringLiteral("58.40"));
+    ui::MsgBoxScript boxes;
+    QWidget* editor = typeOpen(*w->vasOnlineLap, 6, 3, QStringLiteral("5x.40"));
+    sendKey(editor, Qt::Key_F9);
+    settle();
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("2"));   // the key stopped
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 3), QStringLiteral("   58.40"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("入力範囲外です。\r\nタイムは 1:02.30 の形で入力してください。"));
 }

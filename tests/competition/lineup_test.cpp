@@ -4,6 +4,7 @@
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
 #include "support/events.h"
+#include "support/keys.h"
 #include "support/layoutcheck.h"
 #include "support/terminal.h"
 
@@ -16,6 +17,7 @@
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
 #include "core/db/dblock.h"
+#include "core/db/guardedsave.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 
@@ -629,3 +631,77 @@ TEST_F(LineUp, ReservesDeletedThroughTheEditMenuAreNotStored)
 }
 
 } // namespace
+
+// Typed and not ended with Enter: F5 stores what the screen shows, F10 asks
+// first; Enter in the legs grid goes on to the next leg.
+TEST_F(LineUp, ValuesTypedWithoutEnterAreSavedByTheFunctionKeys)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, "11");
+    sendKey(typeOpen(*w->vasData, 8, 1, QStringLiteral("26.25")), Qt::Key_F5);
+    settle();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("入力内容を保存しました")});
+    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   26.25"));
+
+    boxes.clear();
+    boxes.answer(ui::vbYes);
+    QPointer<frmKSetOrder> alive = w;
+    sendKey(typeOpen(*w->vasData, 8, 1, QStringLiteral("26.20")), Qt::Key_F10);
+    settle();
+    EXPECT_EQ(boxes.prompts().value(0), QStringLiteral("内容が変更されています。保存しますか？"));
+    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   26.20"));
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}
+
+TEST_F(LineUp, EnterInTheLegsGridMovesToTheNextLeg)
+{
+    frmKSetOrder* w = open(kRelayUid);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 1, "500");
+    w->vasData->SetActiveCell(1, 1);
+    typeInto(*w->vasData2, 1, 1, QStringLiteral("11"));
+    EXPECT_EQ(w->vasData2->ActiveRow(), 2);
+    typeInto(*w->vasData2, 1, w->vasData2->ActiveRow(), QStringLiteral("12"));
+    EXPECT_EQ(w->vasData2->ActiveRow(), 3);
+    EXPECT_EQ(w->vasData->Text(73, 1), "11");
+    EXPECT_EQ(w->vasData->Text(74, 1), "12");
+}
+
+// Another terminal stores in the moment between this save's commit and the
+// window reading back what it stored: that store is not taken for this
+// window's own, so the next save asks before it would overwrite it.
+TEST_F(LineUp, AStoreLandingRightAfterASaveIsAskedAboutNotOverwritten)
+{
+    meet->addHeatRow(kUid, 1, 1, 11);
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    type(w->vasData, 1, 2, "12");
+    int other = -1;
+    bool paused = false;
+    guarded::afterCommitHook() = [&] {
+        if (paused)
+            return;
+        paused = true;
+        other = otherTerminal(QStringLiteral("lineup-capture:%1:1:   57.00").arg(kUid), meet->path());
+    };
+    const bool saved = w->SaveData();
+    guarded::afterCommitHook() = {};
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(paused);
+    ASSERT_EQ(other, 0);
+    ASSERT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
+
+    type(w->vasData, 1, 3, "13");
+    boxes.clear();
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？")});
+    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
+    EXPECT_EQ(stored("選手番号", 1, 3).toInt(), 0);
+}

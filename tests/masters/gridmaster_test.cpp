@@ -302,3 +302,26 @@ TEST_F(GridFrame, CloseQuestionCancelsKeepsOnAFailedCheckOrDropsTheEdits)
 }
 
 } // namespace
+
+// Typed and not ended with Enter: F5 stores what the screen shows; F10
+// asks before the window closes and then stores it.
+TEST_F(GridFrame, AValueTypedWithoutEnterIsWhatTheFunctionKeysSave)
+{
+    addRow(1, QStringLiteral("東京"));
+    TestEditor w;
+    w.show();
+    ui::Grid& g = *w.vasData;
+    ui::MsgBoxScript boxes;
+    sendKey(typeOpen(g, 1, 1, QStringLiteral("東京都")), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.prompts(), QStringList{"入力内容を保存しました"});
+    EXPECT_EQ(stored(), QStringList{"1:東京都"});
+
+    boxes.clear();
+    boxes.answer(ui::vbYes);
+    sendKey(typeOpen(g, 1, 1, QStringLiteral("江戸")), Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.prompts().value(0), "内容が変更されています。保存しますか？");
+    EXPECT_EQ(stored(), QStringList{"1:江戸"});
+    EXPECT_FALSE(w.isVisible());
+}

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_F(SwimmerList, TypedRowsAreCheckedNumberedAndStoredWithTheirKeys)
     EXPECT_EQ(g.Text(S::ColNo, 2), "121");
     EXPECT_EQ(g.Text(S::ColNo, 3), "122");
     EXPECT_EQ(g.RowItemData(2), 121);   // the stored rows carry their keys
-    EXPECT_TRUE(g.Text(0, 2).isEmpty());
+    EXPECT_EQ(g.Text(0, 2), "2");       // and show their row numbers again
     EXPECT_FALSE(w->GetUPD());
     EXPECT_EQ(stored("所属名称1", 121).toString(), "青葉クラブ");
     EXPECT_EQ(stored("性別", 122).toInt(), 2);
@@ -413,3 +414,46 @@ TEST_F(SwimmerList, ThePickedEventFillsTheShownSwimmersEntryRow)
 }
 
 } // namespace
+
+// Typed and not ended with Enter: F5 stores what the screen shows, F10 asks
+// before closing, and a time that is no time keeps the earlier one.
+TEST_F(SwimmerList, ValuesTypedWithoutEnterAreSavedByTheFunctionKeys)
+{
+    swimmer(1, "甲", "ｺｳ");
+    meet->addEntry(1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("   27.50"));
+    auto entryTime = [&] {
+        return meet->scalar(QStringLiteral("SELECT エントリータイム FROM エントリー WHERE 選手番号 = 1")).toString();
+    };
+    ui::MsgBoxScript boxes;
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    search(w, S::ModeNo, QStringLiteral("全て"));
+    ui::Grid& e = *w->vasData2;
+    ASSERT_EQ(e.Text(entrygrid::ColTime, 1), "   27.50");
+
+    boxes.clear();
+    sendKey(typeOpen(e, entrygrid::ColTime, 1, QStringLiteral("27.45")), Qt::Key_F5);
+    settle();
+    EXPECT_EQ(entryTime(), "   27.45");
+    EXPECT_FALSE(w->GetEntryUPD());
+
+    // "abc": refused with the form, the earlier time kept, nothing saved.
+    boxes.clear();
+    sendKey(typeOpen(e, entrygrid::ColTime, 1, QStringLiteral("abc")), Qt::Key_F5);
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, "入力範囲外です。\r\nタイムは 1:02.30 の形で入力してください。");
+    EXPECT_EQ(e.Text(entrygrid::ColTime, 1), "   27.45");
+    EXPECT_EQ(entryTime(), "   27.45");
+
+    // F10 with a name typed: the close question, then the name is stored.
+    boxes.clear();
+    boxes.answer(ui::vbYes);
+    QPointer<S> alive = w;
+    sendKey(typeOpen(*w->vasData, S::ColName, 1, QStringLiteral("甲改")), Qt::Key_F10);
+    settle();
+    EXPECT_EQ(boxes.prompts().value(0), "内容が変更されています。保存しますか？");
+    EXPECT_EQ(stored("氏名", 1).toString(), "甲改");
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}

@@ -134,6 +134,7 @@ public:
     bool reloadProgrammes() override { return true; }
     void showSeeded(int, int) override {}
     void setCurrentProgramme(int) override {}
+    void refreshStates() override {}
 
 private:
     QStringList m_uids;

@@ -88,6 +88,7 @@ public:
         return it ? std::optional<ProgrammeRow>(rowAt(lstView->indexOfTopLevelItem(it))) : std::nullopt;
     }
     bool reloadProgrammes() override { return true; }
+    void refreshStates() override {}
     void showSeeded(int, int) override {}
     void setCurrentProgramme(int row) override { lstView->setCurrentItem(lstView->topLevelItem(row)); }
     ProgrammeRow rowAt(int r) const

@@ -46,6 +46,18 @@ void typeInto(ui::Grid& g, int col, int row, const QString& text)
     QApplication::processEvents();
 }
 
+QWidget* typeOpen(ui::Grid& g, int col, int row, const QString& text)
+{
+    // The first character opens the editor (F2 is a command in some windows).
+    QWidget* editor = openEditor(g, col, row, Qt::Key_A, text.left(1));
+    EXPECT_NE(editor, nullptr) << "typing did not open an editor on " << col << "," << row;
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        le->setFocus();
+        le->setText(text);
+    }
+    return editor;
+}
+
 void typeKeys(ui::Grid& g, int col, int row, const QString& text)
 {
     QWidget* editor = openEditor(g, col, row, Qt::Key_A, text.left(1));

@@ -1,8 +1,11 @@
 #include "core/app/programmelist.h"
 
+#include "core/app/forms.h"
+
 #include "platform/ui/msgbox.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
@@ -53,4 +56,10 @@ bool funCheckFinalSeeding(const IProgrammeList* list)
         return false;
     }
     return true;
+}
+
+void programmeStatesChanged()
+{
+    if (IProgrammeList* list = forms::findOffer<IProgrammeList>())
+        list->refreshStates();
 }

@@ -36,7 +36,14 @@ public:
     virtual void showSeeded(int row, int heats) = 0;
     // Makes the row current and the only one selected, scrolled into view.
     virtual void setCurrentProgramme(int row) = 0;
+    // Reads every row's heats, seeding and results states again (rows come
+    // and go too); the current and selected events stay so.
+    virtual void refreshStates() = 0;
 };
+
+// A heat was stored, seeded or cleared: the open programme list, if any,
+// shows the events' states as they are stored now.
+void programmeStatesChanged();
 
 // The checks before a seeding window opens over the list's selection; each
 // shows its message and gives false when the selection does not fit (no

@@ -29,6 +29,12 @@ QString joined(const dao::Recordset& rs, const QStringList& columns)
 
 } // namespace
 
+std::function<void()>& afterCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void LoadedValues::take()
 {
     m_loaded = m_reader ? m_reader() : StoredValues();
@@ -131,6 +137,8 @@ Result run(const Save& save)
             stale = save.stale && save.stale();
             if (!stale)
                 ok = save.write && save.write();
+            if (ok && save.baseline)
+                save.baseline();
             if (ok)
                 gwsMeet->CommitTrans();
             else
@@ -141,6 +149,8 @@ Result run(const Save& save)
             ok = false;
         }
         releaseLocks();
+        if (ok && afterCommitHook())
+            afterCommitHook()();
         if (ok && save.saved) {
             try {
                 save.saved();

@@ -86,6 +86,10 @@ struct Save {
     // The writes, inside the transaction; false rolls back. Its messages are
     // held until the transaction and the locks are gone.
     std::function<bool()> write;
+    // After the writes, still in the transaction and under the locks: the
+    // window takes what is stored now as its new baseline. Read any later,
+    // another terminal's store could slip in and pass for this one.
+    std::function<void()> baseline;
     // Run after commit, before the held messages (the window takes the
     // stored values as loaded, shows them ...).
     std::function<void()> saved;
@@ -94,5 +98,10 @@ struct Save {
 };
 
 Result run(const Save& save);
+
+// Run by every save between its commit (locks released) and its `saved`
+// step; empty in the program. Tests pause a save there to let another
+// terminal store in the gap.
+std::function<void()>& afterCommitHook();
 
 } // namespace guarded

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
+#include <utility>
 
 namespace gridframe {
 
@@ -511,8 +512,15 @@ bool GridMaster::SaveData()
         takeBackKeys();
         return GetUpdate();
     };
-    save.saved = [this] {
+    save.baseline = [this] {
         m_loaded.take(keysToWrite());
+        m_reloadBase.reset();
+        if (m_setup.reloadAfterSave) {
+            m_reloadBase = m_loaded;
+            m_reloadBase->take();
+        }
+    };
+    save.saved = [this] {
         m_given.clear();
         m_upd = 0;
     };
@@ -532,7 +540,10 @@ void GridMaster::afterSave(int topRow)
     if (!m_setup.reloadAfterSave)
         return;
     vasData->SetReDraw(false);
-    if (!GetListUp(-1)) {
+    const bool listed = GetListUp(-1);
+    if (m_reloadBase)
+        m_loaded = *std::exchange(m_reloadBase, std::nullopt);
+    if (!listed) {
         vasData->SetReDraw(true);
         return;
     }

@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCloseEvent;
@@ -185,6 +186,9 @@ private:
     int16_t m_upd = 0;
     std::vector<int> m_sort;              // per column: 1 ascending next, 2 descending
     guarded::LoadedValues m_loaded;
+    // Every row as the last save left it, read under its locks: the baseline
+    // of the grid the save then reloads.
+    std::optional<guarded::LoadedValues> m_reloadBase;
     std::vector<std::pair<int, int32_t>> m_given;   // rows given a key in the running save, with their old key
     bool m_placed = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/fkeys.h"
 
+#include "platform/ui/grid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,6 +38,7 @@ bool pressFunctionKey(QWidget* window, int qtKey)
 {
     QAbstractButton* b = functionKeyButton(window, qtKey);
     if (!b) return false;
+    if (!Grid::commitOpenEditors(window)) return true;  // the key is taken: its command stops
     b->click();
     return true;
 }
@@ -66,7 +69,12 @@ public:
         m_last = ke;
         m_lastTime = ke->timestamp();
         m_lastReceiver = w;
-        return m_handler(ke);
+        if (!Grid::keyMayCommand(ke, m_window)) return true;
+        // A command may close the control the key was typed in (a cell
+        // editor): a key whose receiver is gone goes nowhere.
+        const QPointer<QObject> receiver(o);
+        const bool taken = m_handler(ke);
+        return taken || !receiver;
     }
 
 private:

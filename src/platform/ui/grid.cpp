@@ -1,6 +1,7 @@
 #include "platform/ui/grid.h"
 
 #include "platform/ui/bytes.h"
+#include "platform/ui/msgbox.h"
 
 #include "platform/text/cp932.h"
 
@@ -16,13 +17,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -152,6 +157,92 @@ private:
     mutable QString m_last;
 };
 
+std::vector<Grid*>& liveGrids()
+{
+    static std::vector<Grid*> grids;
+    return grids;
+}
+
+bool inScope(QWidget* scope, QWidget* w) { return !scope || scope == w || scope->isAncestorOf(w); }
+
+// A function key (F2 edits the cell) or a key with Alt (menus, button accelerators).
+bool anyEditing(QWidget* scope)
+{
+    for (Grid* g : liveGrids())
+        if (g->IsEditing() && inScope(scope, g)) return true;
+    return false;
+}
+
+int& refusedKey()
+{
+    static int key = 0;
+    return key;
+}
+
+bool commandKey(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35) return k != Qt::Key_F2;
+    return (e->modifiers() & Qt::AltModifier) && k != Qt::Key_Alt && k != 0;
+}
+
+// Every command of the program starts from a click, a command key or a window
+// closing. Before one reaches its target, the open cell editors of that window
+// are committed through their checks; a refused value stops the command.
+class CommandGate : public QObject {
+public:
+    explicit CommandGate(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            Grid* g = editingGridFor(w);
+            if (!g) return false;
+            return !Grid::commitOpenEditors(g->window());
+        }
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return !Grid::keyMayCommand(static_cast<QKeyEvent*>(e), w->window());
+        case QEvent::Close:
+            if (!anyEditing(w)) return false;
+            if (Grid::commitOpenEditors(w)) return false;
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The grid whose open editor a press on `w` must commit first: one in the
+    // same window, that does not hold `w` itself (the editor, its cells, its
+    // scroll bars). Presses in other windows (a message box, the editor's own
+    // drop-down list) commit nothing; menus belong to the window they open from.
+    static Grid* editingGridFor(QWidget* w)
+    {
+        QWidget* top = w->window();
+        if (qobject_cast<QMenu*>(top)) return nullptr;  // the menu bar's press committed already
+        for (Grid* g : liveGrids()) {
+            if (!g->IsEditing() || g == w || g->isAncestorOf(w)) continue;
+            if (g->window() == top) return g;
+        }
+        return nullptr;
+    }
+};
+
+void installCommandGate()
+{
+    static QPointer<CommandGate> gate;
+    if (gate || !qApp) return;
+    gate = new CommandGate(qApp);
+    qApp->installEventFilter(gate);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -237,12 +328,12 @@ public:
             const int before = m_grid->ComboIndex(col, row);
             QString text = cb->currentText();
             if (!cb->isEditable() && cb->currentIndex() < 0) text.clear();
-            if (m_grid->operatorSet(col, row, text)) {
+            if (m_grid->operatorInput(col, row, text)) {
                 m_grid->m_editChanged = true;
                 if (m_grid->ComboIndex(col, row) != before) Q_EMIT m_grid->ComboSelChange(col, row);
             }
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
-            if (m_grid->operatorSet(col, row, le->text())) m_grid->m_editChanged = true;
+            if (m_grid->operatorInput(col, row, le->text())) m_grid->m_editChanged = true;
         }
     }
 
@@ -370,9 +461,56 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent)
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &Grid::onRowsRemoved);
     connect(model(), &QAbstractItemModel::columnsInserted, this, &Grid::onColsInserted);
     connect(model(), &QAbstractItemModel::columnsRemoved, this, &Grid::onColsRemoved);
+    liveGrids().push_back(this);
+    installCommandGate();
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    auto& grids = liveGrids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+}
+
+bool Grid::commitEdit()
+{
+    m_lastRefused = false;
+    if (IsEditing()) commitOpenEditor();
+    return !std::exchange(m_lastRefused, false);
+}
+
+void Grid::discardEdit()
+{
+    if (QWidget* ed = m_editor) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool Grid::keyMayCommand(QKeyEvent* e, QWidget* scope)
+{
+    // A refused shortcut override is followed by the press of the same key,
+    // and a key preview may see that press before the gate does.
+    int& refused = refusedKey();
+    if (e->type() == QEvent::KeyRelease) {
+        if (e->key() == refused && !e->isAutoRepeat()) refused = 0;
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && refused && e->key() == refused) return false;
+    if (!commandKey(e) || e->isAutoRepeat() || !anyEditing(scope)) return true;
+    if (commitOpenEditors(scope)) return true;
+    refused = e->key();
+    if (e->type() == QEvent::ShortcutOverride) e->accept();  // no shortcut either
+    return false;
+}
+
+bool Grid::commitOpenEditors(QWidget* scope)
+{
+    const std::vector<Grid*> grids = liveGrids();  // a check may open or close windows
+    bool ok = true;
+    for (Grid* g : grids) {
+        const auto& live = liveGrids();
+        if (std::find(live.begin(), live.end(), g) == live.end()) continue;
+        if (g->IsEditing() && inScope(scope, g) && !g->commitEdit()) ok = false;
+    }
+    return ok;
+}
 
 void Grid::onRowsInserted(const QModelIndex&, int first, int last)
 {
@@ -501,6 +639,8 @@ void Grid::storeText(int col, int row, const QString& text)
             QTableWidgetItem* h = horizontalHeaderItem(col - 1);
             if (!h) setHorizontalHeaderItem(col - 1, h = new QTableWidgetItem);
             h->setText(text);
+        } else if (col == 0 && row >= 1 && row <= rowCount() && text.isEmpty()) {
+            delete takeVerticalHeaderItem(row - 1);  // the row's number shows again
         } else if (col == 0 && row >= 1 && row <= rowCount()) {
             QTableWidgetItem* h = verticalHeaderItem(row - 1);
             if (!h) setVerticalHeaderItem(row - 1, h = new QTableWidgetItem);
@@ -1078,6 +1218,40 @@ bool Grid::acceptInput(int col, int row, const QString& in, QString* out) const
     return false;
 }
 
+Refusal Grid::kindRefusal(int col, int row) const
+{
+    const CellType& t = typeAt(col, row);
+    auto num = [&](double v) { return QString::number(v, 'f', t.kind == CellKind::Float ? t.decimals : 0); };
+    switch (t.kind) {
+    case CellKind::Integer:
+    case CellKind::Float:
+        if (t.min == 0 && t.max == 0) return {QStringLiteral("数値を入力してください。"), {}};
+        return {num(t.min) + QStringLiteral("～") + num(t.max) + QStringLiteral("の範囲の数値を入力してください。"), {}};
+    case CellKind::Time: return {QStringLiteral("時刻は 9:30 の形で入力してください。"), {}};
+    case CellKind::Date: return {QStringLiteral("日付は 2026/08/01 の形で入力してください。"), {}};
+    case CellKind::ComboList: return {QStringLiteral("一覧の中から選んでください。"), {}};
+    default: return {QStringLiteral("この値は入力できません。"), {}};
+    }
+}
+
+bool Grid::operatorInput(int col, int row, const QString& text)
+{
+    if (!editable(col, row)) return false;
+    QString value;
+    Refusal why;
+    bool ok = acceptInput(col, row, text, &value);
+    if (!ok) why = kindRefusal(col, row);
+    else if (m_check && value != Text(col, row)) ok = m_check(col, row, value, why);
+    if (!ok) {
+        m_refusing = true;
+        m_refusal = why;
+        return false;
+    }
+    if (value == Text(col, row)) return false;
+    storeText(col, row, value);
+    return true;
+}
+
 bool Grid::operatorSet(int col, int row, const QString& text)
 {
     QString value;
@@ -1377,15 +1551,24 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     const int col = m_editCol, row = m_editRow;
     const bool changed = m_editChanged;
     const bool ours = editor == m_editor;
+    const bool refused = ours && std::exchange(m_refusing, false);
+    const Refusal why = refused ? m_refusal : Refusal{};
     if (ours) {
         m_editor = nullptr;
         m_editCol = m_editRow = 0;
         m_editChanged = false;
+        m_lastRefused = refused;
     }
     QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     if (ours && col > 0) {
         Q_EMIT EditMode(col, row, 0, changed);
         if (changed) Q_EMIT Change(col, row);
+    }
+    if (refused) {
+        // The cell shows its earlier value again; the operator is told what it takes.
+        setCurrentCell(row - 1, col - 1);
+        MsgBox(why.message, vbOKOnly | vbInformation, why.title);
+        return;
     }
     if (tab) {
         const QModelIndex t = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
@@ -1396,7 +1579,7 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 bool Grid::operatorMove(int col, int row)
 {
     if (!inside(col, row)) return false;
-    if (IsEditing()) commitOpenEditor();
+    if (IsEditing() && !commitEdit()) return false;
     if (col == ActiveCol() && row == ActiveRow()) return true;
     bool cancel = false;
     Q_EMIT LeaveCell(ActiveCol(), ActiveRow(), col, row, &cancel);
@@ -1461,7 +1644,7 @@ void Grid::keyPressEvent(QKeyEvent* e)
     default: nav = false; break;
     }
     if (nav && !(e->modifiers() & Qt::ShiftModifier && key != Qt::Key_Backtab)) {
-        if (IsEditing()) commitOpenEditor();
+        if (IsEditing() && !commitEdit()) { e->accept(); return; }
         const QModelIndex target = moveCursor(act, e->modifiers());
         if (target.isValid() && target != currentIndex()) operatorMove(target.column() + 1, target.row() + 1);
         e->accept();
@@ -1482,7 +1665,11 @@ void Grid::mousePressEvent(QMouseEvent* e)
     Q_EMIT MouseDown(e->button() == Qt::LeftButton ? 1 : 4, e->modifiers(), pos);
     const QModelIndex idx = indexAt(pos);
     if (idx.isValid() && e->button() == Qt::LeftButton) {
-        if (IsEditing() && (idx.column() + 1 != m_editCol || idx.row() + 1 != m_editRow)) commitOpenEditor();
+        if (IsEditing() && (idx.column() + 1 != m_editCol || idx.row() + 1 != m_editRow) && !commitEdit()) {
+            m_pressRefused = true;
+            e->accept();
+            return;
+        }
         if (idx != currentIndex() && !(e->modifiers() & Qt::ShiftModifier)) {
             bool cancel = false;
             Q_EMIT LeaveCell(ActiveCol(), ActiveRow(), idx.column() + 1, idx.row() + 1, &cancel);

@@ -64,6 +64,17 @@ struct CellType {
 
 class GridDelegate;
 
+// Why a typed value was refused: the message tells the operator the form expected.
+struct Refusal {
+    QString message;
+    QString title;
+};
+
+// A window's check of a value the operator typed, run before it is stored
+// (on Enter, on leaving the cell and before any command). It may reshape
+// `text`; false refuses it with `why`, and the cell keeps its earlier value.
+using InputCheck = std::function<bool(int col, int row, QString& text, Refusal& why)>;
+
 class Grid : public QTableWidget {
     Q_OBJECT
 public:
@@ -145,6 +156,21 @@ public:
     void SetReDraw(bool on);                               // off: no repainting while code fills the grid
     bool ReDraw() const { return m_redraw; }
     bool IsEditing() const;                                // a cell editor is open
+    // Stores what the open editor holds through the same checks as Enter and
+    // closes it. False when a check refused the value: the cell keeps its
+    // earlier value and the operator has been told the expected form.
+    bool commitEdit();
+    void setInputCheck(InputCheck check) { m_check = std::move(check); }
+    // Closes the open editor and keeps the cell as it was (the grid is reloaded).
+    void discardEdit();
+    // Every open cell editor inside `scope` (every grid when null) committed
+    // as above; false when any refused its value. Commands call this first:
+    // what the screen shows is what they store and print.
+    static bool commitOpenEditors(QWidget* scope = nullptr);
+    // For a window's own key handling: before a command key (F1, F3 to F12,
+    // Alt with a key) the open editors of `scope` are committed; false when the
+    // key must go no further because a value was refused.
+    static bool keyMayCommand(QKeyEvent* e, QWidget* scope);
 
     // ---- the selected block ---------------------------------------------------
     // First and last row and column of the selected block. Whole rows report
@@ -273,6 +299,9 @@ private:
     // An operator's value for a cell, normalised for its kind; false when refused.
     bool acceptInput(int col, int row, const QString& in, QString* out) const;
     bool operatorSet(int col, int row, const QString& text);  // stores, raises Change when changed
+    // Typed text: the kind's and the window's checks, then stored; true when it changed the cell.
+    bool operatorInput(int col, int row, const QString& text);
+    Refusal kindRefusal(int col, int row) const;
     void toggleCheck(int col, int row);
     void pressButton(int col, int row);
     bool operatorMove(int col, int row);  // LeaveCell, then move; false when cancelled
@@ -309,6 +338,10 @@ private:
     int m_editCol = 0, m_editRow = 0;
     bool m_editChanged = false;
     bool m_pressRefused = false;
+    InputCheck m_check;
+    bool m_refusing = false;            // the editor's value was refused; told when it closes
+    Refusal m_refusal;
+    bool m_lastRefused = false;         // the last closed editor's value was refused
     const QKeyEvent* m_announced = nullptr;   // the editor's key already raised as KeyDown
     quint64 m_announcedTime = 0;
     const QKeyEvent* m_inKeyPress = nullptr;  // the key the grid itself is handling        // a press whose move LeaveCell cancelled: its release does nothing

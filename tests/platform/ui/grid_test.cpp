@@ -1,4 +1,5 @@
 #include "platform/ui/grid.h"
+#include "platform/ui/msgbox.h"
 #include "support/keys.h"
 
 #include <QApplication>
@@ -504,8 +505,10 @@ TEST(GridCells, CheckBoxesComboListsAndNumbers)
     typeKeys(g, 3, 1, "12.5");
     EXPECT_EQ(g.Text(3, 1), "12.50");
     EXPECT_DOUBLE_EQ(g.Value(3, 1).toDouble(), 12.5);
+    ui::MsgBoxScript boxes;
     typeKeys(g, 3, 1, "100");
     EXPECT_EQ(g.Text(3, 1), "12.50") << "out of range keeps the old value";
+    EXPECT_EQ(boxes.prompts(), QStringList{"-99.99～99.99の範囲の数値を入力してください。"});
     EXPECT_TRUE(g.Value(3, 2).isNull());
 }
 

@@ -4,6 +4,7 @@
 #include "competition/competitionforms.h"
 #include "core/app/forms.h"
 #include "exchange/registerexchange.h"
+#include "maintenance/registermaintenance.h"
 #include "masters/registermasters.h"
 #include "people/peopleforms.h"
 #include "programme/registerprogramme.h"
@@ -34,4 +35,5 @@ void subRegisterForms()
     masters::registerForms();
     people::registerForms();
     exchange::registerForms();
+    maintenance::registerForms();
 }

@@ -4,10 +4,14 @@
 #include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
+#include "core/app/childform.h"
+#include "core/app/forms.h"
 #include "core/app/mainform.h"
 #include "core/db/meetdb.h"
 #include "core/lists/lists.h"
 #include "core/text/values.h"
+#include "maintenance/maintenanceforms.h"
+#include "maintenance/upgrade.h"
 #include "platform/ui/hourglass.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
@@ -175,11 +179,16 @@ bool frmInit::funListUp()
 
 bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString& caption)
 {
-    if (!meetfiles::funOpen(path))
-        return false;
     gstrMeetNo = nn;
     gstrMDBPath = path;
-    const int check = meetfiles::funCheck();
+    // A Jet file of the earlier Windows program cannot be opened as it is: it
+    // is an older layout whose upgrade reads it.
+    int check = kDBOlder;
+    if (!maintenance::funIsJetMeet(path)) {
+        if (!meetfiles::funOpen(path))
+            return false;
+        check = meetfiles::funCheck();
+    }
     if (check == kDBUnusable) {
         // The check told the operator why; the meet stays closed.
         meetfiles::subClose();
@@ -191,12 +200,17 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
         meetfiles::subClose();
         if (answer != ui::vbOK)
             return false;
-        // The layout upgrade (the maintenance upgrade window, then open and check again) goes
-        // here once the maintenance windows exist; until then the meet
-        // stays closed.
-        ui::MsgBox(QStringLiteral("データベースのアップデートはまだ使用できません。この大会は開けません。"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("[Warning]"));
-        return false;
+        maintenance::gstrUpdMeetNo = nn;
+        // The upgrade runs while its window is shown; then the meet is opened and checked again.
+        QWidget* w = forms::showForm(QString::fromUtf8(maintenance::kFrmDBUpDate), forms::Show::Fresh);
+        if (auto* f = dynamic_cast<IChildForm*>(w))
+            f->Form_Activate();
+        if (!meetfiles::funOpen(path))
+            return false;
+        if (meetfiles::funCheck() != kDBCurrent) {
+            meetfiles::subClose();
+            return false;
+        }
     }
     if (glngMainForm)
         glngMainForm->setCaption(caption);

@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
+#include "platform/db/jetsource.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,6 +39,22 @@ QString funMeetPath(const QString& folder, int nn)
 int funReadHeader(const QString& path, QString* name, QString* start, QString* end, QString* err)
 {
     try {
+        // A meet of the earlier Windows program is listed to be upgraded when opened.
+        if (dao::IsJetFile(path)) {
+            const dao::JetTable t = dao::JetFile(path).ReadTable(QStringLiteral("大会設定"));
+            if (t.rows.empty())
+                return 0;
+            auto value = [&](const char* col) {
+                for (size_t i = 0; i < t.columns.size(); ++i)
+                    if (dao::FoldName(t.columns[i].name) == dao::FoldName(QString::fromUtf8(col)))
+                        return t.rows.front()[int(i)];
+                return QVariant();
+            };
+            *name = value("大会名１").toString();
+            *start = dayText(value("始期間"));
+            *end = dayText(value("終期間"));
+            return 1;
+        }
         dao::Database db = dao::DefaultWorkspace().OpenDatabase(path, false, true);
         int result = 0;
         {

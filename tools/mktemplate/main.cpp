@@ -22,6 +22,19 @@ int main(int argc, char** argv)
     // run never leaves a half-made template where the program looks for it.
     const QString tpl = dir.filePath(QStringLiteral("DiziRer5.xxx"));
     const QString ini = dir.filePath(QStringLiteral("DBCheck.ini"));
+    const QString oldTpl = dir.filePath(QStringLiteral("OldDiziRer5.xxx"));
+    const QString oldTmp = oldTpl + QStringLiteral(".tmp");
+    QFile::remove(oldTmp);
+    QString oldError;
+    if (!schema::makeOldTemplate(oldTmp, &oldError)) {
+        std::fprintf(stderr, "mktemplate: %s\n", qPrintable(oldError));
+        return 1;
+    }
+    QFile::remove(oldTpl);
+    if (!QFile::rename(oldTmp, oldTpl)) {
+        std::fprintf(stderr, "mktemplate: cannot move the 4.6 template into %s\n", argv[1]);
+        return 1;
+    }
     const QString tplTmp = tpl + QStringLiteral(".tmp");
     const QString iniTmp = ini + QStringLiteral(".tmp");
     QFile::remove(tplTmp);

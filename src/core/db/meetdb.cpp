@@ -3,11 +3,13 @@
 
 #include "core/app/appstate.h"
 #include "core/db/schema.h"
+#include "platform/db/filehold.h"
 #include "core/config/inifile.h"
 #include "core/text/numconv.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <map>
 
 dao::Workspace* gwsMeet = nullptr;
@@ -31,6 +33,32 @@ QString readCheckKey(const QString& key)
 int readCheckCount(const QString& key)
 {
     return ToInteger(readCheckKey(key));
+}
+
+// Earlier builds of this program wrote some text columns narrower, or
+// without the engine's text rules: every column the schema lists for the
+// table must be there, and a text column must have the size and the
+// collation the schema gives it now.
+bool funColumnsCurrent(const dao::TableDef& def)
+{
+    const schema::Table* t = schema::findTable(def.Name());
+    if (!t)
+        return true;
+    QHash<QString, const dao::FieldInfo*> have;
+    for (const dao::FieldInfo& f : def.Fields())
+        have.insert(dao::FoldName(f.name), &f);
+    for (const schema::Column& want : t->columns) {
+        const dao::FieldInfo* f = have.value(dao::FoldName(want.name));
+        if (!f)
+            return false;
+        if (want.type != schema::ColType::Text)
+            continue;
+        if (f->type != dao::dbText || f->size != want.size)
+            return false;
+        if (dao::ColumnCollation(gdbMeet, def.Name(), f->name).compare(QLatin1String("JET"), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -143,7 +171,10 @@ int16_t funDBCheck()
             // The table's definition counts its columns: an empty table is not an older layout.
             if (name.trimmed().isEmpty() || !gdbMeet.HasTable(name))
                 return kDBOlder;
-            if (int(gdbMeet.TableDefs(name).Fields().size()) < fields)
+            const dao::TableDef def = gdbMeet.TableDefs(name);
+            if (int(def.Fields().size()) < fields)
+                return kDBOlder;
+            if (!funColumnsCurrent(def))
                 return kDBOlder;
         } catch (const dao::DaoError&) {
             return kDBOlder;

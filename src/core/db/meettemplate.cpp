@@ -62,6 +62,49 @@ bool makeTemplate(const QString& path, QString* error)
     }
 }
 
+bool makeOldTemplate(const QString& path, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = path + QStringLiteral(": exists");
+        return false;
+    }
+    try {
+        dao::Database db = dao::CreateDatabase(path);
+        try {
+            for (const Table& t : meetTables()) {
+                if (!t.inTemplate || !t.old)
+                    continue;
+                Table old = t;
+                old.columns.clear();
+                for (const Column& c : t.columns)
+                    if (c.old)
+                        old.columns.push_back(c);
+                // Indexes over columns the 4.6 layout lacks go with them.
+                old.indexes.clear();
+                for (const Index& ix : t.indexes) {
+                    bool kept = true;
+                    for (const QString& c : ix.columns)
+                        kept = kept && old.column(c);
+                    if (kept)
+                        old.indexes.push_back(ix);
+                }
+                createTable(db, old);
+            }
+        } catch (...) {
+            db.Close();
+            throw;
+        }
+        db.Close();
+        return true;
+    } catch (const dao::DaoError& e) {
+        QFile::remove(path);
+        if (error)
+            *error = QStringLiteral("%1 (%2) %3").arg(e.description).arg(e.number).arg(e.detail);
+        return false;
+    }
+}
+
 bool writeDBCheck(const QString& iniPath, QString* error)
 {
     QFile::remove(iniPath);

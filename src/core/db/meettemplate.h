@@ -12,6 +12,10 @@ namespace schema {
 // exists already or anything fails; a half-made file is removed.
 bool makeTemplate(const QString& path, QString* error = nullptr);
 
+// Makes the empty database of the 4.6 layout (OldDiziRer5.xxx): the 4.6
+// tables with their 4.6 columns, which a backup converted to that layout fills.
+bool makeOldTemplate(const QString& path, QString* error = nullptr);
+
 // Writes section DBCHK of DBCheck.ini (TableCount, Table<n>Name, Table<n>Fieldcount,
 // Table<n>FieldName<m>, OldTableCount, Table<n>Oldcount). A file there before is replaced.
 bool writeDBCheck(const QString& iniPath, QString* error = nullptr);

@@ -1,0 +1,97 @@
+// Timed from outside with farm-bench against the yardsticks:
+//   maintenance_bench pack <file> <archive>      our -lh5- encoder (vs gzip -6)
+//   maintenance_bench unpack <archive> <out>     extraction through liblhasa (vs lha x)
+//   maintenance_bench upgrade <meet> <folder>    the layout upgrade of a copy of <meet>
+//   maintenance_bench copy <meet> <folder>       INSERT ... SELECT of every table of <meet>
+//                                                into a fresh template copy (the upgrade's yardstick)
+// <meet> is an older-layout meet file; <folder> receives the copy worked on.
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "maintenance/upgrade.h"
+#include "platform/archive/lzh.h"
+#include "platform/db/dao.h"
+#include "support/samplemeet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+#include <sqlite3.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 4) {
+        std::fprintf(stderr, "usage: maintenance_bench pack|unpack|upgrade|copy <in> <out>\n");
+        return 2;
+    }
+    samplemeet::useBuildProgramDir();
+    const QString mode = a[1], in = a[2], out = a[3];
+    if (mode == QStringLiteral("pack")) {
+        QString err;
+        return lzh::PackFile(in, QStringLiteral("RevUvor.MDB"), out, &err) ? 0 : 1;
+    }
+    if (mode == QStringLiteral("unpack"))
+        return lzh::ExtractSingle(in, QStringLiteral("RevUvor.mdb"), QDir(out).filePath(QStringLiteral("RevUvor.MDB")), -1)
+                == lzh::Status::Ok
+            ? 0
+            : 1;
+    const QString target = QDir(out).filePath(QStringLiteral("Swim05.mdb"));
+    QFile::remove(target);
+    if (mode == QStringLiteral("upgrade")) {
+        QFile::copy(in, target);
+        gstrDBFolder = out;
+        gstrMDBPath = target;
+        maintenance::gintDBUpdating = -1;
+        int16_t report = 0;
+        const auto r = maintenance::subDBUpdate(report, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), nullptr);
+        return r.result == maintenance::UpgradeResult::Done ? 0 : 1;
+    }
+    if (mode == QStringLiteral("copy")) {
+        QFile::copy(funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), target);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(target).constData(), &db);
+        dao::RegisterTextRules(db);
+        const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(in) + "' AS old";
+        sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM old.sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+        QStringList tables;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        auto columns = [db](const QString& schema, const QString& t) {
+            QStringList cols;
+            sqlite3_stmt* c = nullptr;
+            const QByteArray q = ("PRAGMA " + schema + ".table_info([" + t + "])").toUtf8();
+            sqlite3_prepare_v2(db, q.constData(), -1, &c, nullptr);
+            while (sqlite3_step(c) == SQLITE_ROW)
+                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, 1)));
+            sqlite3_finalize(c);
+            return cols;
+        };
+        // The columns both layouts have, as the upgrade carries them.
+        for (const QString& t : tables) {
+            const QStringList mine = columns(QStringLiteral("main"), t);
+            QStringList common;
+            for (const QString& c : columns(QStringLiteral("old"), t))
+                if (mine.contains(c))
+                    common << QStringLiteral("[") + c + QStringLiteral("]");
+            if (common.isEmpty())
+                continue;
+            const QString list = common.join(u',');
+            const QByteArray q = ("DELETE FROM main.[" + t + "]; INSERT INTO main.[" + t + "] (" + list + ") SELECT " + list
+                                  + " FROM old.[" + t + "]")
+                                     .toUtf8();
+            sqlite3_exec(db, q.constData(), nullptr, nullptr, nullptr);
+        }
+        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc == SQLITE_OK ? 0 : 1;
+    }
+    return 2;
+}

@@ -1,0 +1,398 @@
+#include "maintenance/backupset.h"
+
+#include "maintenance/workfile.h"
+
+#include "core/app/appstate.h"
+#include "core/config/inifile.h"
+#include "core/text/numconv.h"
+#include "platform/archive/lzh.h"
+#include "platform/db/dao.h"
+#include "platform/sys/drive.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace maintenance {
+
+int16_t gblnRemovable = 0;
+std::function<qint64(const QString&)> gDiskFreeHook;
+
+namespace {
+
+constexpr qint64 kBlock = 1 << 20;
+// No meet database comes near this; a set claiming more is not a backup of ours.
+constexpr qint64 kMaxSetBytes = qint64(4) << 30;
+const QString kSection = QStringLiteral("Backup");
+
+QString withSeparator(const QString& folder)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+void beep()
+{
+    QApplication::beep();
+}
+
+void say(const RunView& v, const QString& text)
+{
+    if (v.status)
+        v.status(text);
+    if (v.yield)
+        v.yield();
+}
+
+// Copies `count` bytes of `in` from its current position to `out` in blocks.
+bool copyBlocks(QFile& in, QIODevice& out, qint64 count, QString* err)
+{
+    QByteArray buf;
+    while (count > 0) {
+        buf = in.read(std::min(count, kBlock));
+        if (buf.isEmpty()) {
+            *err = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("ファイルが短すぎます");
+            return false;
+        }
+        if (out.write(buf) != buf.size()) {
+            *err = out.errorString();
+            return false;
+        }
+        count -= buf.size();
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+// One piece of the archive: written under a temporary name beside it and
+// renamed when complete. 0, 1 (the operator gave up opening it) or -1.
+int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const QString& piece)
+{
+    QSaveFile out(piece);
+    while (!out.open(QIODevice::WriteOnly)) {
+        beep();
+        if (ui::MsgBox(out.errorString() + QStringLiteral("(Err= 75)\r続行しますか？"), ui::vbOKCancel | ui::vbExclamation)
+            != ui::vbOK)
+            return 1;
+    }
+    QFile in(source);
+    QString err;
+    if (!in.open(QIODevice::ReadOnly) || !in.seek(first)) {
+        err = in.errorString();
+    } else if (copyBlocks(in, out, count, &err) && out.commit()) {
+        return 0;
+    } else if (err.isEmpty()) {
+        err = out.errorString();
+    }
+    out.cancelWriting();
+    ui::MsgBox(QStringLiteral("バックアップファイル生成中にファイルＩ／Ｏエラーが発生しました。\r") + err, ui::vbOKOnly);
+    return -1;
+}
+
+bool isSetFile(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^(RevUvor\\.INI|RevUvor\\.\\d{3,}|BupVer5\\.\\d{3,})$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+} // namespace
+
+QString funBupIniName(const QString& folder)
+{
+    return withSeparator(folder) + QStringLiteral("RevUvor.INI");
+}
+
+QString funBupName(const QString& folder, int16_t packed)
+{
+    return withSeparator(folder) + (packed != 0 ? QStringLiteral("RevUvor.LZH") : QStringLiteral("RevUvor.MDB"));
+}
+
+QString funBupPartName(const QString& folder, int n, int16_t family)
+{
+    return withSeparator(folder) + (family == 1 ? QStringLiteral("RevUvor.") : QStringLiteral("BupVer5."))
+        + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+QString GetTempFolder()
+{
+    return withSeparator(sys::GetTempFolder());
+}
+
+qint64 GetDiskFree(const QString& path)
+{
+    const qint64 free = gDiskFreeHook ? gDiskFreeHook(path) : sys::GetFreeSpace(path);
+    if (free < 0) {
+        ui::MsgBox(QStringLiteral("Error"), ui::vbOKOnly);
+        return 0;
+    }
+    return free;
+}
+
+int16_t AskDiskette(int n, const QString& testPath, int16_t promptFirst)
+{
+    const bool pattern = testPath.size() >= 3 && testPath.endsWith(QStringLiteral("*.*"));
+    const QString folder = pattern ? testPath.chopped(3) : QFileInfo(testPath).absolutePath();
+    const QString prompt = MakeMessage(QStringLiteral("No.%のディスケットを挿入してください。"), {QStringLiteral(" ") + QString::number(n)});
+    for (;;) {
+        if (promptFirst != 0) {
+            const int r = ui::MsgBox(prompt, ui::vbOKCancel | ui::vbInformation, QStringLiteral("ディスク交換"));
+            if (r == ui::vbCancel)
+                return 1;
+            if (r != ui::vbOK)
+                continue;
+        } else {
+            promptFirst = 1;
+        }
+        if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isReadable()) {
+            beep();
+            ui::MsgBox(QStringLiteral("ドライブの準備ができていません。"), ui::vbOKOnly);
+            continue;
+        }
+        if (pattern || QFileInfo(testPath).isFile())
+            return 0;
+        beep();
+    }
+}
+
+int ClearFolder(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (!isSetFile(name))
+            continue;
+        if (!dir.remove(name)) {
+            ui::MsgBox(QStringLiteral("ディスクへの書き込みができません。"), ui::vbOKOnly | ui::vbExclamation);
+            return 75;
+        }
+    }
+    return 0;
+}
+
+int16_t funFileAppend(const QString& target, const QString& source)
+{
+    QFile out(target), in(source);
+    QString err;
+    if (!in.open(QIODevice::ReadOnly))
+        err = source + QStringLiteral(": ") + in.errorString();
+    else if (!out.open(QIODevice::ReadWrite | QIODevice::Append))
+        err = target + QStringLiteral(": ") + out.errorString();
+    else if (copyBlocks(in, out, in.size(), &err) && out.flush())
+        return 0;
+    ui::MsgBox(QStringLiteral("バックアップファイル展開中にファイルＩ／Ｏエラーが発生しました。\r") + err, ui::vbOKOnly);
+    return -1;
+}
+
+int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
+{
+    const int16_t family = req.oldLayout ? 1 : 2;
+    const QString version = req.oldLayout ? QStringLiteral("4.6") : QStringLiteral("5");
+    say(view, QStringLiteral("バックアップデータの圧縮をしています。"));
+
+    WorkFile archive(GetTempFolder(), QStringLiteral("RevUvor"), QStringLiteral(".LZH"));
+    QString err;
+    const bool packed = archive.ok() && lzh::PackFile(req.source, QStringLiteral("RevUvor.MDB"), archive.path(), &err);
+    if (!packed) {
+        ui::MsgBox(QStringLiteral("バックアップデータの圧縮ができませんでした。\r") + err, ui::vbOKOnly | ui::vbExclamation);
+        return 1;
+    }
+    say(view, QStringLiteral("バックアップデータの待避をしています。"));
+
+    const QString ini = funBupIniName(req.target);
+    const QString pattern = withSeparator(req.target) + QStringLiteral("*.*");
+    const bool removable = gblnRemovable == -1;
+    if (removable) {
+        do {
+            if (AskDiskette(1, pattern, 0) == 1)
+                return 1;
+        } while (ClearFolder(req.target) != 0);
+    }
+
+    // The information file: what the folder held is kept, the set's keys
+    // replaced, and the file swapped in whole.
+    const qint64 total = QFileInfo(archive.path()).size();
+    {
+        WorkFile tmp(req.target, QStringLiteral(".RevUvor"), QStringLiteral(".INI"));
+        bool ok = tmp.ok() && (!QFileInfo::exists(ini) || tmp.copyFrom(ini));
+        const QDateTime now = QDateTime::currentDateTime();
+        const std::pair<const char*, QString> keys[] = {
+            {"Title", req.title},
+            {"Date", now.toString(QStringLiteral("MM-dd-yyyy"))},
+            {"Time", now.toString(QStringLiteral("HH:mm:ss"))},
+            {"Compress", QStringLiteral("1")},
+            {"FileSize", QString::number(total)},
+            {"DataBase", QString::number(req.meetNo)},
+            {"Version", version},
+        };
+        for (const auto& [k, v] : keys)
+            ok = ok && WriteProfileEx(tmp.path(), kSection, QString::fromLatin1(k), v);
+        ok = ok && ::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(ini).constData()) == 0;
+        if (!ok) {
+            ui::MsgBox(QStringLiteral("情報ファイルに書き込みエラーが発生しました。"), ui::vbOKOnly);
+            return -1;
+        }
+        tmp.release();
+    }
+
+    qint64 pos = 0, rest = total;
+    for (int n = 1;; ++n) {
+        const qint64 free = GetDiskFree(req.target);
+        const qint64 size = (removable && free < rest) ? std::max<qint64>(free, 0) : rest;
+        if (CopyFileBlock(archive.path(), pos, size, funBupPartName(req.target, n, family)) != 0) {
+            say(view, QStringLiteral("バックアップデータ退避中にＩ／Ｏエラーが発生しました。"));
+            return -1;
+        }
+        pos += size;
+        rest -= size;
+        if (rest == 0) {
+            say(view, QStringLiteral("バックアップは正常に終了しました。"));
+            return 0;
+        }
+        if (removable) {
+            do {
+                if (AskDiskette(n + 1, pattern, 1) == 1) {
+                    say(view, QStringLiteral("バックアップを中断しました。"));
+                    return 1;
+                }
+            } while (ClearFolder(req.target) != 0);
+        }
+    }
+}
+
+namespace {
+
+bool wholeNumber(const QString& text, qint64* out)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*-?\\d{1,12}\\s*$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    *out = text.trimmed().toLongLong();
+    return true;
+}
+
+// Opens the restored file as the engine would and checks it is a sound meet
+// database: "" when it is, else what is wrong.
+QString funDBOpenTest(const QString& path)
+{
+    try {
+        dao::Workspace ws;
+        dao::Database db = ws.OpenDatabase(path, false, true);
+        QString fault = db.QuickCheck();
+        if (fault.isEmpty() && !db.HasTable(QStringLiteral("大会設定")))
+            fault = QStringLiteral("大会設定がありません。");
+        db.Close();
+        return fault;
+    } catch (const dao::DaoError& e) {
+        return e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
+    }
+}
+
+} // namespace
+
+int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, const RunView& view)
+{
+    const QString ini = funBupIniName(setFolder);
+    qint64 compress = 0, size = 0;
+    const QString compressText = GetProfileEx(ini, kSection, QStringLiteral("Compress"));
+    const QString sizeText = GetProfileEx(ini, kSection, QStringLiteral("FileSize"));
+    if (!wholeNumber(compressText, &compress) || !wholeNumber(sizeText, &size) || size < 0 || size > kMaxSetBytes) {
+        beep();
+        ui::MsgBox(ini + QStringLiteral("\r") + (wholeNumber(compressText, &compress) ? QStringLiteral("FileSize=") + sizeText
+                                                                                       : QStringLiteral("Compress=") + compressText)
+                       + QStringLiteral("\rバックアップ情報ファイルの内容が正しくありません。"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return -1;
+    }
+    const int16_t family = GetProfileEx(ini, kSection, QStringLiteral("Version")) == QStringLiteral("5") ? 2 : 1;
+
+    WorkFile joined(GetTempFolder(), QStringLiteral("RevUvor"), compress != 0 ? QStringLiteral(".LZH") : QStringLiteral(".MDB"));
+    if (!joined.ok()) {
+        ui::MsgBox(QStringLiteral("作業ファイルを作成できません。") + GetTempFolder(), ui::vbOKOnly | ui::vbExclamation);
+        return -1;
+    }
+    for (int i = 1;; ++i) {
+        const QString piece = funBupPartName(setFolder, i, family);
+        if (gblnRemovable == -1) {
+            if (AskDiskette(i, piece, i == 1 ? 0 : 1) == 1)
+                return 1;
+        } else if (!QFileInfo(piece).isFile()) {
+            beep();
+            ui::MsgBox(piece + QStringLiteral("\rバックアップファイルが見つかりません。復元を中断しました。"),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return -1;
+        }
+        if (funFileAppend(joined.path(), piece) != 0)
+            return -1;
+        const qint64 len = QFileInfo(joined.path()).size();
+        if (len == size)
+            break;
+        if (len > size) {
+            beep();
+            ui::MsgBox(MakeMessage(QStringLiteral("結合ファイルサイズが一致しません。$ファイル情報=%$ファイルサイズ=%"),
+                                   {QStringLiteral(" ") + QString::number(size), QStringLiteral(" ") + QString::number(len)}),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return -1;
+        }
+    }
+
+    WorkFile candidate(meetFolder, QStringLiteral("RevUvor"), QStringLiteral(".MDB"));
+    if (!candidate.ok()) {
+        ui::MsgBox(QStringLiteral("作業ファイルを作成できません。") + meetFolder, ui::vbOKOnly | ui::vbExclamation);
+        return -1;
+    }
+    if (compress != 0) {
+        say(view, QStringLiteral("データベース復元中‥‥"));
+        QString detail;
+        const lzh::Status st =
+            lzh::ExtractSingle(joined.path(), QStringLiteral("RevUvor.mdb"), candidate.path(), kMaxSetBytes * 4, &detail);
+        if (st != lzh::Status::Ok) {
+            static const char* const why[] = {"", "LZH形式ではありません", "壊れています", "RevUvor.MDB だけを含むものではありません",
+                                              "大きすぎます", "CRCが一致しません", "書き込めません"};
+            beep();
+            ui::MsgBox(funBupName(setFolder, 1) + QStringLiteral("\rバックアップファイルを展開できません（")
+                           + QString::fromUtf8(why[int(st)]) + QStringLiteral("）。復元を中断しました。"),
+                       ui::vbOKOnly | ui::vbExclamation);
+            return -1;
+        }
+    } else if (!candidate.copyFrom(joined.path())) {
+        ui::MsgBox(QStringLiteral("バックアップファイル展開中にファイルＩ／Ｏエラーが発生しました。"), ui::vbOKOnly);
+        return -1;
+    }
+
+    const QString fault = funDBOpenTest(candidate.path());
+    if (!fault.isEmpty()) {
+        beep();
+        ui::MsgBox(MakeMessage(QStringLiteral("復元データベースのオープンに失敗しました。$復元を中断しました。$%"), {fault}),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return -1;
+    }
+    // The meet number is taken only while it is free: a file another
+    // terminal made meanwhile is never replaced.
+    const QByteArray from = QFile::encodeName(candidate.path()), to = QFile::encodeName(gstrMDBPath);
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int e = errno;
+        if (e == EEXIST) {
+            ui::MsgBox(QStringLiteral("空いてる番号を選択して下さい"), ui::vbInformation);
+            return -1;
+        }
+        // A file system without links: the name is looked at just before the rename.
+        if (QFileInfo::exists(gstrMDBPath) || ::rename(from.constData(), to.constData()) != 0) {
+            ui::MsgBox(gstrMDBPath + QStringLiteral("\r復元データベースを置けません。"), ui::vbOKOnly | ui::vbExclamation);
+            return -1;
+        }
+        candidate.release();
+        return 0;
+    }
+    return 0;   // the work name goes with the candidate's removal
+}
+
+} // namespace maintenance

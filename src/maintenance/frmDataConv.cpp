@@ -1,0 +1,245 @@
+#include "maintenance/frmDataConv.h"
+
+#include "maintenance/backupset.h"
+#include "maintenance/maintenanceforms.h"
+#include "maintenance/upgrade.h"
+#include "maintenance/workfile.h"
+
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "core/app/mainform.h"
+#include "core/config/inifile.h"
+#include "core/db/meetdb.h"
+#include "core/text/errbox.h"
+#include "core/text/numconv.h"
+#include "platform/db/dao.h"
+#include "platform/sys/drive.h"
+#include "platform/ui/dirlist.h"
+#include "platform/ui/fkeys.h"
+#include "platform/ui/hourglass.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include <cerrno>
+#include <unistd.h>
+
+frmDataConv::frmDataConv(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QString::fromUtf8(maintenance::kFrmDataConv));
+    setWindowTitle(QStringLiteral("レストア・コンバート"));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPointSize(9);
+    setFont(f);
+    setFixedSize(ui::twipsToPixels(10155), ui::twipsToPixels(6660));
+
+    auto* lblFileName = new QLabel(QStringLiteral("復元先大会番号"), this);
+    ui::placeTwips(lblFileName, 180, 225, 2415, 255);
+    lstList = new QListWidget(this);
+    lstList->setObjectName(QStringLiteral("lstList"));
+    ui::placeTwips(lstList, 135, 630, 5000, 5460);
+    OptFile1 = new QRadioButton(QStringLiteral("バックアップファイル"), this);
+    OptFile2 = new QRadioButton(QStringLiteral("ファイル変換"), this);
+    ui::placeTwips(OptFile1, 5580, 285, 2565, 255);
+    ui::placeTwips(OptFile2, 5580, 720, 2520, 255);
+    OptFile1->setChecked(true);
+    Drive1 = new ui::DriveList(this);
+    ui::placeTwips(Drive1, 5580, 1200, 4245, 300);
+    Dir1 = new ui::DirList(this);
+    ui::placeTwips(Dir1, 5580, 1620, 4320, 3660);
+    CmdExit = new QPushButton(QStringLiteral("実行 (F5)"), this);
+    CmdEnd = new QPushButton(QStringLiteral("終了 (F10)"), this);
+    ui::placeTwips(CmdExit, 5715, 5400, 1365, 510);
+    ui::placeTwips(CmdEnd, 7965, 5400, 1365, 510);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    ui::placeTwips(StatusBar1, 0, 6285, 10155, 375);
+
+    connect(CmdExit, &QPushButton::clicked, this, &frmDataConv::CmdExit_Click);
+    connect(CmdEnd, &QPushButton::clicked, this, &frmDataConv::CmdEnd_Click);
+    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& d) {
+        if (!Dir1->setPath(d))
+            ShowErrBox(QStringLiteral("drive1_Change"), 68, QStringLiteral("デバイスが準備されていません。"));
+    });
+    ui::installFunctionKeys(this);
+
+    forms::placeTopLeft(this);
+    funListUpAll();
+    if (glngMainForm)
+        glngMainForm->setCaption(gstrWindowTitle);
+    Form_Activate();
+}
+
+void frmDataConv::Form_Activate()
+{
+    StatusBar1->showMessage(QStringLiteral("（未登録）の大会番号を選択してください。"));
+}
+
+bool frmDataConv::funListUpAll()
+{
+    lstList->clear();
+    QString folder;
+    funINIRead(QStringLiteral("Path"), QStringLiteral("Database"), folder);
+    if (folder.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
+        return false;
+    }
+    gstrDBFolder = folder;
+    try {
+        for (int i = 1; i <= 99; ++i) {
+            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString path = funPathJoin(folder, QStringLiteral("Swim") + nn + QStringLiteral(".mdb"));
+            if (funFileExist(path) != 1) {
+                lstList->addItem(nn + QStringLiteral(" (未登録)"));
+                continue;
+            }
+            QString name;
+            if (maintenance::funIsJetMeet(path)) {
+                lstList->addItem(nn + QStringLiteral(" "));
+                continue;
+            }
+            dao::Workspace ws;
+            dao::Database db = ws.OpenDatabase(path, false, true);
+            bool row = false;
+            {
+                dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenForwardOnly);
+                row = !rs.IsEOF();
+                if (row)
+                    name = rs.Value(QStringLiteral("大会名１")).toString();
+            }
+            db.Close();
+            if (!row) {
+                ui::MsgBox(QString::number(i) + QStringLiteral("番目のﾃﾞｰﾀﾍﾞｰｽに大会設定が存在しません。"), ui::vbOKOnly,
+                           QStringLiteral("[Warning]"));
+                return false;
+            }
+            lstList->addItem(nn + QStringLiteral(" ") + name);
+        }
+    } catch (const std::exception& e) {
+        ShowErrBox(QStringLiteral("funListUpAll"), e);
+        return false;
+    }
+    return true;
+}
+
+bool frmDataConv::funCheckFreeNo(const QString& path)
+{
+    if (funFileExist(path) == 1) {
+        ui::MsgBox(QStringLiteral("空いてる番号を選択して下さい"), ui::vbInformation);
+        return false;
+    }
+    return true;
+}
+
+QString frmDataConv::funBupVersion() const
+{
+    const QString v = GetProfileEx(maintenance::funBupIniName(Dir1->path()), QStringLiteral("Backup"), QStringLiteral("Version"));
+    return v.isEmpty() ? QStringLiteral("4.6") : v;
+}
+
+bool frmDataConv::funRestoreSet(const QString& nn)
+{
+    const QString folder = Dir1->path();
+    const QString ini = maintenance::funBupIniName(folder);
+    if (!QFile::exists(ini)) {
+        QApplication::beep();
+        ui::MsgBox(QStringLiteral("バックアップ情報ファイルが見つかりません。"), ui::vbExclamation);
+        return false;
+    }
+    auto key = [&](const char* k) { return GetProfileEx(ini, QStringLiteral("Backup"), QString::fromLatin1(k)); };
+    const QString no = QStringLiteral(" ") + QString::number(nn.toInt());
+    const QString info = MakeMessage(
+        QStringLiteral("***バックアップ情報***$$大会名            [%]$日付               [%]$時刻               [%]"),
+        {key("Title"), key("Date"), key("Time")});
+    const QString second = MakeMessage(QStringLiteral("%$データベースNo [%]"), {info, no});
+    const QString ask = MakeMessage(QStringLiteral("データベースNo% に % からバックアップデータを復元します。$よろしいですか？$$%"),
+                                    {no, QDir(folder).path() + QLatin1Char('/'), second});
+    if (ui::MsgBox(ask, ui::vbOKCancel | ui::vbQuestion, QStringLiteral("データベース復元")) != ui::vbOK)
+        return false;
+    StatusBar1->showMessage(QStringLiteral("データベース復元中‥‥"));
+    QApplication::processEvents();
+    maintenance::RunView view;
+    view.status = [this](const QString& t) { StatusBar1->showMessage(t); };
+    view.yield = [] { QApplication::processEvents(); };
+    maintenance::funBackupRestore(folder, gstrDBFolder, view);
+    StatusBar1->clearMessage();
+    return true;
+}
+
+void frmDataConv::CmdExit_Click()
+{
+    ui::Hourglass hg;
+    try {
+        QListWidgetItem* it = lstList->currentItem();
+        if (!it || !it->isSelected()) {
+            hg.restore();
+            ui::MsgBox(QStringLiteral("空いてる番号を選択して下さい"), ui::vbInformation);
+            return;
+        }
+        const QString nn = it->text().left(2);
+        const QString path = funPathJoin(gstrDBFolder, QStringLiteral("Swim") + nn + QStringLiteral(".mdb"));
+        if (!funCheckFreeNo(path))
+            return;
+        gstrMDBPath = path;
+        maintenance::gblnRemovable = sys::GetDriveType(Dir1->path()) == sys::DRIVE_REMOVABLE ? -1 : 0;
+        const QString version = funBupVersion();
+        if (OptFile1->isChecked()) {
+            if (!funRestoreSet(nn))
+                return;
+        } else {
+            // The 4.6 file is copied under a work name and takes the number only while it is free.
+            const QString source = funPathJoin(Dir1->path(), QStringLiteral("sWim.mdb"));
+            maintenance::WorkFile work(gstrDBFolder, QStringLiteral("sWim"), QStringLiteral(".mdb"));
+            QString err;
+            if (!work.ok() || !work.copyFrom(source, &err)) {
+                hg.restore();
+                ShowErrBox(QStringLiteral("CmdExit_Click"), 53, err);
+                return;
+            }
+            if (::link(QFile::encodeName(work.path()).constData(), QFile::encodeName(path).constData()) != 0) {
+                hg.restore();
+                ui::MsgBox(QStringLiteral("空いてる番号を選択して下さい"), ui::vbInformation);
+                return;
+            }
+        }
+        if (funFileExist(gstrMDBPath) != 1)
+            return;
+        // A Jet file taken in goes straight to the upgrade, which reads it.
+        const bool jet = maintenance::funIsJetMeet(gstrMDBPath);
+        if (!jet && !funMDBOpen(gstrMDBPath, false))
+            return;
+        StatusBar1->clearMessage();
+        QApplication::processEvents();
+        maintenance::gstrUpdMeetNo = nn;
+        hg.restore();
+        if (version != QStringLiteral("4.6") && !jet) {
+            ui::MsgBox(QStringLiteral("レストア・コンバートが終了しました"), ui::vbInformation);
+            CmdEnd_Click();
+            return;
+        }
+        CmdEnd_Click();
+        maintenance::gintDBUpdating = 0;
+        QWidget* w = forms::showForm(QString::fromUtf8(maintenance::kFrmDBUpDate), forms::Show::Fresh);
+        if (auto* f = dynamic_cast<IChildForm*>(w))
+            f->Form_Activate();
+    } catch (const std::exception& e) {
+        hg.restore();
+        ShowErrBox(QStringLiteral("CmdExit_Click"), e);
+    }
+}
+
+void frmDataConv::CmdEnd_Click()
+{
+    // Work files of a restore carry names of their own and go with the run.
+    forms::closeForm(this);
+}

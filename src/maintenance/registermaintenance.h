@@ -1,0 +1,8 @@
+#pragma once
+
+namespace maintenance {
+
+// Registers the database maintenance windows with their traits.
+void registerForms();
+
+} // namespace maintenance

@@ -1,0 +1,28 @@
+#pragma once
+// A work file of a maintenance run: a fresh, unique name in the target
+// folder (never one another run or terminal is using), removed again unless
+// the run keeps it by renaming it into place.
+#include <QString>
+
+namespace maintenance {
+
+class WorkFile {
+public:
+    // Makes an empty file "<stem>-XXXXXX<suffix>" in the folder; ok() tells.
+    WorkFile(const QString& folder, const QString& stem, const QString& suffix);
+    ~WorkFile();
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    bool ok() const { return !m_path.isEmpty(); }
+    const QString& path() const { return m_path; }
+    // Copies a file's bytes into the work file and flushes them to the disk.
+    bool copyFrom(const QString& source, QString* err = nullptr);
+    // The run has renamed the file away: it is no longer removed.
+    void release() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+} // namespace maintenance

@@ -1,0 +1,248 @@
+#include "platform/archive/lzh.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstring>
+
+extern "C" {
+#include <lhasa.h>
+}
+
+namespace lzh {
+
+uint16_t Crc16(const char* data, size_t len, uint16_t crc)
+{
+    static const auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            uint16_t c = uint16_t(i);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? uint16_t((c >> 1) ^ 0xA001) : uint16_t(c >> 1);
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < len; ++i)
+        crc = uint16_t((crc >> 8) ^ table[(crc ^ uint8_t(data[i])) & 0xFF]);
+    return crc;
+}
+
+namespace {
+
+void putLe(QByteArray& b, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t dosTime(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    const int year = std::clamp(d.year(), 1980, 2107);
+    const uint32_t date = uint32_t((year - 1980) << 9 | d.month() << 5 | d.day());
+    const uint32_t time = uint32_t(tm.hour() << 11 | tm.minute() << 5 | tm.second() / 2);
+    return date << 16 | time;
+}
+
+QByteArray archiveOf(const QString& memberName, const QByteArray& data, const QDateTime& stamp)
+{
+    QByteArray packed = EncodeLh5(data);
+    QByteArray method("-lh5-");
+    // As every LHA does: what packing does not shrink is stored.
+    if (packed.size() >= data.size()) {
+        packed = data;
+        method = "-lh0-";
+    }
+    const QByteArray name = QFileInfo(memberName).fileName().toLatin1();
+    QByteArray h;
+    h.append(method);
+    putLe(h, uint32_t(packed.size()), 4);
+    putLe(h, uint32_t(data.size()), 4);
+    putLe(h, dosTime(stamp), 4);
+    h.append(char(0x20));   // archive attribute
+    h.append(char(0));      // header level 0
+    h.append(char(name.size()));
+    h.append(name);
+    putLe(h, Crc16(data.constData(), size_t(data.size())), 2);
+    uint8_t sum = 0;
+    for (char c : h)
+        sum = uint8_t(sum + uint8_t(c));
+    QByteArray out;
+    out.reserve(h.size() + packed.size() + 3);
+    out.append(char(h.size()));
+    out.append(char(sum));
+    out.append(h);
+    out.append(packed);
+    out.append(char(0));   // end of the archive
+    return out;
+}
+
+struct MemStream {
+    const QByteArray* data;
+    qint64 pos = 0;
+};
+
+int memRead(void* handle, void* buf, size_t len)
+{
+    auto* s = static_cast<MemStream*>(handle);
+    const qint64 left = s->data->size() - s->pos;
+    const qint64 n = std::min<qint64>(left, qint64(len));
+    if (n <= 0)
+        return 0;
+    std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
+    s->pos += n;
+    return int(n);
+}
+
+int memSkip(void* handle, size_t bytes)
+{
+    auto* s = static_cast<MemStream*>(handle);
+    if (qint64(bytes) > s->data->size() - s->pos)
+        return 0;
+    s->pos += qint64(bytes);
+    return 1;
+}
+
+void memClose(void*) {}
+
+const LHAInputStreamType kMemType = {memRead, memSkip, memClose};
+
+bool isDirectoryMethod(const char* m)
+{
+    return std::strncmp(m, "-lhd-", 5) == 0;
+}
+
+} // namespace
+
+QByteArray MakeArchive(const QString& memberName, const QByteArray& data)
+{
+    return archiveOf(memberName, data, QDateTime::currentDateTime());
+}
+
+bool PackFile(const QString& source, const QString& memberName, const QString& archivePath, QString* err)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (err)
+            *err = source + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError || data.size() != in.size()) {
+        if (err)
+            *err = source + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    // The level-0 header carries 32-bit sizes.
+    if (data.size() > 0xFFFFFFFFLL) {
+        if (err)
+            *err = source + QStringLiteral(": too large");
+        return false;
+    }
+    const QByteArray arc = archiveOf(memberName, data, QFileInfo(source).lastModified());
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(arc) != arc.size() || !out.commit()) {
+        if (err)
+            *err = archivePath + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+Status ReadSingle(const QByteArray& archive, const QString& memberName, qint64 maxLength, QByteArray* out,
+                  QString* detail)
+{
+    auto fail = [&](Status s, const QString& why) {
+        if (detail)
+            *detail = why;
+        if (out)
+            out->clear();
+        return s;
+    };
+    MemStream ms{&archive, 0};
+    LHAInputStream* stream = lha_input_stream_new(&kMemType, &ms);
+    if (!stream)
+        return fail(Status::Malformed, QStringLiteral("stream"));
+    LHAReader* reader = lha_reader_new(stream);
+    if (!reader) {
+        lha_input_stream_free(stream);
+        return fail(Status::Malformed, QStringLiteral("reader"));
+    }
+    struct Cleanup {
+        LHAReader* r;
+        LHAInputStream* s;
+        ~Cleanup()
+        {
+            lha_reader_free(r);
+            lha_input_stream_free(s);
+        }
+    } cleanup{reader, stream};
+
+    LHAFileHeader* h = lha_reader_next_file(reader);
+    if (!h)
+        return fail(Status::NotArchive, QStringLiteral("no header"));
+    const QString stored = QString::fromLocal8Bit(h->filename ? h->filename : "");
+    if (isDirectoryMethod(h->compress_method) || h->symlink_target
+        || stored.compare(memberName, Qt::CaseInsensitive) != 0)
+        return fail(Status::WrongMembers, stored);
+    if (maxLength >= 0 && qint64(h->length) > maxLength)
+        return fail(Status::TooLarge, QString::number(qulonglong(h->length)));
+    const qint64 expected = qint64(h->length);
+    const uint16_t expectedCrc = h->crc;
+    QByteArray data;
+    data.reserve(expected);
+    char buf[65536];
+    uint16_t crc = 0;
+    for (;;) {
+        const size_t n = lha_reader_read(reader, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (qint64(data.size()) + qint64(n) > expected)
+            return fail(Status::CrcMismatch, QStringLiteral("longer than stored"));
+        crc = Crc16(buf, n, crc);
+        data.append(buf, qsizetype(n));
+    }
+    if (qint64(data.size()) != expected || crc != expectedCrc)
+        return fail(Status::CrcMismatch, QStringLiteral("length %1 of %2, CRC %3 of %4")
+                                             .arg(data.size())
+                                             .arg(expected)
+                                             .arg(crc, 4, 16, QLatin1Char('0'))
+                                             .arg(expectedCrc, 4, 16, QLatin1Char('0')));
+    if (lha_reader_next_file(reader))
+        return fail(Status::WrongMembers, QStringLiteral("more than one member"));
+    if (out)
+        *out = std::move(data);
+    return Status::Ok;
+}
+
+Status ExtractSingle(const QString& archivePath, const QString& memberName, const QString& outPath,
+                     qint64 maxLength, QString* detail)
+{
+    QFile in(archivePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (detail)
+            *detail = in.errorString();
+        return Status::NotArchive;
+    }
+    const QByteArray arc = in.readAll();
+    in.close();
+    QByteArray data;
+    const Status st = ReadSingle(arc, memberName, maxLength, &data, detail);
+    if (st != Status::Ok)
+        return st;
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        if (detail)
+            *detail = out.errorString();
+        return Status::WriteFailed;
+    }
+    return Status::Ok;
+}
+
+} // namespace lzh

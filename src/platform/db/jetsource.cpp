@@ -1,0 +1,223 @@
+#include "platform/db/jetsource.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+#include <mdbtools.h>
+}
+
+namespace dao {
+
+namespace {
+
+// A memo holds at most 65535 characters; as UTF-8 that is three bytes each.
+constexpr size_t kBindSize = 65535 * 3 + 16;
+
+QMutex& openLock()
+{
+    static QMutex m;
+    return m;
+}
+
+DaoError notJet(const QString& path, const QString& why)
+{
+    return DaoError(errNotADatabase, ErrorText(errNotADatabase, QFileInfo(path).fileName()),
+                    QStringLiteral("DAO.Workspace"), why);
+}
+
+JetColumn columnOf(const MdbColumn* c, bool jet4)
+{
+    JetColumn col;
+    col.name = QString::fromUtf8(c->name);
+    switch (c->col_type) {
+    case MDB_BOOL: col.type = dbBoolean; break;
+    case MDB_BYTE: col.type = dbByte; break;
+    case MDB_INT: col.type = dbInteger; break;
+    case MDB_LONGINT: col.type = dbLong; break;
+    case MDB_MONEY: col.type = dbCurrency; break;
+    case MDB_FLOAT: col.type = dbSingle; break;
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: col.type = dbDouble; break;
+    case MDB_DATETIME: col.type = dbDate; break;
+    case MDB_TEXT:
+        col.type = dbText;
+        col.size = jet4 ? c->col_size / 2 : c->col_size;
+        break;
+    case MDB_MEMO: col.type = dbMemo; break;
+    default:
+        col.type = dbMemo;
+        col.binary = true;
+        break;
+    }
+    return col;
+}
+
+QVariant valueOf(const JetColumn& col, const char* text, int len)
+{
+    const QString s = QString::fromUtf8(text, len);
+    bool ok = true;
+    switch (col.type) {
+    case dbBoolean:
+        // Booleans carry no Null in a Jet row; ours are -1 and 0.
+        return QVariant(int(s.trimmed() == QLatin1String("1") ? -1 : 0));
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        if (len == 0)
+            return QVariant();
+        const qlonglong v = s.trimmed().toLongLong(&ok);
+        return ok ? QVariant(int(v)) : QVariant();
+    }
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: {
+        if (len == 0)
+            return QVariant();
+        const double v = s.trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case dbDate: {
+        if (len == 0)
+            return QVariant();
+        QDateTime dt = QDateTime::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    default:
+        // The library hands Null and the empty text over alike.
+        if (len == 0)
+            return QVariant();
+        return QVariant(s);
+    }
+}
+
+} // namespace
+
+bool IsJetFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(32);
+    return head.size() >= 20 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
+
+struct JetFile::Impl {
+    MdbHandle* mdb = nullptr;
+    QString path;
+    QStringList tables;
+};
+
+JetFile::JetFile(const QString& path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    if (!QFileInfo(path).isFile())
+        throw DaoError(errFileNotFound, ErrorText(errFileNotFound, path), QStringLiteral("DAO.Workspace"));
+    if (!IsJetFile(path))
+        throw notJet(path, QStringLiteral("no Jet header"));
+    {
+        // The library takes the code page of Jet 3 text from the environment when it opens a file.
+        QMutexLocker lock(&openLock());
+        setenv("MDB_JET3_CHARSET", "CP932", 1);
+        setenv("MDBICONV", "UTF-8", 1);
+        d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    }
+    if (!d->mdb)
+        throw notJet(path, QStringLiteral("mdb_open"));
+    mdb_set_bind_size(d->mdb, kBindSize);
+    mdb_set_date_fmt(d->mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_shortdate_fmt(d->mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(d->mdb);
+    if (!mdb_read_catalog(d->mdb, MDB_TABLE)) {
+        mdb_close(d->mdb);
+        d->mdb = nullptr;
+        throw notJet(path, QStringLiteral("catalog"));
+    }
+    for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && mdb_is_user_table(e))
+            d->tables << QString::fromUtf8(e->object_name);
+    }
+}
+
+JetFile::~JetFile()
+{
+    if (d->mdb)
+        mdb_close(d->mdb);
+}
+
+int JetFile::JetVersion() const
+{
+    return d->mdb->f->jet_version == MDB_VER_JET3 ? 3 : 4;
+}
+
+QStringList JetFile::TableNames() const
+{
+    return d->tables;
+}
+
+JetTable JetFile::ReadTable(const QString& name) const
+{
+    QString stored;
+    const QString folded = FoldName(name);
+    for (const QString& t : d->tables)
+        if (FoldName(t) == folded)
+            stored = t;
+    if (stored.isEmpty())
+        throw DaoError(errTableNotFound, ErrorText(errTableNotFound, name));
+
+    MdbCatalogEntry* entry = nullptr;
+    for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
+        if (e->object_type == MDB_TABLE && QString::fromUtf8(e->object_name) == stored)
+            entry = e;
+    }
+    MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
+    if (!table)
+        throw notJet(d->path, QStringLiteral("table ") + stored);
+    struct Free {
+        MdbTableDef* t;
+        ~Free() { mdb_free_tabledef(t); }
+    } freeTable{table};
+    if (!mdb_read_columns(table) || table->num_cols > MDB_MAX_COLS)
+        throw notJet(d->path, QStringLiteral("columns of ") + stored);
+
+    JetTable out;
+    out.name = stored;
+    const bool jet4 = d->mdb->f->jet_version != MDB_VER_JET3;
+    const unsigned ncols = table->num_cols;
+    std::vector<std::vector<char>> bufs(ncols, std::vector<char>(kBindSize + 1, 0));
+    std::vector<int> lens(ncols, 0);
+    for (unsigned i = 0; i < ncols; ++i) {
+        auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        out.columns.push_back(columnOf(c, jet4));
+        mdb_bind_column(table, int(i + 1), bufs[i].data(), &lens[i]);
+    }
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
+        QVariantList row;
+        row.reserve(int(ncols));
+        for (unsigned i = 0; i < ncols; ++i) {
+            const JetColumn& col = out.columns[i];
+            if (col.binary) {
+                auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+                size_t size = 0;
+                void* blob = lens[i] > 0 ? mdb_ole_read_full(d->mdb, c, &size) : nullptr;
+                row << (blob ? QVariant(QByteArray(static_cast<const char*>(blob), qsizetype(size))) : QVariant());
+                free(blob);
+                continue;
+            }
+            const int len = std::clamp(lens[i], 0, int(kBindSize));
+            row << valueOf(col, bufs[i].data(), int(strnlen(bufs[i].data(), size_t(len))));
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace dao

@@ -239,31 +239,43 @@ TEST_F(EntryLists, EveryEnteredEventIsListedAndCountedWithoutTouchingTheMeet)
     meet->addEntry(3, QStringLiteral("背泳ぎ"), QStringLiteral("50m"), QStringLiteral("   35.00"));
     meet->addEntry(4, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("   33.00"), 2);
     meet->exec(QStringLiteral("UPDATE エントリー SET 不参加 = -1 WHERE 選手番号 = 3"));
+    // A swimmer entered for the relay stroke forms a swimmer group.
+    meet->addEntry(1, QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral(" 1:59.00"));
     addTeam(5, QStringLiteral("チームA"), QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral(" 1:50.00"));
     addTeam(6, QStringLiteral("チームB"), QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral(" 1:55.00"), 1, -1);
+    // Two rounds of men's 50 free: the earlier event names the group.
+    meet->addEvent(20, 7, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("タイム決勝"));
+    meet->addEvent(21, 3, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"));
 
     gRpt().glngRptOpt[0] = 1;
     gRpt().glngRptOpt[1] = 1;   // the relay scope plays no part here
     const Rendered all = render(reports::entry_lists::funRpt030300);
-    // Men's free (2 swimmers), women's free, the relay: the back stroke's
-    // only entry is withdrawn, so its group takes no page.
-    ASSERT_EQ(all.pages, 3);
+    // Men's free (2 swimmers), the relay's swimmer, women's free, then the
+    // relay's team: the back stroke's only entry is withdrawn, so its group
+    // takes no page. The headings follow the block, not the stroke.
+    ASSERT_EQ(all.pages, 4);
     EXPECT_TRUE(find(all.drawn()[0], QStringLiteral("ｴﾝﾄﾘｰ数: 2")));
-    EXPECT_TRUE(find(all.drawn()[1], QStringLiteral("女子")));
-    EXPECT_TRUE(find(all.drawn()[2], QStringLiteral("チーム名")));
-    EXPECT_TRUE(find(all.drawn()[2], QStringLiteral("ｴﾝﾄﾘｰ数: 1")));
+    EXPECT_TRUE(find(all.drawn()[0], QStringLiteral("競技№：   3")));
+    EXPECT_TRUE(find(all.drawn()[0], QStringLiteral("予選")));
+    EXPECT_TRUE(find(all.drawn()[1], QStringLiteral("リレー")));
+    EXPECT_TRUE(find(all.drawn()[1], QStringLiteral("氏　名")));
+    EXPECT_FALSE(find(all.drawn()[1], QStringLiteral("チーム名")));
+    EXPECT_TRUE(find(all.drawn()[2], QStringLiteral("女子")));
+    EXPECT_TRUE(find(all.drawn()[3], QStringLiteral("チーム名")));
+    EXPECT_TRUE(find(all.drawn()[3], QStringLiteral("ｴﾝﾄﾘｰ数: 1")));
 
     gRpt().glngRptOpt[2] = 1;
     const Rendered counts = render(reports::entry_lists::funRpt030300);
     ASSERT_EQ(counts.pages, 1);
     // One line per group, withdrawn ones keeping their line with 0; the
     // columns at the same byte positions as the heading's.
-    const QStringList lines{textsAt(counts.drawn()[0], 64).value(0), textsAt(counts.drawn()[0], 68).value(0),
-                            textsAt(counts.drawn()[0], 72).value(0), textsAt(counts.drawn()[0], 76).value(0)};
+    QStringList lines;
+    for (double y = 64; y <= 80; y += 4) lines << textsAt(counts.drawn()[0], y).value(0);
     EXPECT_EQ(lines[0], QStringLiteral("   男子 自由形          50m     ") + QStringLiteral("   2 名"));
     EXPECT_EQ(lines[1], QStringLiteral("   男子 背泳ぎ          50m     ") + QStringLiteral("   0 名"));
-    EXPECT_EQ(lines[2], QStringLiteral("   女子 自由形          50m     ") + QStringLiteral("   1 名"));
-    EXPECT_EQ(lines[3], QStringLiteral("   男子 リレー          200m    ") + QStringLiteral("   1 ﾁｰﾑ"));
+    EXPECT_EQ(lines[2], QStringLiteral("   男子 リレー          200m    ") + QStringLiteral("   1 名"));
+    EXPECT_EQ(lines[3], QStringLiteral("   女子 自由形          50m     ") + QStringLiteral("   1 名"));
+    EXPECT_EQ(lines[4], QStringLiteral("   男子 リレー          200m    ") + QStringLiteral("   1 ﾁｰﾑ"));
     EXPECT_EQ(textsAt(counts.drawn()[0], 56).value(0), QStringLiteral("   性別 種目            距離    エントリー数"));
     EXPECT_EQ(schemaObjects(), before) << "the lists stored something in the meet";
 }

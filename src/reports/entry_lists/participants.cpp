@@ -181,6 +181,8 @@ void lookUpEvent(const Options& o, BlockHead& h)
         sql += QStringLiteral(" AND クラス番号 = ?");
         p.add(num(h.classNo));
     }
+    // Several rounds may match: the first event of the programme names the group.
+    sql += QStringLiteral(" ORDER BY 競技番号, UID");
     dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, p);
     if (rs.IsEOF()) return;
     h.eventNo = rAlign(rs.Value(QStringLiteral("競技番号")), 4);
@@ -372,8 +374,9 @@ int32_t funRpt030300ALL(RenderArgs& a)
                 h.allEvents = true;
                 lookUpEvent(o, h);
                 if (o.game.クラス分け) h.className = records::funGetClassNameByNo(int16_t(num(h.classNo)));
-                const QString stroke = vb::Trim(str(h.stroke));
-                h.teamLayout = stroke == QStringLiteral("リレー") || stroke == QStringLiteral("メドレーリレー");
+                // The headings follow what the block lists: swimmers entered
+                // for a relay stroke are listed under the swimmer headings.
+                h.teamLayout = teams;
                 addBlock(blocks, o, h, teams, false);
             }
         }

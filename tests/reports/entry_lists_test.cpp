@@ -44,6 +44,8 @@ public:
     bool reloadProgrammes() override { return true; }
     void showSeeded(int, int) override {}
     void setCurrentProgramme(int) override {}
+    // Without "override": the list may or may not be asked to refresh its states.
+    void refreshStates() {}
 
 private:
     QStringList m_uids;

@@ -18,9 +18,19 @@
 #include <QPdfWriter>
 #include <QTextStream>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace plainpdf {
+
+// The process's CPU time in milliseconds: on a loaded machine the wall clock
+// tells more of the neighbours than of the program.
+inline double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 struct Text {
     double x, y;
@@ -138,7 +148,7 @@ inline bool draw(const Doc& doc, const QString& pdf)
 }
 
 // The plain mode of a report benchmark: reads the items, then draws them
-// under the clock and prints "plain: N ms (P pages, I items)".
+// under the clock and prints "plain: N ms, C ms CPU (P pages, I items)".
 inline int timedPlain(const QString& items, const QString& pdf)
 {
     Doc doc;
@@ -148,9 +158,10 @@ inline int timedPlain(const QString& items, const QString& pdf)
     }
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs();
     const bool ok = draw(doc, pdf);
-    std::printf("plain: %.1f ms (%d pages, %ld items)\n", double(t.nsecsElapsed()) / 1e6, int(doc.pages.size()),
-                doc.items);
+    std::printf("plain: %.1f ms, %.1f ms CPU (%d pages, %ld items)\n", double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu,
+                int(doc.pages.size()), doc.items);
     return ok ? 0 : 1;
 }
 

@@ -85,11 +85,12 @@ int sheet(const QString& dir)
     testProgramDir();
     QElapsedTimer t;
     t.start();
+    const double cpu = plainpdf::cpuMs();
     if (!openMeet(dir)) return 1;
     prn::PdfSurface pdf(QDir(dir).filePath(QStringLiteral("sheet.pdf")));
     const int32_t pages = printSheet(pdf);
     gdbMeet.Close();
-    std::printf("sheet: %.1f ms (%d pages)\n", double(t.nsecsElapsed()) / 1e6, int(pages));
+    std::printf("sheet: %.1f ms, %.1f ms CPU (%d pages)\n", double(t.nsecsElapsed()) / 1e6, plainpdf::cpuMs() - cpu, int(pages));
     return pages > 0 ? 0 : 1;
 }
 

@@ -2,7 +2,8 @@
 // by each of the five methods, and the finals from the first day's results.
 // The engine (reading the event and planning the heats) and the writes (one
 // transaction per event) are timed apart, then the whole procedure as the
-// window runs it, beside the bare-SQLite floor of the same reads and writes.
+// window runs it, beside the bare-SQLite floor of the same reads and writes,
+// in CPU time.
 // The meet is taken at 1x, 4x and 16x the sample's entries by
 // repeating its events for further classes, so that each event keeps the
 // sample's size.
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace Module3;
@@ -113,7 +114,25 @@ std::vector<int32_t> uids(const QString& where)
     return v;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+// The process's CPU time: on a shared, loaded machine the wall clock tells
+// more of the neighbours than of the seeding (BENCH_WALL=1 for wall time).
+class Timer {
+public:
+    void start() { m_from = now(); }
+    void restart() { start(); }
+    double ms() const { return (now() - m_from) / 1e6; }
+
+private:
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(qEnvironmentVariableIsSet("BENCH_WALL") ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+    }
+    double m_from = 0;
+};
+
+double ms(const Timer& t) { return t.ms(); }
 
 // The floor of a seeding of the events: on the meet's bare connection, the
 // entrants read as the seeding reads them, then the heat rows the seeding
@@ -142,7 +161,7 @@ double bareFloor(const std::vector<int32_t>& events)
         }
         return st;
     };
-    QElapsedTimer t;
+    Timer t;
     t.start();
     long entrants = 0;
     for (const char* sql : {"SELECT 選手番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM エントリー "
@@ -233,7 +252,7 @@ void runScale(int copies)
                                   dao::Params{uid})
                 .Value(0)
                 .toInt();
-        QElapsedTimer t;
+        Timer t;
         t.start();
         std::vector<ResultRow> rows;
         readRoundResults(QStringLiteral("bench"), prelim, 0, rows);
@@ -263,7 +282,7 @@ void runScale(int copies)
         double engine = 0, writes = 0, whole = 0;
         int heats = 0, seeded = 0;
         // The seeding window reads the entrants once for the events it seeds.
-        QElapsedTimer t;
+        Timer t;
         t.start();
         EntrantPool pool;
         pool.load();

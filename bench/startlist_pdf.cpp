@@ -72,11 +72,12 @@ int marlune(const QString& dir, const QString& pdf)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = plainpdf::cpuMs();
     if (!openMeet(dir)) return fail(QStringLiteral("cannot open the meet"));
     prn::PdfSurface out(pdf);
     const int32_t n = printStartList(out);
     out.EndDoc();
-    std::printf("marlune: %.1f ms (%d pages)\n", double(t.nsecsElapsed()) / 1e6, int(n));
+    std::printf("marlune: %.1f ms, %.1f ms CPU (%d pages)\n", double(t.nsecsElapsed()) / 1e6, plainpdf::cpuMs() - cpu, int(n));
     return n > 0 && !out.hasError() ? 0 : fail(QStringLiteral("printing failed"));
 }
 

@@ -59,15 +59,13 @@ QString funClassName(int16_t classNo, QString* kana)
         return name;
     name = QStringLiteral("クラス名なし");
     try {
-        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("クラス"), dao::dbOpenTable, dao::dbReadOnly);
-        rs.SetIndex(QStringLiteral("PrimaryKey"));
-        if (funRecCount(rs) > 0) {
-            rs.Seek(QStringLiteral("="), classNo);
-            if (!rs.NoMatch()) {
-                name = funNullCnv(rs.Value(QStringLiteral("クラス名称")), ncFixedText, 20).toString();
-                if (kana)
-                    *kana = funNullCnv(rs.Value(QStringLiteral("カナ")), ncFixedText, 20).toString();
-            }
+        // One statement: reports ask on every page, seeding for every event.
+        dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT クラス名称, カナ FROM クラス WHERE 番号 = ?"),
+                                                  dao::dbOpenForwardOnly, dao::Params{classNo});
+        if (!rs.IsEOF()) {
+            name = funNullCnv(rs.Value(0), ncFixedText, 20).toString();
+            if (kana)
+                *kana = funNullCnv(rs.Value(1), ncFixedText, 20).toString();
         }
         rs.Close();
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "people/entrygrid.h"
 #include "people/frmMasSensyuKo.h"
 #include "reports/mdlreport.h"
+#include "platform/text/textdate.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/grid.h"
@@ -549,9 +550,8 @@ void frmMasSensyu::fillRow(int row, const dao::Recordset& rs, const FieldMap& f)
     g.SetText(ColGrade, row, vb::IsNumeric(grade) ? grade : QString());
     const QString birth = text(v[vBirth]);
     g.SetText(ColBirth, row, birth);
-    g.SetText(ColAge, row,
-              vb::IsDate(birth.trimmed()) ? QString::number(records::funAge(vb::CDate(birth.trimmed()).date(), m_refDate))
-                                          : QString());
+    const std::optional<QDate> born = vb::TextDate(birth.trimmed());
+    g.SetText(ColAge, row, born ? QString::number(records::funAge(*born, m_refDate)) : QString());
     const int dantai = Nz(v[vDantai], 0).toInt();
     g.SetText(ColDantai, row,
               dantai == 0 ? QString() : QString::number(dantai) + QLatin1Char(':') + rtrim(text(FieldMap::at(rs, f.dantaiName, QStringLiteral("団体名")))));

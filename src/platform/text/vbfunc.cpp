@@ -1,4 +1,5 @@
 #include "platform/text/vbfunc.h"
+#include "platform/text/textdate.h"
 
 #include "platform/text/cp932.h"
 #include "platform/text/widthconv.h"
@@ -300,6 +301,15 @@ bool IsDate(const QVariant& v)
         return parseDateParts(v.toString(), d, t);
     }
     return false;
+}
+
+std::optional<QDate> TextDate(const QString& text)
+{
+    QDate d;
+    QTime t;
+    if (!parseDateParts(text, d, t))
+        return std::nullopt;
+    return d;
 }
 
 bool IsNumeric(const QVariant& v)

@@ -1,4 +1,5 @@
 #include "platform/text/vbfunc.h"
+#include "platform/text/textdate.h"
 
 #include <gtest/gtest.h>
 
@@ -122,10 +123,13 @@ TEST(VbDates, TextsReadAsTheParserReadsThem)
         const QString text = QString::fromLatin1(t);
         const QDate want = parser(text);
         EXPECT_EQ(vb::IsDate(text), want.isValid()) << t;
+        EXPECT_EQ(vb::TextDate(text), want.isValid() ? std::optional<QDate>(want) : std::nullopt) << t;
         if (want.isValid())
             EXPECT_EQ(vb::CDate(text), QDateTime(want, QTime(0, 0))) << t;
     }
     EXPECT_EQ(vb::CDate(QStringLiteral("9:05")), QDateTime(QDate(1899, 12, 30), QTime(9, 5)));
+    EXPECT_EQ(vb::TextDate(QStringLiteral(" ２０１０／０４／０１ 9:05")), QDate(2010, 4, 1));
+    EXPECT_EQ(vb::TextDate(QStringLiteral("9:05")), QDate(1899, 12, 30));
     // Width, blanks and a time part take the same rule.
     EXPECT_EQ(vb::CDate(QStringLiteral(" ２０１０／０４／０１ ")), QDateTime(QDate(2010, 4, 1), QTime(0, 0)));
     EXPECT_EQ(vb::CDate(QStringLiteral("2010/4/1 9:05")), QDateTime(QDate(2010, 4, 1), QTime(9, 5)));

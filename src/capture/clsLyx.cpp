@@ -27,6 +27,14 @@ QString noAnswer(long r)
 
 bool isNoAnswer(long r) { return r == 0 || r == -1 || r == -2; }
 
+// STX to the first ETX after it; empty when the read holds no whole frame.
+QByteArray funCutFrame(const QByteArray& bytes)
+{
+    const qsizetype stx = bytes.indexOf(kSTX);
+    const qsizetype etx = stx < 0 ? -1 : bytes.indexOf(kETX, stx);
+    return etx < 0 ? QByteArray() : bytes.mid(stx, etx - stx + 1);
+}
+
 QString statusText(uint8_t s)
 {
     switch (s) {
@@ -62,7 +70,6 @@ bool clsLyx::PortOpen(bool blnClearFlg)
         if (!m_port->Open())
             return false;
         m_queue.clear();
-        m_partial.clear();
         m_port->InBufferClear();
         m_port->OutBufferClear();
     }
@@ -252,22 +259,13 @@ void clsLyx::Tick()
                     QByteArray bytes;
                     const long f = m_port->Read(16, bytes);
                     if (f > 0) {
-                        // A frame split over two reads is put together again.
-                        bytes = m_partial + bytes;
-                        m_partial.clear();
-                        const qsizetype stx = bytes.indexOf(kSTX);
-                        const qsizetype etx = stx < 0 ? -1 : bytes.indexOf(kETX, stx);
-                        if (stx >= 0 && etx < 0) {
-                            m_partial = bytes.mid(stx);
-                            chk = 0;
-                        } else if (stx >= 0 && etx - stx + 1 == 16) {
-                            if (ReceiveData)
-                                ReceiveData(cp932::decode(bytes.mid(stx, 16)));
-                            chk = 0;
-                        } else {
-                            text = QStringLiteral(" FRAME ERROR ");
-                            chk = 2;
-                        }
+                        // Only the bytes of this read count: a frame whose
+                        // end is missing is lost on its own, and the next
+                        // frame is not glued to it.
+                        const QByteArray cut = funCutFrame(bytes);
+                        if (!cut.isEmpty() && ReceiveData)
+                            ReceiveData(cp932::decode(cut));
+                        chk = 0;
                     } else if (isNoAnswer(f)) {
                         text = noAnswer(f);
                         chk = 1;

@@ -70,7 +70,6 @@ private:
     bool m_polling = false;
     bool m_ready = false;
     QByteArray m_queue;
-    QByteArray m_partial;   // a frame whose end has not come yet
     int32_t m_checkInterval = 250;
     int32_t m_checkTimeout = 3000;
     int32_t m_receiveTimeout = 3000;

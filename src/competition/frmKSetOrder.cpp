@@ -190,13 +190,6 @@ void frmKSetOrder::buildGrids()
     display(vasData2, 2);
     display(vasData2, 3);
     vasData2->setEditMenuEnabled(false);
-    for (ui::Grid* g : {vasData2, vasData3})
-        connect(g, &QTableWidget::currentCellChanged, this, [this, g](int row, int, int prevRow, int) {
-            if (row < 0 || row == prevRow)
-                return;
-            markRow(g, prevRow + 1, kWhite);
-            markRow(g, row + 1, g->hasFocus() ? kCyan : kPink);
-        });
     connect(vasData2, &ui::Grid::Change, this, &frmKSetOrder::vasData2_Change);
     // A leg left with a cursor key stays where that key goes; Enter (and a
     // click elsewhere) moves on to the next leg.
@@ -223,6 +216,15 @@ void frmKSetOrder::buildGrids()
     vasData3->SetColWidth(HoketuMarker, 0);
     vasData3->SetColHidden(HoketuMarker, true);
     connect(vasData3, &ui::Grid::Change, this, &frmKSetOrder::vasData3_Change);
+
+    // The row marker of the leg and reserve grids follows their cursor.
+    for (ui::Grid* g : {vasData2, vasData3})
+        connect(g, &QTableWidget::currentCellChanged, this, [this, g](int row, int, int prevRow, int) {
+            if (row < 0 || row == prevRow)
+                return;
+            markRow(g, prevRow + 1, kWhite);
+            markRow(g, row + 1, g->hasFocus() ? kCyan : kPink);
+        });
 
     for (ui::Grid* g : {vasData, vasData2, vasData3}) {
         connect(g, &ui::Grid::EditMode, this, [](int, int, int, bool) {});

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -76,8 +77,13 @@ frmKSetPT::frmKSetPT(QWidget* parent) : QWidget(parent)
         cmdPT[index] = b;
     };
     button(1, QStringLiteral("ﾃﾞｰﾀｺﾋﾟｰ (F1)"), 60, 2340, 1365, 510);
-    button(2, QStringLiteral("▲"), 2190, 2340, 495, 230);
-    button(3, QStringLiteral("▼"), 2190, 2600, 495, 230);
+    // Between the two buttons: the label over the two small move buttons.
+    auto* move = new QLabel(QStringLiteral("表示データ移動"), this);
+    move->setObjectName(QStringLiteral("lblMove"));
+    move->setAlignment(Qt::AlignCenter);
+    ui::placeTwips(move, 1470, 2340, 1905, 255);
+    button(2, QStringLiteral("▲"), 1920, 2640, 495, 230);
+    button(3, QStringLiteral("▼"), 2430, 2640, 495, 230);
     button(10, QStringLiteral("終了 (F5)"), 3420, 2340, 1365, 510);
 
     TrapErrors(QStringLiteral("Form_Load"), [this] { subReadPTLog(logPath()); });

@@ -69,9 +69,22 @@ QRadioButton* radio(QWidget* parent, const QString& name, const char* caption, i
     return r;
 }
 
+// A heat box taking the focus drops its trailing blanks and selects its text.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(o, [o] { subTextSelect(static_cast<QWidget*>(o)); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 QLineEdit* heatBox(QWidget* parent, const char* name, int l, int t)
 {
     auto* e = new QLineEdit(parent);
+    e->installEventFilter(new SelectOnFocus(e));
     e->setObjectName(QString::fromUtf8(name));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setMaxLength(2);
@@ -122,7 +135,7 @@ frmPrintKyogi::frmPrintKyogi(QWidget* parent) : QWidget(parent)
     ui::placeTwips(pages, 60, kPageTop, 11940, kPageHeight);
     pages->setFrameShape(QFrame::StyledPanel);
     for (int t = 0; t < TabCount; ++t) {
-        auto* b = new QPushButton(QString::fromUtf8(kTabCaptions[t]).trimmed(), this);
+        auto* b = new QPushButton(QString::fromUtf8(kTabCaptions[t]), this);
         b->setObjectName(QStringLiteral("Tab%1").arg(t));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::TabFocus);
@@ -521,7 +534,8 @@ bool frmPrintKyogi::funSetShuOption()
         return false;
     mdlReport::ReportRequest& r = mdlReport::gRpt();
     if (rs.Value(0).toInt() == -1) {
-        r.gintClassIndex = int16_t(std::max(0, cmbClass->currentIndex()));
+        // The class's number, not its place in the list.
+        r.gintClassIndex = int16_t(cmbClass->currentIndex() > 0 ? cmbClass->currentData().toInt() : 0);
         r.gstrClassName = cmbClass->currentText();
     } else {
         r.gintClassIndex = 0;

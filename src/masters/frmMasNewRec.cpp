@@ -151,7 +151,7 @@ ui::Grid* frmMasNewRec::makeGrid(const char* name, int cols)
     if (records) {
         g->SetCellType(ColDate, -1, ui::CellType::date());
         for (int c = ColHolder; c <= ColVenue; ++c)
-            g->SetCellType(c, -1, ui::CellType::edit(120));
+            g->SetCellType(c, -1, ui::CellType::edit(120, 60));   // 60 characters, full-width ones too
     }
     g->SetColWidth(cols, 0);
     g->SetColHidden(cols, true);

@@ -78,6 +78,7 @@ EntryTexts shown(const dao::Recordset& rs)
     e.kind = ks.isNull() ? QString() : ks.toString() + QLatin1Char(':') + trimRight(text(rs[QStringLiteral("種目")]));
     const QVariant ds = rs[QStringLiteral("iDisSort")];
     e.distance = ds.isNull() ? QString() : ds.toString() + QLatin1Char(':') + trimRight(text(rs[QStringLiteral("距離")]));
+    e.coded = !ks.isNull() && !ds.isNull();
     const int cls = Nz(rs[QStringLiteral("クラス番号")], 0).toInt();
     if (cls != 0)
         e.klass = QString::number(cls) + QLatin1Char(':') + trimRight(text(rs[QStringLiteral("クラス名称")]));

@@ -31,6 +31,9 @@ extern const QString kEntrySql;
 struct EntryTexts {
     QString kind, distance, klass, time;
     bool absent = false;
+    // Stroke and distance have code-table rows; an entry without one shows an
+    // empty cell that no comparison can take for the stored text.
+    bool coded = true;
 };
 // One stored entry as the grid shows it.
 EntryTexts shown(const dao::Recordset& rs);

@@ -228,7 +228,10 @@ void frmMasSensyu::Form_Load()
         }
         g.SetColHidden(ColCut, true);
         // Widths follow the table's columns, so a typed text always fits.
-        g.SetCellType(ColNo, -1, ui::CellType::edit(5));
+        // A pasted number is never cut into another number: the row check refuses it.
+        ui::CellType no = ui::CellType::edit(5);
+        no.pasteWhole = true;
+        g.SetCellType(ColNo, -1, no);
         g.SetCellType(ColName, -1, ui::CellType::edit(30));
         g.SetCellType(ColKana, -1, ui::CellType::edit(30));
         g.SetCellType(ColSex, -1, ui::CellType::combo({QStringLiteral("1:男子"), QStringLiteral("2:女子")}));
@@ -252,6 +255,9 @@ void frmMasSensyu::Form_Load()
         m_key1 = m_key2 = -1;
         m_sort.assign(ColCount + 1, 1);
         cmbSex->setCurrentIndex(0);
+        // To starts empty (its one list item is not chosen); the number mode keeps it so.
+        cmbEd->setCurrentIndex(-1);
+        cmbEd->setEditText(QString());
         cmbFind->setCurrentIndex(ModeNo);
         cmbFind_Click();
         Form_Activate();
@@ -703,12 +709,15 @@ void frmMasSensyu::derive(int row)
     const QString toroku = g.Text(ColToroku, row).trimmed();
     if (toroku.isEmpty() || toroku.size() != 5)
         return;
-    // The federation is the item carrying the number, wherever it stands.
+    // The federation is the item carrying the number, wherever it stands; a
+    // body that does not begin with a federation's number leaves none chosen.
     const int fed = ToInteger(toroku.left(2));
     const ui::CellType kamei = g.GetCellType(ColKamei, row);
+    int chosen = -1;
     for (int i = 0; i < kamei.items.size(); ++i)
         if (records::funMojiCov(QStringLiteral("ComboSplit"), kamei.items[i]).toInt() == fed && fed != 0)
-            g.SetComboIndex(ColKamei, row, i);
+            chosen = i;
+    g.SetComboIndex(ColKamei, row, chosen);
     const int sex = g.ComboIndex(ColSex, row);
     if (sex < 0)
         return;

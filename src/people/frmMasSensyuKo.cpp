@@ -13,6 +13,7 @@
 #include "people/peopleforms.h"
 #include "platform/print/surface.h"
 #include "platform/ui/fkeys.h"
+#include "platform/ui/bytes.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace {
 
@@ -68,7 +71,12 @@ frmMasSensyuKo::frmMasSensyuKo(QWidget* parent) : QWidget(parent)
     auto box = [](QWidget* parent, const char* name, int l, int t, int w, int maxLen, bool right = false) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::fromUtf8(name));
-        e->setMaxLength(maxLen);
+        // Widths are CP932 bytes while the operator types. The name boxes take
+        // what the input method commits and are cut by their width check on leaving.
+        if (QByteArray(name).startsWith("Im"))
+            e->setMaxLength(maxLen);
+        else
+            ui::limitBytes(e, maxLen);
         if (right)
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui::placeTwips(e, l, t, w, 345);
@@ -498,8 +506,10 @@ void frmMasSensyuKo::SSCommandB_Click()
         }
         if (Sensyu_Leave_check(mintSensyuNo) != 0)
             return;
-        // A number without a row stands after the last row: previous is the last.
-        const QVariant prev = isRegistered(mintSensyuNo)
+        // A number without a row stands after the last row: previous is the last;
+        // but a swimmer just deleted leaves the cursor where his row was.
+        const bool fromDeleted = std::exchange(m_justDeleted, false);
+        const QVariant prev = fromDeleted || isRegistered(mintSensyuNo)
                                   ? neighbour("SELECT MAX(選手番号) FROM 選手マスター WHERE 選手番号 < ?", dao::Params{mintSensyuNo})
                                   : neighbour("SELECT MAX(選手番号) FROM 選手マスター");
         if (prev.isNull()) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -163,8 +164,9 @@ private:
     bool storeSwimmer(const typSensyu& s, bool confirmStale);
     void takeLoaded();
     QString schoolText() const;   // the chosen school's name, "" for none
-    int schoolPos() const { return Combo2Pos(); }
-    int Combo2Pos() const;
+    // The grades the chosen school level takes (its mt1300 row), {0, 0} for
+    // no school or a level without grades.
+    std::pair<int, int> gradeBand() const;
     void writeEntries(int32_t no);
     void vasData2_Change(int col, int row);
     void vasData2_ButtonClicked(int col, int row, int down);
@@ -176,6 +178,7 @@ private:
     bool m_loaded = false;
     bool m_combo4Dropped = false;
     bool m_inLeave = false;
+    bool m_justDeleted = false;   // the number shown was deleted: previous is the row before it
     bool m_closing = false;
     bool m_placed = false;
     // What this window last saw stored for the shown number: another

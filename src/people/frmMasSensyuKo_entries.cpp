@@ -69,7 +69,7 @@ int16_t frmMasSensyuKo::Entry_check(int32_t no)
             const int r = visible[k];
             const EntryTexts e = shown(rs);
             const bool classShown = !g.ColHidden(ColClass);
-            if (g.Text(ColKind, r) != e.kind || g.Text(ColDistance, r) != e.distance ||
+            if (!e.coded || g.Text(ColKind, r) != e.kind || g.Text(ColDistance, r) != e.distance ||
                 (classShown && g.Text(ColClass, r) != e.klass) ||
                 vb::RTrim(g.Text(ColTime, r)) != vb::RTrim(e.time) ||
                 (g.Value(ColAbsent, r).toInt() != 0) != e.absent) {

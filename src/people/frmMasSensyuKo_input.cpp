@@ -10,8 +10,10 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
+#include "platform/text/vbfunc.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -37,6 +39,8 @@ void frmMasSensyuKo::setUpInput()
                                                       Combo4, Text17, Option1[0], Option1[1], Option3[1], Option3[2],
                                                       Option3[3], Option3[4]})
         o->installEventFilter(this);
+    // The list dropping down, by mouse or keyboard.
+    Combo4->view()->installEventFilter(this);
     // The swimmer's reading grows with each conversion; an affiliation's
     // reading is its last one.
     kana::ImeHook(ImText1, Text5);
@@ -123,6 +127,9 @@ bool frmMasSensyuKo::eventFilter(QObject* o, QEvent* e)
         else if (o == Text14)
             Text14_LostFocus();
         else if (o == Combo4) {
+            // The dropped list takes the focus for a moment: the combo has not been left.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+                return QWidget::eventFilter(o, e);
             if (Combo4->currentData().toInt() != 0)
                 Text14->setText(padded(Combo4->currentData().toInt(), 3));
             m_combo4Dropped = false;
@@ -136,7 +143,8 @@ bool frmMasSensyuKo::eventFilter(QObject* o, QEvent* e)
             Text7_Decode();
     } else if (e->type() == QEvent::KeyPress && o == Text6 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
         Text6->SetText(QString());
-    } else if (e->type() == QEvent::MouseButtonPress && o == Combo4) {
+    } else if ((e->type() == QEvent::MouseButtonPress && o == Combo4) ||
+               (e->type() == QEvent::Show && o == Combo4->view())) {
         m_combo4Dropped = true;
     }
     return QWidget::eventFilter(o, e);
@@ -225,35 +233,27 @@ void frmMasSensyuKo::Text15_LostFocus()
     Text15->setText(chosen > 0 ? QString::number(chosen) : QString());
 }
 
-int frmMasSensyuKo::Combo2Pos() const { return Combo2->currentIndex(); }
-
-namespace {
-
-// The grades a school at a list position takes (low, high); none: {0, 0}.
-std::pair<int, int> gradesAt(int pos)
+std::pair<int, int> frmMasSensyuKo::gradeBand() const
 {
-    switch (pos) {
-    case 2: return {1, 6};
-    case 3:
-    case 4: return {1, 3};
-    case 5: return {1, 8};
-    case 7: return {1, 5};
-    default: return {0, 0};
-    }
+    const QString school = schoolText();
+    if (school.isEmpty())
+        return {0, 0};
+    dao::Recordset g = gdbMeet.OpenRecordset(QStringLiteral("SELECT iSt, iEd FROM mt1300 WHERE RTrim(sGaku) = RTrim(?)"),
+                                             dao::dbOpenSnapshot, dao::Params{school});
+    if (g.IsEOF())
+        return {0, 0};
+    const int lo = Nz(g.Value(0), 0).toInt(), hi = Nz(g.Value(1), 0).toInt();
+    return lo >= 1 && hi >= lo ? std::pair<int, int>{lo, hi} : std::pair<int, int>{0, 0};
 }
-
-} // namespace
 
 void frmMasSensyuKo::Text16_GotFocus()
 {
-    const int p = Combo2Pos();
-    if (p <= 1) {
+    const auto [lo, hi] = gradeBand();
+    if (hi == 0) {
         Text16->setText(QStringLiteral(" "));
         return;
     }
-    const auto [lo, hi] = gradesAt(p);
-    if (hi > 0)
-        guidance(QStringLiteral("%1～%2を入力してください").arg(lo).arg(hi));
+    guidance(QStringLiteral("%1～%2を入力してください").arg(lo).arg(hi));
 }
 
 void frmMasSensyuKo::Text16_LostFocus()
@@ -264,12 +264,11 @@ void frmMasSensyuKo::Text16_LostFocus()
             Text16->setText(QStringLiteral(" "));
             return;
         }
-        const int p = Combo2Pos();
-        if (p <= 0) {
+        if (Combo2->currentIndex() <= 0) {
             ui::MsgBox(QStringLiteral("学校を選択するか学年を削除してください。"), ui::vbExclamation, kCaption);
             return;
         }
-        const auto [lo, hi] = gradesAt(p);
+        const auto [lo, hi] = gradeBand();
         Text16->setText(hi > 0 && n >= lo && n <= hi ? QString::number(n) : QStringLiteral(" "));
     });
 }
@@ -369,9 +368,14 @@ void frmMasSensyuKo::Text3_Enter()
 void frmMasSensyuKo::Text3_LostFocus(bool toButton)
 {
     TrapErrors(QStringLiteral("Text3_LostFocus"), [&] {
-        bool ok = false;
-        const qlonglong v = Text3->text().trimmed().toLongLong(&ok);
-        const int32_t n = ok && v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : 0;
+        // Read as the engine reads a number (full-width digits too); a value
+        // beyond 32 bits is out of range as well.
+        int32_t n = 0;
+        try {
+            n = ToLong(Text3->text());
+        } catch (const vb::Error&) {
+            n = kMaxNo + 1;
+        }
         if (n <= 0 || n > kMaxNo) {
             if (n == 0 && toButton)
                 return;

@@ -357,7 +357,9 @@ void frmMasSensyuKo::Command8_Click()
         Text3->setText(QString::number(no));
         takeLoaded();
         ui::MsgBox(QStringLiteral("データは削除されました。"), ui::vbExclamation, kCaption);
+        m_justDeleted = true;
         SSCommandB_Click();
+        m_justDeleted = false;
         ImText1->setFocus();
     });
 }

@@ -79,9 +79,19 @@ bool frmMasSensyu::GetSensyuCheck(int32_t row)
                 if (!t.isEmpty() && std::llround(vb::Val(t)) == 0)
                     g.SetText(c, row, QString());
             }
-            // A pasted number past the register's numbers is refused like a typed one.
-            if (c == ColNo && !t.isEmpty() && vb::Val(t) > kMaxNo)
+            // A pasted number outside the register's numbers is refused like a typed one.
+            if (c == ColNo && !t.isEmpty() && (vb::Val(t) > kMaxNo || vb::Val(t) < 1) && std::llround(vb::Val(t)) != 0)
                 return warn(g, c, row, title(c) + QStringLiteral("は、1～%1の範囲で入力してください。").arg(kMaxNo));
+            // A pasted search code too long for its column is cut as a typed one is,
+            // with the same message, and the operator sees it before it is stored.
+            if (c == ColSearch) {
+                QString code = g.Text(ColSearch, row);
+                if (funStrCheck(code, 20)) {
+                    g.SetText(ColSearch, row, code);
+                    g.SetActiveCell(ColSearch, row);
+                    return false;
+                }
+            }
             if (c == ColGrade) {
                 const QString gaku = records::funMojiCov(QStringLiteral("ComboSplit2"), g.Text(ColGaku, row)).toString();
                 dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM mt1300 WHERE sGaku = ?"),

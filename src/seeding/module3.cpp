@@ -225,7 +225,7 @@ void EntrantPool::read(const QString& where, const dao::Params& params)
         dao::Recordset rs = gdbMeet.OpenRecordset(
             (relay ? QStringLiteral("SELECT チーム番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM チームマスター")
                    : QStringLiteral("SELECT 選手番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM エントリー")) +
-                QStringLiteral(" WHERE 不参加 <> True AND 性別 IS NOT NULL") + where,
+                QStringLiteral(" WHERE Nz(不参加, 0) = 0 AND 性別 IS NOT NULL") + where,
             dao::dbOpenForwardOnly, params);
         for (; !rs.IsEOF(); rs.MoveNext())
             m_rows[poolKey(relay, vb::CInt(rs.Value(3)), Nz(rs.Value(4), QString()).toString(),

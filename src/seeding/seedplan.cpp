@@ -42,7 +42,12 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 int32_t entryTimeKey(const QString& time)
 {
-    QString t = time.trimmed();
+    QString t = time;
+    // A mark in the eighth character stands where the hundredths digit goes:
+    // "   58.1&" is 58.10, as every comparison of times reads it.
+    if (t.size() >= 8 && QStringView(u"+-#&").contains(t.at(7)))
+        t[7] = u'0';
+    t = t.trimmed();
     if (t.isEmpty() || t == QLatin1String("99:99.99"))
         return kNoTime;
     // A mark in front of the time does not change the time.

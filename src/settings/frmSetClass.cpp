@@ -80,7 +80,7 @@ frmSetClass::frmSetClass(QWidget* parent) : QWidget(parent)
     titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     titles->setMinimumHeight(2 * titles->fontMetrics().lineSpacing() + 6);
     vasData->SetCellType(ColNo, -1, ui::CellType::integer(1, 99999999));
-    vasData->SetCellType(ColName, -1, ui::CellType::edit(40));
+    vasData->SetCellType(ColName, -1, ui::CellType::edit(40, 20));   // the column holds 20 characters
     vasData->SetCellType(ColKana, -1, ui::CellType::edit(20));
     vasData->SetCellType(ColBirthFrom, -1, ui::CellType::date());
     vasData->SetCellType(ColBirthTo, -1, ui::CellType::date());

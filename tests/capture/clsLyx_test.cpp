@@ -103,18 +103,35 @@ TEST_F(LinkTest, FramesGoodSplitAndBad)
     EXPECT_EQ(frames[2].size(), 16);
     console.setNoise(QByteArray(), QByteArray());
 
-    // A frame of the wrong length is reported, not delivered.
+    // A read holding a frame without its ETX delivers nothing and is not
+    // kept: the next poll's frame comes through on its own.
+    console.setNoise(QByteArray(1, char(0x7F)), QByteArray());
+    console.queueFrame(LyxConsole::frame(' ', '1', '1', "   58.90", 'G'));
+    o = tick();
+    EXPECT_EQ(o.chk, 0);
+    EXPECT_TRUE(o.text.isEmpty());
+    EXPECT_EQ(frames.size(), 3u);
+    console.setNoise(QByteArray(), QByteArray());
+    const QByteArray lane2 = LyxConsole::frame(' ', '2', '2', "   59.10", 'G');
+    console.queueFrame(lane2);
+    o = tick();
+    EXPECT_EQ(o.chk, 0);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[3], QString::fromLatin1(lane2));
+
+    // A read without STX gives no frame; a short frame is cut as it came
+    // (the capture window's reader refuses it).
+    console.queueFrame(QByteArray("0123456789abcdef"));
+    o = tick();
+    EXPECT_EQ(o.chk, 0);
+    EXPECT_EQ(frames.size(), 4u);
     QByteArray shortFrame = goal;
     shortFrame.remove(5, 1);
     console.queueFrame(shortFrame + ' ');
-    QByteArray bad = shortFrame;
-    console.queueFrame(QByteArray("0123456789abcdef"));   // no STX at all
     o = tick();
-    EXPECT_EQ(o.chk, 2);
-    EXPECT_EQ(o.text, QStringLiteral(" FRAME ERROR "));
-    o = tick();
-    EXPECT_EQ(o.chk, 2);
-    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_EQ(o.chk, 0);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[4], QString::fromLatin1(shortFrame));
 }
 
 TEST_F(LinkTest, QueuedCommandsGoOutOnePerTick)

@@ -1,6 +1,10 @@
 // The capture window driven through its members, keys and grids.
 #include "capture/frmKSetOnline.h"
 #include "capture/frmSetOnline.h"
+#include "capture/clsLyx.h"
+#include "platform/serial/serialport.h"
+
+#include "lyxconsole.h"
 
 #include "core/app/appstate.h"
 #include "core/config/inifile.h"
@@ -172,7 +176,7 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
     EXPECT_EQ(w->vasOnline->Text(hcStatus, 2), m10("大会ﾀｲ"));
     EXPECT_EQ(w->vasOnline->Text(hcStatus, 4), m10("大会新"));
     EXPECT_EQ(w->vasOnline->Text(hcGoalBoard, 4).trimmed(), QStringLiteral("GR"));
-    EXPECT_EQ(w->vasOnline->Text(hcGoalBoard, 2).trimmed(), QStringLiteral("TR"));
+    EXPECT_EQ(w->vasOnline->Text(hcGoalBoard, 2).trimmed(), QStringLiteral("GT"));
     EXPECT_EQ(w->vasOnline->Text(hcStatus, 1), QStringLiteral("0:"));
     // Lane 7 did not start.
     w->vasOnline->SetComboIndex(hcStatus, 7, 1);
@@ -201,7 +205,7 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
     EXPECT_FALSE(w->GetUPD());
     EXPECT_EQ(stored(2, 4, "ゴール").toString(), QStringLiteral("   57.90"));
     EXPECT_EQ(stored(2, 4, "新記録印刷マーク").toString(), m10("大会新") + QString(20, u' '));
-    EXPECT_EQ(stored(2, 2, "新記録電光マーク").toString().trimmed(), QStringLiteral("TR"));
+    EXPECT_EQ(stored(2, 2, "新記録電光マーク").toString().trimmed(), QStringLiteral("GT"));
     EXPECT_EQ(stored(2, 7, "事由入力ステータス").toInt(), 1);
     EXPECT_EQ(stored(2, 7, "棄権電光マーク").toString(), QStringLiteral("DS   DNS"));
     EXPECT_EQ(stored(2, 6, "ゴール").toString(), QString());
@@ -401,6 +405,38 @@ TEST_F(CaptureWindow, ConsoleFramesFillTheGrids)
     EXPECT_TRUE(w->setLyxData(frame(' ', '1', '1', "   28.00", 'L')));
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(w->vasOnlineLap->Text(4, 1), QStringLiteral("   28.00"));
+}
+
+// The console on a pseudo-terminal, the link polling it and the window
+// taking what the link delivers: a goal frame damaged by a stray byte is lost
+// alone, the next lane's goal reaches the meet.
+TEST_F(CaptureWindow, AGoalBehindADamagedFrameReachesTheMeet)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    ui::MsgBoxScript boxes;
+    LyxConsole console;
+    ASSERT_TRUE(console.ok());
+    serial::TermiosPort port;
+    port.SetDevice(console.slavePath());
+    clsLyx lyx;
+    lyx.AttachComm(&port);
+    lyx.CheckTimeout(300);
+    lyx.ReceiveData = [this](const QString& f) { w->setLyxData(f); };
+    ASSERT_TRUE(lyx.Setting(QStringLiteral("9600,N,8,2")));
+    ASSERT_TRUE(lyx.PortOpen(false));
+    lyx.StartBufCheck();
+
+    console.setNoise(QByteArray(1, char(0x7F)), QByteArray());
+    console.queueFrame(LyxConsole::frame(' ', '1', '1', "   58.90", 'G'));
+    lyx.Tick();
+    console.setNoise(QByteArray(), QByteArray());
+    console.queueFrame(LyxConsole::frame(' ', '2', '2', "   59.10", 'G'));
+    lyx.Tick();
+
+    EXPECT_EQ(stored(2, 2, "ゴール").toString(), QStringLiteral("   59.10"));
+    EXPECT_EQ(w->vasOnline->Text(hcDist, 2), QStringLiteral("Fin."));
+    EXPECT_TRUE(stored(2, 1, "ゴール").toString().trimmed().isEmpty());
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(CaptureWindow, NoEventLoadsNothingAndStoresNothing)

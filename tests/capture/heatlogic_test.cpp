@@ -128,7 +128,7 @@ TEST(CaptureMarks, TimesAgainstRecords)
     };
     const std::vector<Case> cases = {
         {"equal time is a tie, in a form of its own", QStringLiteral("58.00"), 0, 5, 0, true,
-         m10("大会ﾀｲ") + m10("県新"), pad(QStringLiteral("TR"), 10) + pad(QStringLiteral("PR"), 10)},
+         m10("大会ﾀｲ") + m10("県新"), pad(QStringLiteral("GT"), 10) + pad(QStringLiteral("PR"), 10)},
         {"one hundredth slower than both marks nothing", QStringLiteral("   59.01"), 0, 5, 0, true, QString(), QString()},
         {"a school level of its own", QStringLiteral("   56.99"), 0, 2, 0, true, m10("大会新") + m10("県新") + m10("中学新"),
          pad(QStringLiteral("GR"), 10) + pad(QStringLiteral("PR"), 10) + pad(QStringLiteral("JR"), 10)},

@@ -22,7 +22,10 @@
 #include "reports/mdlreport.h"
 #include "support/keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -505,6 +509,50 @@ TEST_F(PrintDialog, TabsTurnIntoTheirReportsAndOptions)
     EXPECT_EQ(r.gintClassList.at(1), 2);
 }
 
+// Results by event filter on the chosen class's number, which need not be
+// its place in the list.
+TEST_F(PrintDialog, TheClassFilterCarriesTheClassNumber)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 9}, {"クラス名称", "マスターズ"}});
+    meet->insert(QStringLiteral("クラス"), {{"番号", 5}, {"クラス名称", "一般"}});
+    dlg->close();
+    settle();
+    dlg = dynamic_cast<frmPrintKyogi*>(forms::showForm(QString::fromUtf8(competition::kFrmPrintKyogi)));
+    ASSERT_NE(dlg, nullptr);
+    dlg->setActiveTab(frmPrintKyogi::TabEvent);
+    ASSERT_EQ(dlg->cmbClass->count(), 3);
+    const struct {
+        int entry;
+        int16_t number;
+        const char* name;
+    } cases[] = {{0, 0, "全クラス対象"}, {1, 5, "一般"}, {2, 9, "マスターズ"}};
+    for (const auto& c : cases) {
+        dlg->cmbClass->setCurrentIndex(c.entry);
+        ASSERT_TRUE(dlg->funSetRptOption());
+        EXPECT_EQ(mdlReport::gRpt().gintClassIndex, c.number) << c.entry;
+        EXPECT_EQ(mdlReport::gRpt().gstrClassName, QString::fromUtf8(c.name));
+    }
+}
+
+// Tab captions keep their leading blanks; a heat box taking the focus drops
+// its trailing blanks and selects what it holds.
+TEST_F(PrintDialog, TabCaptionsKeepTheirBlanksAndHeatBoxesSelectOnFocus)
+{
+    EXPECT_EQ(dlg->TabPrint->button(frmPrintKyogi::TabProgStart)->text(), "　ﾌﾟﾛｸﾞﾗﾑ形式 　　ｽﾀｰﾄﾘｽﾄ");
+    EXPECT_EQ(dlg->TabPrint->button(frmPrintKyogi::TabProgResult)->text(), "　ﾌﾟﾛｸﾞﾗﾑ形式    結果印刷");
+    EXPECT_EQ(dlg->TabPrint->button(frmPrintKyogi::TabDeck)->text(), " ﾃﾞｯｷｼｰﾃﾞｨﾝｸﾞ");
+    for (QLineEdit* box : {dlg->txtKumi, dlg->txtStartClass, dlg->txtEndClass, dlg->prog[0].txtKaishi}) {
+        box->setText(QStringLiteral("4 "));
+        box->deselect();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), "4") << box->objectName().toStdString();
+        EXPECT_EQ(box->selectedText(), "4") << box->objectName().toStdString();
+    }
+}
+
 TEST_F(PrintDialog, KeepsItsTabAndRefusesTheProgramFolderForFiles)
 {
     dlg->setActiveTab(frmPrintKyogi::TabNewRec);
@@ -552,6 +600,17 @@ TEST_F(Hub, TimingLogListsGoalAndLapRecordsInFileOrder)
     EXPECT_EQ(line(0), QStringList({"10:11:12", "1", "4", " 1:02.34", "G"}));
     EXPECT_EQ(line(1), QStringList({"10:11:14", "2", "3", "   30.99", "L"}));
     EXPECT_EQ(line(2), QStringList({"10:11:15", "1", "6", "   29.9", ""}));
+}
+
+TEST_F(Hub, TimingLogNamesItsMoveButtons)
+{
+    frmKSetPT w;
+    const QLabel* label = w.findChild<QLabel*>(QStringLiteral("lblMove"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "表示データ移動");
+    // The two move buttons stand under it.
+    for (int i : {2, 3})
+        EXPECT_GE(w.cmdPT[i]->y(), label->geometry().bottom()) << i;
 }
 
 } // namespace

@@ -236,6 +236,44 @@ TEST_F(LineUp, ValidationRefusesTheFirstFaultAndPutsTheCursorOnIt)
     EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral(" 1:02.30"));
 }
 
+namespace {
+QStringList gWarnings;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        gWarnings << text;
+}
+} // namespace
+
+// The reserve grid's row marker follows its cursor as the lane grid's does,
+// and opening the window wires every grid without a complaint from Qt.
+TEST_F(LineUp, TheReserveGridsMarkerFollowsTheCursor)
+{
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = '決勝' WHERE UID = ?"), {kUid});
+    meet->addHeatRow(kUid, 1, 50, 12);
+    meet->addHeatRow(kUid, 1, 51, 13);
+    gWarnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    frmKSetOrder* w = open(kUid);
+    qInstallMessageHandler(before);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(gWarnings.filter(QStringLiteral("nullptr")).isEmpty()) << gWarnings.join('|').toStdString();
+    ui::Grid* g = w->vasData3;
+    ASSERT_GE(g->MaxRows(), 2);
+    const QColor white(255, 255, 255), cyan(128, 255, 255), pink(255, 128, 255);
+    auto marked = [g, cyan, pink](int row) {
+        const QColor c = g->BackColor(frmKSetOrder::ColNo, row);
+        return c == cyan || c == pink;
+    };
+    g->SetActiveCell(1, 1);
+    g->SetActiveCell(1, 2);
+    EXPECT_TRUE(marked(2));
+    EXPECT_EQ(g->BackColor(frmKSetOrder::ColNo, 1), white);
+    g->SetActiveCell(1, 1);
+    EXPECT_TRUE(marked(1));
+    EXPECT_EQ(g->BackColor(frmKSetOrder::ColNo, 2), white);
+}
+
 TEST_F(LineUp, ReservesAreRefusedWhenEmptyInALaneOrTwice)
 {
     meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = '決勝' WHERE UID = ?"), {kUid});

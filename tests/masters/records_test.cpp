@@ -215,6 +215,26 @@ TEST_F(Records, LoadsTheSliceInStrokeAndDistanceOrderAndStoresTypedRows)
     EXPECT_EQ(g.MaxRows(), 2);
 }
 
+// The holder and the venue take 60 characters, full-width or not, and the
+// records table stores every one of them.
+TEST_F(Records, HolderAndVenueTakeSixtyCharactersOfEitherWidth)
+{
+    frmMasNewRec w;
+    ui::Grid& g = *w.vasNew;
+    pickIn(g, 1, 1, QStringLiteral("1:自由形"));
+    pickIn(g, 2, 1, QStringLiteral("3:100m"));
+    typeInto(g, 3, 1, QStringLiteral("58.00"));
+    typeInto(g, 5, 1, QString(60, QChar(u'山')));
+    typeInto(g, 7, 1, QString(70, QChar(u'a')));
+    EXPECT_EQ(g.Text(5, 1), QString(60, QChar(u'山')));
+    EXPECT_EQ(g.Text(7, 1), QString(60, QChar(u'a')));
+    ui::MsgBoxScript boxes;
+    w.CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{"入力内容を保存しました"});
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 記録保持者 FROM 新記録")).toString(), QString(60, QChar(u'山')));
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 会場 FROM 新記録")).toString(), QString(60, QChar(u'a')));
+}
+
 TEST_F(Records, AChangedStrokeMovesTheRecordAndADeletedRowGivesItsPairToAVisibleOne)
 {
     rec(0, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("   48.00"));
@@ -296,7 +316,7 @@ TEST_F(Records, OneTransactionPerSliceAndAskedBeforeOverwritingAnotherTerminal)
     frmMasNewRec w;
     ui::Grid& g = *w.vasNew;
     typeInto(g, 3, 1, QStringLiteral("47.00"));
-    g.SetText(5, 2, QString(60, QChar(u'長')));   // longer than the field holds
+    g.SetText(5, 2, QString(61, QChar(u'長')));   // longer than the field holds
     w.LetUPD(true);
     {
         ui::MsgBoxScript boxes;

@@ -4,19 +4,23 @@
 #include "../support/meetfixture.h"
 #include "../support/stubmain.h"
 #include "support/events.h"
+#include "support/keys.h"
 #include "support/layoutcheck.h"
 
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "people/frmMasSensyuKo.h"
 #include "people/peopleforms.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -380,6 +384,160 @@ TEST_F(Register, RegistrationNumberBoxMovesOrRefuses)
     w->Text3->setText(QStringLiteral("5"));
     w->Text3_Enter();
     EXPECT_EQ(w->ImText1->text(), "五番");
+}
+
+// The grade goes by the school level's own row of mt1300, wherever it
+// stands in the list: 小学 1-6, 中学 and 高校 1-3; a level without grades
+// (一般) keeps none.
+TEST_F(Register, GradesFollowTheSchoolLevelAndAPrimarySwimmerIsRegistered)
+{
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* school;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"1:小学", "6", "6"}, {"1:小学", "1", "1"}, {"2:中学", "3", "3"}, {"2:中学", "4", " "},
+                 {"3:高校", "5", " "}, {"6:高専", "5", "5"}, {"5:一般", "2", " "}};
+    for (const auto& c : cases) {
+        w->Combo2->setCurrentIndex(w->Combo2->findText(QString::fromUtf8(c.school)));
+        ASSERT_GT(w->Combo2->currentIndex(), 0) << c.school;
+        w->Text16->setText(QString::fromUtf8(c.typed));
+        w->Text16_GotFocus();
+        w->Text16_LostFocus();
+        EXPECT_EQ(w->Text16->text(), QString::fromUtf8(c.kept)) << c.school << " " << c.typed;
+    }
+    ui::MsgBoxScript boxes;
+    w->ImText1->setText(QStringLiteral("小学生"));
+    w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("1:小学")));
+    w->Text16->setText(QStringLiteral("4"));
+    w->Text16_GotFocus();
+    w->Text16_LostFocus();
+    w->Command5_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力内容を保存しました"}));
+    EXPECT_EQ(stored("学校", 1).toString(), "小学");
+    EXPECT_EQ(stored("学年", 1).toInt(), 4);
+}
+
+// Box widths are CP932 bytes while the operator types: full-width text
+// takes half as many characters.
+TEST_F(Register, TextBoxesTakeTheirWidthInBytes)
+{
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        QLineEdit* box;
+        int bytes;
+    } boxes[] = {{w->Text5, 30}, {w->AffKana[0], 16}, {w->AffKana[1], 16}, {w->AffKana[2], 16},
+                 {w->Text4, 5},  {w->Text10, 7},      {w->Text7, 12},      {w->Text17, 20}};
+    for (const auto& b : boxes) {
+        b.box->clear();
+        for (int i = 0; i < b.bytes; ++i)
+            sendKey(b.box, Qt::Key_A, QStringLiteral("ア"));
+        EXPECT_EQ(cp932::byteLength(b.box->text()), b.bytes / 2 * 2) << b.box->objectName().toStdString();
+        b.box->clear();
+        for (int i = 0; i < b.bytes + 3; ++i)
+            sendKey(b.box, Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(b.box->text().size(), b.bytes) << b.box->objectName().toStdString();
+    }
+}
+
+// The 地域団体 list dropped down (by mouse or keyboard) hands its choice to
+// the number box even though the list takes the focus while it is open, so
+// F5 with the focus on the list stores the choice.
+TEST_F(Register, AChoiceFromTheDroppedOrganisationListIsStored)
+{
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 7}, {"団体名", "港区水連"}});
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 9}, {"団体名", "品川水連"}});
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    for (bool byMouse : {true, false}) {
+        const int no = byMouse ? 1 : 2;
+        ASSERT_EQ(w->currentNo(), no);
+        fill(w, "名前");
+        const int choice = w->Combo4->findData(byMouse ? 7 : 9);
+        ASSERT_GT(choice, 0);
+        if (byMouse) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->Combo4->mapToGlobal(QPointF(5, 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->Combo4, &press);
+        } else {
+            w->Combo4->showPopup();
+        }
+        QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(w->Combo4, &toList);
+        w->Combo4->setCurrentIndex(choice);
+        Q_EMIT w->Combo4->activated(choice);
+        w->Combo4->hidePopup();
+        EXPECT_EQ(w->Text14->text(), byMouse ? "  7" : "  9");
+        ui::MsgBoxScript boxes;
+        w->Command5_Click();
+        EXPECT_EQ(stored("団体番号", no).toInt(), byMouse ? 7 : 9) << byMouse;
+    }
+}
+
+TEST_F(Register, DeletingMovesToThePreviousSwimmer)
+{
+    swimmer(3, "三番");
+    swimmer(8, "八番");
+    swimmer(120, "百二十番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Text3->setText(QStringLiteral("8"));
+    w->Text3_Enter();
+    ASSERT_EQ(w->currentNo(), 8);
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbYes);
+    w->Command8_Click();
+    EXPECT_TRUE(stored("氏名", 8).isNull());
+    EXPECT_EQ(w->currentNo(), 3);
+    EXPECT_EQ(w->ImText1->text(), "三番");
+    // Deleting the first swimmer leaves nothing before him.
+    boxes.answer(ui::vbYes);
+    w->Command8_Click();
+    EXPECT_EQ(boxes.prompts().back(), "先頭のレコードです。");
+}
+
+// A stored entry whose stroke or distance has no code-table row shows an
+// empty cell, and the window always counts it as changed.
+TEST_F(Register, AnEntryWithAnUnknownStrokeOrDistanceIsAChange)
+{
+    swimmer(4, "四番");
+    meet->addEntry(4, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:05.00"));
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Entry_check(4), 0);
+    for (const char* sql : {"UPDATE エントリー SET 種目 = '水中歩行'", "UPDATE エントリー SET 種目 = '自由形', 距離 = '75m'"}) {
+        meet->exec(QString::fromUtf8(sql));
+        w->GetListUp2(4);
+        EXPECT_TRUE(w->vasData2->Text(frmMasSensyuKo::ColKind, 1).isEmpty() ||
+                    w->vasData2->Text(frmMasSensyuKo::ColDistance, 1).isEmpty())
+            << sql;
+        EXPECT_EQ(w->Entry_check(4), 1) << sql;
+    }
+}
+
+// The number box reads its text as the engine reads a number: full-width
+// digits are a number.
+TEST_F(Register, FullWidthDigitsInTheNumberBoxAreANumber)
+{
+    swimmer(12, "十二番");
+    swimmer(5, "五番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    w->Text3->setText(QStringLiteral("５"));
+    w->Text3_LostFocus();
+    EXPECT_EQ(w->currentNo(), 5);
+    w->Text3->setText(QStringLiteral("１２"));   // the box takes 5 bytes: two full-width digits
+    w->Text3_LostFocus();
+    EXPECT_EQ(w->currentNo(), 12);
+    EXPECT_EQ(w->ImText1->text(), "十二番");
+    w->Text3->setText(QStringLiteral("５"));
+    w->Text3_Enter();
+    EXPECT_EQ(w->currentNo(), 5);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Register, ShowsEveryControlWhole)

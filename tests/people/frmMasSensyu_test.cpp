@@ -88,6 +88,21 @@ protected:
 
 };
 
+// At opening From shows 全て and To is empty, so the first search lists
+// every swimmer and the printed header names no upper bound.
+TEST_F(SwimmerList, OpensWithFromAllAndAnEmptyTo)
+{
+    swimmer(3, "三番", "ｻﾝﾊﾞﾝ");
+    swimmer(9, "九番", "ｷｭｳﾊﾞﾝ");
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbSt->currentText(), "全て");
+    EXPECT_EQ(w->cmbEd->currentText(), "");
+    EXPECT_TRUE(w->cmbEd->isEnabled());
+    w->cmdFind_Click();
+    EXPECT_EQ(numbers(w), QStringList({"3", "9"}));
+}
+
 TEST_F(SwimmerList, SearchModesFindTheirSwimmers)
 {
     swimmer(100, "山田太郎", "ﾔﾏﾀﾞﾀﾛｳ", 1, 4, "", "青葉");
@@ -186,6 +201,13 @@ TEST_F(SwimmerList, TypedRowsAreCheckedNumberedAndStoredWithTheirKeys)
     typeKeys(g, S::ColToroku, 2, QStringLiteral("27001"));
     EXPECT_EQ(g.Text(S::ColKamei, 2), "27:大阪");
     EXPECT_EQ(g.Text(S::ColNichi, 2), "270011105060");
+    // A body that does not begin with a federation's number chooses none.
+    for (const char* body : {"AB001", "99001"}) {
+        typeKeys(g, S::ColToroku, 2, QString::fromLatin1(body));
+        EXPECT_EQ(g.Text(S::ColKamei, 2), "") << body;
+    }
+    typeKeys(g, S::ColToroku, 2, QStringLiteral("27001"));
+    EXPECT_EQ(g.Text(S::ColKamei, 2), "27:大阪");
     typeKeys(g, S::ColNichi, 3, QStringLiteral("130029903155"));
     EXPECT_EQ(g.Text(S::ColKamei, 3), "13:東京");
     EXPECT_EQ(g.Text(S::ColToroku, 3), "13002");
@@ -310,6 +332,60 @@ TEST_F(SwimmerList, PastedRowsAreMarkedAndStored)
     EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 50);
     search(w, S::ModeKana, QStringLiteral("ｾﾝ"));
     EXPECT_EQ(w->lastDataRow(), 50);
+}
+
+// A pasted number is never cut into another one: outside 1-29999 it is
+// refused, inside it is stored as pasted. A pasted search code too long for
+// its column is cut with the width message before anything is stored.
+TEST_F(SwimmerList, PastedNumbersAndSearchCodesAreCheckedNotCut)
+{
+    const struct {
+        const char* pasted;
+        int stored;   // 0: refused
+    } cases[] = {{"-1", 0}, {"-29999", 0}, {"30000", 0}, {"123456", 0}, {"+29997", 29997}, {"29999", 29999}};
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        meet->exec(QStringLiteral("DELETE FROM 選手マスター"));
+        ui::MsgBoxScript boxes;
+        w->LetUPD(false);
+        search(w, S::ModeNo, QStringLiteral("全て"));
+        ui::Grid& g = *w->vasData;
+        QApplication::clipboard()->setText(QStringLiteral("%1\t選手\tｾﾝｼｭ\t1:男子\r\n").arg(QString::fromLatin1(c.pasted)));
+        g.SetMaxRows(2);
+        g.SetActiveCell(S::ColNo, 1);
+        g.ClipboardPaste();
+        g.SetText(S::ColGaku, 1, QStringLiteral("5:一般"));
+        EXPECT_EQ(g.Text(S::ColNo, 1), QString::fromLatin1(c.pasted)) << c.pasted;
+        EXPECT_EQ(w->SaveData(), c.stored != 0) << c.pasted;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), c.stored != 0 ? 1 : 0) << c.pasted;
+        if (c.stored != 0) {
+            EXPECT_EQ(stored("氏名", c.stored).toString(), "選手") << c.pasted;
+        } else {
+            ASSERT_FALSE(boxes.prompts().isEmpty()) << c.pasted;
+            EXPECT_EQ(boxes.prompts().back(), "№は、1～29999の範囲で入力してください。") << c.pasted;
+        }
+    }
+
+    meet->exec(QStringLiteral("DELETE FROM 選手マスター"));
+    ui::MsgBoxScript boxes;
+    w->LetUPD(false);
+    search(w, S::ModeNo, QStringLiteral("全て"));
+    ui::Grid& g = *w->vasData;
+    g.SetMaxRows(2);
+    QApplication::clipboard()->setText(QStringLiteral("\t選手\tｾﾝｼｭ\t1:男子\r\n"));
+    g.SetActiveCell(S::ColNo, 1);
+    g.ClipboardPaste();
+    g.SetText(S::ColGaku, 1, QStringLiteral("5:一般"));
+    QApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+    g.SetActiveCell(S::ColSearch, 1);
+    g.ClipboardPaste();
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力範囲外です。"}));
+    EXPECT_EQ(g.Text(S::ColSearch, 1), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 0);
+    EXPECT_TRUE(w->SaveData()) << boxes.prompts().join("|").toStdString();
+    EXPECT_EQ(stored("検索コード", 1).toString(), "ABCDEFGHIJKLMNOPQRST");
 }
 
 TEST_F(SwimmerList, AnotherTerminalsLockOrStoreIsNeverOverwrittenSilently)

@@ -87,6 +87,23 @@ TEST_F(SeedingDb, PreliminaryWritesEveryLaneOfEveryHeatAndTheHeatCount)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 7 AND 選手番号 = 152")).toInt(), 0);
 }
 
+// One reading of 不参加 everywhere: any value but 0 is withdrawn, Null takes
+// part (the entry list shows it so).
+TEST_F(SeedingDb, WithdrawnIsAnyNonZeroAndNullTakesPart)
+{
+    meet->addEvent(7, 3, 1, kFree, k100, QStringLiteral("タイム決勝"));
+    const struct {
+        int32_t number;
+        QVariant flag;
+    } rowsIn[] = {{101, 0}, {102, QVariant()}, {103, 1}, {104, -1}, {105, 2}};
+    for (const auto& r : rowsIn)
+        meet->insert(QStringLiteral("エントリー"), {{"選手番号", r.number}, {"性別", 1}, {"種目", kFree}, {"距離", k100},
+                                                   {"クラス番号", 0}, {"エントリータイム", "   58.00"}, {"不参加", r.flag}});
+    ui::MsgBoxScript script;
+    EXPECT_EQ(funYosenHan(7), hanSeeded);
+    EXPECT_EQ(heat(7, 1), QStringLiteral("-,-,-,101,102,-,-,-"));
+}
+
 TEST_F(SeedingDb, ReseedingAsksFirstAndNoLeavesEveryRowWhileYesReplacesResultsAndReserves)
 {
     meet->addEvent(7, 3, 1, kFree, k100, QStringLiteral("予選"), 0, 1);

@@ -172,6 +172,19 @@ TEST(SeedPlan, EntrantsAreOrderedByHundredthsWithNoTimeLast)
     EXPECT_EQ(byNumber.back().number, 10);
 }
 
+TEST(SeedPlan, EntryTimesWithAMarkInTheEighthCharacterReadAsHundredths)
+{
+    const struct {
+        const char* text;
+        int32_t key;
+    } cases[] = {
+        {"   58.1-", 5810}, {"   58.1&", 5810}, {"   58.1+", 5810}, {"   58.1#", 5810},
+        {" 1:02.3&", 6230}, {"   58.1 ", 5810}, {"58.12", 5812},    {"99:99.99", kNoTime},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entryTimeKey(QString::fromLatin1(c.text)), c.key) << c.text;
+}
+
 // ---------------------------------------------------------------- finals
 
 namespace {

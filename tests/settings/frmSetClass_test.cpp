@@ -98,6 +98,17 @@ TEST_F(ClassEditor, TypingInTheLastRowAddsARowAndCellChecksRefuseBadInput)
     EXPECT_EQ(g.MaxRows(), 4);   // a row below the last typed row only
 }
 
+// A class name takes 20 characters, full-width or not: what the column holds.
+TEST_F(ClassEditor, ANameTakesTwentyCharactersOfEitherWidth)
+{
+    frmSetClass f;
+    Grid& g = *f.vasData;
+    typeInto(g, 2, 3, QString(25, QChar(u'a')));
+    EXPECT_EQ(g.Text(2, 3), QString(20, QChar(u'a')));
+    typeInto(g, 2, 3, QString(25, QChar(u'級')));
+    EXPECT_EQ(g.Text(2, 3), QString(20, QChar(u'級')));
+}
+
 TEST_F(ClassEditor, EscapeReloadsTheRowButKeepsTheFlagWhileOtherRowsHoldEdits)
 {
     frmSetClass f;

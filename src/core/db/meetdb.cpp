@@ -120,7 +120,10 @@ bool funMDBOpen(const QString& path, bool exclusive)
         gdbMeet = db;
     } catch (const dao::DaoError& e) {
         subMDBClose();
-        ShowErrBox(QStringLiteral("funMDBOpen"), e.number, e.description, e.source);
+        // The checks after the open are part of opening: a lock met there
+        // is told as the open's own refusal.
+        const dao::DaoError shown = dao::OpenRefusal(e, info.fileName());
+        ShowErrBox(QStringLiteral("funMDBOpen"), shown.number, shown.description, shown.source);
         return false;
     }
     for (auto& [id, hook] : hooks())

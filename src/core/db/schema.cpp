@@ -225,7 +225,8 @@ Table records()
     Table t;
     t.name = QStringLiteral("新記録");
     t.columns = {I("記録区分番号"), I("記録名称番号"), I("性別"), T("種目", 20), T("距離", 10),
-                 Time("記録"), Date("日付"), T("記録保持者", 50), T("所属", 50), T("会場", 50)};
+                 // The records editor takes 60 characters for each of the last three.
+                 Time("記録"), Date("日付"), T("記録保持者", 60), T("所属", 60), T("会場", 60)};
     t.indexes = {Plain("記録区分番号", {"記録区分番号", "記録名称番号", "性別", "種目", "距離"})};
     return t;
 }

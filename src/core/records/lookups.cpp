@@ -92,9 +92,13 @@ bool funClassList(ListControl list)
                                               dao::dbOpenDynaset);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString name = vb::Trim(vb::CStr(rs.Value(QStringLiteral("クラス名称"))));
-        if (list.ListCount() == 0)
+        if (list.ListCount() == 0) {
             list.AddItem(QStringLiteral("全クラス対象"));
+            list.SetItemData(list.NewIndex(), 0);
+        }
+        // Each entry carries its class's number: numbers need not run 1..n.
         list.AddItem(name);
+        list.SetItemData(list.NewIndex(), vb::CLng(rs.Value(QStringLiteral("番号"))));
     }
     rs.Close();
     return list.ListCount() >= 1;

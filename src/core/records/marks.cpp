@@ -89,7 +89,7 @@ QString funRecordBoardMark(MarkWriter writer, const QString& kana, RecordHit hit
     if (writer == MarkWriter::Capture) {
         QString reading = kana.trimmed();
         if (hit == RecordHit::Tie)
-            reading = reading.isEmpty() ? QStringLiteral("T") : u'T' + reading.mid(1);
+            reading = reading.isEmpty() ? QStringLiteral("T") : reading.chopped(1) + u'T';
         return funLeftB(reading, 10);
     }
     if (hit == RecordHit::Tie) return kana.left(1) + u'T';

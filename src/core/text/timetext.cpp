@@ -257,6 +257,10 @@ int16_t funTimeNorm(const QString& text, QString& normalised)
         m = parts[parts.size() - 2];
     if (parts.size() == 3)
         h = parts[0];
+    // A race time "mm:ss.ff" holds up to 99 minutes, as a typed time does:
+    // minutes past the hour carry into the hours.
+    if (parts.size() == 2 && m <= 99)
+        h = m / 60, m %= 60;
     if (h > 99 || m > 59 || s > 59)
         return -1;
     normalised = two(h) + u':' + two(m) + u':' + two(s) + u'.' + two(fraction);

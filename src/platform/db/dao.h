@@ -69,6 +69,11 @@ QString ErrorText(int number);
 // The same with the object named in the message ('|' in the engine's text).
 QString ErrorText(int number, const QString& object);
 
+// A lock another terminal holds past the busy timeout while a file is being
+// opened or checked at opening: the file is in use (3045, naming the file),
+// whichever statement met it. Other errors come back unchanged.
+DaoError OpenRefusal(const DaoError& cause, const QString& fileName);
+
 // Error numbers the program sorts.
 enum ErrorNumber : int {
     errInvalidArgument = 3001,

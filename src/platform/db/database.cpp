@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 
 #include <QSet>
@@ -98,9 +99,17 @@ void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
         if (fd < 0 && !exclusive)
             fd = ::open(lp.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
+            const bool folderReadOnly =
+                (openErrno == EROFS || openErrno == EACCES || openErrno == EPERM) && !QFileInfo::exists(m_lockPath);
             // A read-only folder without a guard: nobody can hold the file alone there.
-            if (readOnly && (openErrno == EROFS || openErrno == EACCES) && !QFileInfo::exists(m_lockPath))
+            if (readOnly && folderReadOnly)
                 return;
+            // Nobody uses the file: the folder it lies in cannot be written.
+            if (folderReadOnly)
+                throw DaoError(errCannotOpenFile,
+                               QStringLiteral("フォルダ '%1' に書き込めないので、ファイル '%2' を開けません。")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath()), name),
+                               kWs, QString::fromLocal8Bit(strerror(openErrno)));
             // Without the guard nothing tells this open from another terminal's: refused.
             throw inUse();
         }
@@ -557,21 +566,36 @@ void Database::Close()
         m_core->close();
 }
 
+DaoError OpenRefusal(const DaoError& cause, const QString& fileName)
+{
+    // Another terminal writing longer than the busy timeout: the file is in use.
+    if (cause.number == errTableLockInUse || cause.number == errLockedByUser || cause.number == errTableLockRefused)
+        return DaoError(errFileInUse, ErrorText(errFileInUse, fileName), kWs, cause.detail);
+    return cause;
+}
+
 QString Database::QuickCheck()
 {
     DbCore& c = core();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc != SQLITE_OK)
-        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
-    QString answer;
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW)
-        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW)
-        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
-    return answer == u"ok" ? QString() : answer;
+    const QString name = QFileInfo(c.path).fileName();
+    // The check belongs to opening the file: a lock that outlasts the wait
+    // refuses the open, it updates nothing.
+    try {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqlite(rc, c.db, Op::Read, kDb, name);
+        QString answer;
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW)
+            throwSqlite(rc, c.db, Op::Read, kDb, name);
+        return answer == u"ok" ? QString() : answer;
+    } catch (const DaoError& e) {
+        throw OpenRefusal(e, name);
+    }
 }
 
 void Database::SetBusyTimeout(int ms)
@@ -1078,10 +1102,7 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
         // The operator is told which file is no database.
         if (e.number == errSyntax || e.number == errDiskOrNetwork || e.number == errNotADatabase)
             throw DaoError(errNotADatabase, ErrorText(errNotADatabase, path), kWs, e.detail);
-        // Another terminal writing longer than the busy timeout: the file is in use.
-        if (e.number == errTableLockInUse || e.number == errLockedByUser || e.number == errTableLockRefused)
-            throw DaoError(errFileInUse, ErrorText(errFileInUse, fi.fileName()), kWs, e.detail);
-        throw;
+        throw OpenRefusal(e, fi.fileName());
     }
     m_databases.erase(std::remove_if(m_databases.begin(), m_databases.end(),
                                      [](const std::weak_ptr<DbCore>& w) { return w.expired(); }),

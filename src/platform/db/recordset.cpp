@@ -759,7 +759,11 @@ QStringList Recordset::FieldNames() const
         out << c.name;
     return out;
 }
-bool Recordset::HasField(const QString& name) const { return rs().colIndex.contains(FoldName(name)); }
+bool Recordset::HasField(const QString& name) const
+{
+    const RsCore& r = rs();
+    return r.colIndex.contains(FoldName(name)) || r.qualifiedCol(name) >= 0;
+}
 
 static QVariant valueAt(RsCore& r, int i)
 {

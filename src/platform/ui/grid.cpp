@@ -125,38 +125,6 @@ int compareKeys(const QString& a, const QString& b)
     return QString::compare(ta, tb);
 }
 
-// The editor keeps the operator's text within the cell's byte maximum: of what
-// was typed, pasted or committed by the input method, only what still fits is
-// taken; the text around it stays.
-class ByteLimitValidator : public QValidator {
-public:
-    ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_max(maxBytes) {}
-    State validate(QString& input, int& pos) const override
-    {
-        if (byteLen(input) <= m_max) {
-            m_last = input;
-            return Acceptable;
-        }
-        const qsizetype limit = std::min(input.size(), m_last.size());
-        qsizetype pre = 0;
-        while (pre < limit && input.at(pre) == m_last.at(pre)) ++pre;
-        qsizetype suf = 0;
-        while (suf < limit - pre && input.at(input.size() - 1 - suf) == m_last.at(m_last.size() - 1 - suf)) ++suf;
-        const QString head = input.left(pre), tail = input.right(suf);
-        const int room = m_max - byteLen(head) - byteLen(tail);
-        if (room < 0) return Invalid;
-        const QString fit = cutBytes(input.mid(pre, input.size() - pre - suf), room);
-        input = head + fit + tail;
-        pos = int(pre + fit.size());
-        m_last = input;
-        return Acceptable;
-    }
-
-private:
-    int m_max;
-    mutable QString m_last;
-};
-
 std::vector<Grid*>& liveGrids()
 {
     static std::vector<Grid*> grids;
@@ -280,8 +248,8 @@ public:
         default: {
             auto* le = new QLineEdit(parent);
             le->setFrame(false);
-            if (t.kind == CellKind::Edit && t.maxBytes > 0)
-                le->setValidator(new ByteLimitValidator(t.maxBytes, le));
+            if (t.kind == CellKind::Edit && (t.maxBytes > 0 || t.maxChars > 0))
+                le->setValidator(new ByteLimitValidator(t.maxBytes, le, t.maxChars));
             else if (t.kind == CellKind::Integer)
                 le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-－]?[0-9０-９]{0,10}")), le));
             else if (t.kind == CellKind::Float)
@@ -1186,7 +1154,7 @@ bool Grid::acceptInput(int col, int row, const QString& in, QString* out) const
     const CellType& t = typeAt(col, row);
     switch (t.kind) {
     case CellKind::Edit:
-        *out = t.maxBytes > 0 ? cutBytes(in, t.maxBytes) : in;
+        *out = t.pasteWhole ? in : cutToFit(in, t.maxBytes, t.maxChars);
         return true;
     case CellKind::Integer: {
         const QString s = halfWidthNumber(in);

@@ -39,6 +39,10 @@ enum class CellKind {
 struct CellType {
     CellKind kind = CellKind::Edit;
     int maxBytes = 0;            // Edit: byte maximum, 0 for none
+    int maxChars = 0;            // Edit: character maximum as well, 0 for none (a column of n characters
+                                 // whose cell takes n full-width characters: 2n bytes, n characters)
+    bool pasteWhole = false;     // Edit: a pasted text over the maximum is kept whole (for the
+                                 // window's check to refuse), never cut to a different value
     double min = 0, max = 0;     // Integer, Float: range (both 0: no range)
     int decimals = 0;            // Float
     bool typing = false;         // ComboList: the operator may also type a text of his own
@@ -49,7 +53,7 @@ struct CellType {
     QString buttonText;          // Button caption
     Qt::Alignment align = {};    // 0: the kind's own (numbers right, check boxes centred, text left)
 
-    static CellType edit(int maxBytes = 0) { CellType t; t.maxBytes = maxBytes; return t; }
+    static CellType edit(int maxBytes = 0, int maxChars = 0) { CellType t; t.maxBytes = maxBytes; t.maxChars = maxChars; return t; }
     static CellType integer(double min, double max) { CellType t; t.kind = CellKind::Integer; t.min = min; t.max = max; return t; }
     static CellType number(double min, double max, int decimals) { CellType t; t.kind = CellKind::Float; t.min = min; t.max = max; t.decimals = decimals; return t; }
     static CellType time() { CellType t; t.kind = CellKind::Time; return t; }

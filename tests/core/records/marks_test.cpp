@@ -83,9 +83,12 @@ TEST(RecordMark, ComparisonSuffixAndWidth)
 
     EXPECT_EQ(funRecordBoardMark(MarkWriter::LineUp, QStringLiteral("WR"), RecordHit::Tie), QStringLiteral("WT"));
     EXPECT_EQ(funRecordBoardMark(MarkWriter::LineUp, QStringLiteral("WR"), RecordHit::New), QStringLiteral("WR"));
-    EXPECT_EQ(funRecordBoardMark(MarkWriter::Capture, QStringLiteral("GR "), RecordHit::Tie), pad(QStringLiteral("TR"), 10));
+    // A two-letter reading has one tie form whoever writes it.
+    for (MarkWriter w : {MarkWriter::Capture, MarkWriter::LineUp, MarkWriter::Restore})
+        EXPECT_EQ(funRecordBoardMark(w, QStringLiteral("GR"), RecordHit::Tie).trimmed(), QStringLiteral("GT")) << int(w);
+    EXPECT_EQ(funRecordBoardMark(MarkWriter::Capture, QStringLiteral("GR "), RecordHit::Tie), pad(QStringLiteral("GT"), 10));
     EXPECT_EQ(funRecordBoardMark(MarkWriter::Capture, QStringLiteral("  "), RecordHit::Tie), pad(QStringLiteral("T"), 10));
-    EXPECT_EQ(funRecordBoardMark(MarkWriter::Capture, QStringLiteral("JPN"), RecordHit::Tie), pad(QStringLiteral("TPN"), 10));
+    EXPECT_EQ(funRecordBoardMark(MarkWriter::Capture, QStringLiteral("JPN"), RecordHit::Tie), pad(QStringLiteral("JPT"), 10));
 }
 
 TEST(RecordMark, TimePresence)

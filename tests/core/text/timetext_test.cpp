@@ -118,6 +118,33 @@ TEST(TimeText, LeadNormAndHundredths)
         EXPECT_EQ(funTextToHund(funHundToText(v)), v) << v;
 }
 
+// What the operator may type as a time, the ranking and the marks read as
+// that time: up to 99 minutes.
+TEST(TimeText, TypedTimesOfAnHourAndMoreReadAsTyped)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        int32_t hund;
+    } cases[] = {
+        {"59:59.99", "59:59.99", 359999}, {"60:00.00", "60:00.00", 360000},
+        {"6000", "60:00.00", 360000},     {"75:30.5", "75:30.50", 453050},
+        {"99:59.99", "99:59.99", 599999},
+    };
+    for (const auto& c : cases) {
+        QString t = u(c.typed);
+        ASSERT_EQ(funTimeCheck(t), 0) << c.typed;
+        EXPECT_EQ(t, u(c.text)) << c.typed;
+        EXPECT_EQ(funTextToHund(t), c.hund) << c.typed;
+    }
+    QString n;
+    EXPECT_EQ(funTimeNorm(u("75:30.50"), n), 0);
+    EXPECT_EQ(n, u("01:15:30.50"));
+    // Past the typed range, and seconds past 59, stay unreadable.
+    for (const char* bad : {"100:00.00", "99:99.99", "60:60.00", "1:60:00.00"})
+        EXPECT_EQ(funTextToHund(u(bad)), -1) << bad;
+}
+
 TEST(TimeText, ClockValues)
 {
     struct Case {

@@ -232,3 +232,19 @@ INSTANTIATE_TEST_SUITE_P(Forms, JetForms, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<Form>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+// A name that Value answers is a field HasField knows, rows or none.
+TEST_F(JetForms, HasFieldKnowsQualifiedNamesOnEveryResult)
+{
+    const QString sql = QStringLiteral(
+        "SELECT 選手.*, 団体1.団体名, 団体2.団体名 FROM (選手 LEFT JOIN 団体 AS 団体1 ON 選手.団体1番号 = 団体1.団体番号) "
+        "LEFT JOIN 団体 AS 団体2 ON 選手.団体2番号 = 団体2.団体番号 WHERE 選手.選手番号 = ?");
+    for (int number : {1, 99}) {
+        Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot, Params{number});
+        EXPECT_EQ(rs.IsEOF(), number == 99);
+        for (const char* name : {"団体1.団体名", "団体2.団体名", "選手.選手番号", "選手番号", "団体１番号"})
+            EXPECT_TRUE(rs.HasField(QString::fromUtf8(name))) << name << " " << number;
+        for (const char* name : {"団体3.団体名", "選手.団体名", "氏名"})
+            EXPECT_FALSE(rs.HasField(QString::fromUtf8(name))) << name << " " << number;
+    }
+}

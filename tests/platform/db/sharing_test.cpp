@@ -306,6 +306,59 @@ TEST_F(DbTest, OpenUnderALongWriterNamesTheFile)
     sqlite3_close(other);
 }
 
+// The check made while opening is part of the open: a lock that outlasts it
+// says the file is in use, not that an update failed.
+TEST_F(DbTest, TheOpeningCheckUnderALongWriterNamesTheFileInUse)
+{
+    db.SetBusyTimeout(200);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        db.QuickCheck();
+        ADD_FAILURE() << "the check should have given up";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number, errFileInUse);
+        EXPECT_EQ(e.description, QStringLiteral("ファイル 'Swim01.mdb' は使用中なので使用できません。"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(db.QuickCheck(), QString());
+}
+
+// A meet in a folder this terminal may not write, used by nobody: the open is
+// refused because of the folder, not because the file would be in use; reading
+// it is still granted.
+TEST_F(DbTest, AFolderThatCannotBeWrittenIsToldAsSuch)
+{
+    db.Close();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second OS user needs root";
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    const pid_t child = forkChild([&] {
+        if (!becomeOtherUser())
+            return 90;
+        try {
+            DefaultWorkspace().OpenDatabase(path);
+            return 1;
+        } catch (const DaoError& e) {
+            if (e.number != errCannotOpenFile)
+                return 2;
+            if (!e.description.contains(QStringLiteral("書き込めない")) || !e.description.contains(QStringLiteral("'Swim01.mdb'")))
+                return 3;
+        }
+        try {
+            Database d = DefaultWorkspace().OpenDatabase(path, false, true);
+            d.Close();
+        } catch (const DaoError&) {
+            return 4;
+        }
+        return 0;
+    });
+    EXPECT_EQ(waitChild(child), 0);
+}
+
 // A terminal killed in the middle of a save leaves its journal: the next
 // reader (the initial menu reads read-only) rolls it back and reads the meet
 // as it was before that save.

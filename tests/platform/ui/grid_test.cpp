@@ -302,6 +302,32 @@ TEST(GridClipboard, PasteKeepsEachCellWithinItsKind)
     EXPECT_EQ(g.Text(4, 1), "");
 }
 
+// A cell may limit characters as well as bytes (a column of n characters
+// taking n full-width ones), and a number cell may keep a paste whole for its
+// window to refuse rather than cut it into another number.
+TEST(GridCells, CharacterMaximumAndWholePastes)
+{
+    Grid g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(2);
+    g.SetCellType(1, -1, CellType::edit(8, 4));
+    CellType whole = CellType::edit(5);
+    whole.pasteWhole = true;
+    g.SetCellType(2, -1, whole);
+    g.show();
+    typeKeys(g, 1, 1, QStringLiteral("abcdef"));
+    EXPECT_EQ(g.Text(1, 1), "abcd");
+    typeKeys(g, 1, 2, QStringLiteral("東京都庁舎"));
+    EXPECT_EQ(g.Text(1, 2), QStringLiteral("東京都庁"));
+    QApplication::clipboard()->setText("vwxyz\t-29999\nＡＢＣＤＥ\t12");
+    g.SetActiveCell(1, 1);
+    g.ClipboardPaste();
+    EXPECT_EQ(g.Text(1, 1), "vwxy");
+    EXPECT_EQ(g.Text(2, 1), "-29999");
+    EXPECT_EQ(g.Text(1, 2), QStringLiteral("ＡＢＣＤ"));
+    EXPECT_EQ(g.Text(2, 2), "12");
+}
+
 TEST(GridCells, TypedTextStopsAtTheByteMaximum)
 {
     Grid g;

@@ -1,0 +1,107 @@
+// Importing 20,000 entry rows from the swimmer CSV file (2,000 swimmers with
+// ten entries each) into an empty meet, against sqlite3's .import of the
+// same entry rows into the same table. Run side by side with farm-bench:
+//
+//   build/bench/import_csv_bench prepare /tmp/imp
+//   farm-bench -n 10 --vs "sh -c 'cp /tmp/imp/empty.mdb /tmp/imp/b.mdb &&
+//       sqlite3 /tmp/imp/b.mdb \".import --csv /tmp/imp/entries.csv エントリー\"'"
+//       -- build/bench/import_csv_bench import /tmp/imp
+//
+// Both start from a fresh copy of the empty meet; the import's figure
+// includes reading, checking and converting the file.
+#include "core/db/meetdb.h"
+#include "core/db/meettemplate.h"
+#include "exchange/import/importers.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/msgbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kEvents[10][3] = {
+    {"10025", "自由形　　　　", "  25m"}, {"10050", "自由形　　　　", "  50m"}, {"10100", "自由形　　　　", " 100m"},
+    {"10200", "自由形　　　　", " 200m"}, {"10400", "自由形　　　　", " 400m"}, {"10800", "自由形　　　　", " 800m"},
+    {"11500", "自由形　　　　", "1500m"}, {"20050", "背泳ぎ　　　　", "  50m"}, {"40100", "バタフライ　　", " 100m"},
+    {"50200", "個人メドレー　", " 200m"}};
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+int prepare(const QDir& dir)
+{
+    QDir().mkpath(dir.path());
+    QFile::remove(dir.filePath("empty.mdb"));
+    QString error;
+    if (!schema::makeTemplate(dir.filePath("empty.mdb"), &error)) {
+        std::fprintf(stderr, "template: %s\n", qPrintable(error));
+        return 1;
+    }
+    QString csv = QStringLiteral("番号,コード,性別\r\n");
+    QString entries;
+    for (int k = 1; k <= 2000; ++k) {
+        QStringList c{QString::number(k), "27ABC0903112", QString::number(k % 2 + 1), QStringLiteral("泳者%1").arg(k),
+                      QStringLiteral("ｴｲｼｬ%1").arg(k), "20090311", "2", "3", "4", "123", QStringLiteral("東クラブ"),
+                      QStringLiteral("ﾋｶﾞｼｸﾗﾌﾞ"), "", "", "", "", ""};
+        for (int e = 0; e < 10; ++e) {
+            c << QString::fromLatin1(kEvents[e][0]) << QStringLiteral("102.%1").arg(10 + e);
+            entries += QStringLiteral("%1,%2,%3,%4,4, 1:02.%5,0\n")
+                           .arg(k)
+                           .arg(k % 2 + 1)
+                           .arg(QString::fromUtf8(kEvents[e][1]), QString::fromUtf8(kEvents[e][2]))
+                           .arg(10 + e);
+        }
+        c << "7";
+        csv += c.join(u',') + QStringLiteral("\r\n");
+    }
+    const QByteArray sjis = cp932::encode(csv);
+    if (!writeBytes(dir.filePath("sensyu.csv"), sjis) || !writeBytes(dir.filePath("entries.csv"), entries.toUtf8()))
+        return 1;
+    std::fprintf(stderr, "prepared %s\n", qPrintable(dir.path()));
+    return 0;
+}
+
+int import(const QDir& dir)
+{
+    const QString meet = dir.filePath("run.mdb");
+    QFile::remove(meet);
+    if (!QFile::copy(dir.filePath("empty.mdb"), meet))
+        return 1;
+    if (!funMDBOpen(meet) || !subMakeAccessTable())
+        return 1;
+    ui::MsgBoxScript boxes;
+    Veksys::ListSink sink;
+    QElapsedTimer t;
+    t.start();
+    const auto r = Veksys::SubImportCsvSensyu(QString(), dir.filePath("sensyu.csv"), sink);
+    const qint64 ms = t.elapsed();
+    const int rows = gdbMeet.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM エントリー"), dao::dbOpenSnapshot)
+                         .Value(0)
+                         .toInt();
+    subMDBClose();
+    std::fprintf(stderr, "import: %lld ms, %d entry rows, %d error lines\n", ms, rows, int(sink.lines.size()));
+    return r == Veksys::RunResult::Done && rows == 20000 ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The import needs no window; a box it might show would be answered.
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "prepare")
+        return prepare(QDir(QString::fromLocal8Bit(argv[2])));
+    if (argc == 3 && QByteArray(argv[1]) == "import")
+        return import(QDir(QString::fromLocal8Bit(argv[2])));
+    std::fprintf(stderr, "usage: import_csv_bench prepare|import <folder>\n");
+    return 1;
+}

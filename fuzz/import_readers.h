@@ -1,0 +1,46 @@
+#pragma once
+// What the import fuzz targets check of every reader: it never fails on
+// any bytes, a file it refuses stores nothing, and every row it would store
+// holds what the meet's columns can take.
+#include "exchange/import/importers.h"
+#include "platform/text/cp932.h"
+
+
+#include <cstdlib>
+
+namespace fuzzimport {
+
+// Byte-limited columns of the three tables (their declared sizes).
+inline int columnSize(const QString& name)
+{
+    static const QHash<QString, int> sizes = {
+        {"生年月日", 10}, {"氏名", 30}, {"カナ", 30}, {"所属名称１", 16}, {"所属名称２", 16}, {"所属名称３", 16},
+        {"所属名称１カナ", 16}, {"所属名称２カナ", 16}, {"所属名称３カナ", 16}, {"学校", 10},
+        {"日水連コード", 12}, {"検索コード", 20}, {"新日水連コード", 7}, {"登録団体", 5},
+        {"種目", 20}, {"距離", 10}, {"エントリータイム", 8}, {"チーム名", 50}, {"ヨミガナ", 50}};
+    return sizes.value(name, -1);
+}
+
+inline void checkRow(const Veksys::Columns& row)
+{
+    for (const auto& [name, value] : row) {
+        const int size = columnSize(name);
+        if (size > 0 && value.toString().size() > size)
+            std::abort();
+    }
+}
+
+inline void checkPlan(const Veksys::Plan& plan, int maxNo)
+{
+    if ((!plan.fileError.isEmpty() || plan.noData || plan.cancelled) && !plan.items.isEmpty())
+        std::abort();
+    for (const Veksys::PlanItem& it : plan.items) {
+        if (it.no < 1 || it.no > maxNo || it.entries.size() > 10)
+            std::abort();
+        checkRow(it.row);
+        for (const auto& e : it.entries)
+            checkRow(e);
+    }
+}
+
+} // namespace fuzzimport

@@ -1,0 +1,711 @@
+// The checks of each record of the four files, and the rows they give.
+#include "exchange/import/filecheck.h"
+#include "exchange/import/importers.h"
+#include "exchange/import/layouts.h"
+#include "exchange/import/veksys.h"
+
+#include "core/records/codewords.h"
+#include "core/text/bytetext.h"
+#include "core/text/numconv.h"
+#include "core/text/values.h"
+#include "platform/text/vbfunc.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace Veksys {
+
+namespace {
+
+// Numbers the meet's tables hold (16-bit columns; the swimmer editor takes
+// up to 29999).
+constexpr int32_t kMaxSwimmerNo = 29999;
+constexpr int32_t kMaxTeamNo = 9999;
+
+const QString kNoError = QStringLiteral("登録Ｎｏに誤りがあります。");
+const QString kNoZero = QStringLiteral("登録Ｎｏに誤りがあります。（登録Ｎｏ＝０）");
+
+// The start number: empty keeps the file's numbers, otherwise the next
+// number to give.
+struct Numbering {
+    explicit Numbering(const QString& start)
+    {
+        const QString t = start.trimmed();
+        keep = t.isEmpty();
+        if (!keep && vb::IsNumeric(t)) {
+            const double v = vb::Fix(vb::Val(t));
+            next = std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e12, 1e12)) : 0;
+        }
+    }
+    bool keep = true;
+    int64_t next = 0;
+};
+
+// A number as the error list shows it.
+int32_t listed(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
+
+QString fixed(const QString& text, int width) { return funNullCnv(text, ncFixedText, int16_t(width)).toString(); }
+QString narrowFixed(const QString& text, int width) { return fixed(funNarrow(text), width); }
+
+// Adds an item, or replaces the one stored earlier under its number.
+void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
+{
+    auto it = at.constFind(item.no);
+    if (it != at.constEnd()) {
+        plan.items[*it] = std::move(item);
+    } else {
+        at.insert(item.no, plan.items.size());
+        plan.items << std::move(item);
+    }
+}
+
+bool digits(const QString& s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Federation registration code: every character but the 3rd to 5th a
+// digit, and the number fields in range.
+bool jsCodeSound(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return true;
+    if (code.size() != 12)
+        return false;
+    for (int i = 0; i < 12; ++i)
+        if (i < 2 || i > 4)
+            if (!digits(code.mid(i, 1)))
+                return false;
+    auto in = [&](int pos, int lo, int hi) {
+        const int v = funValTrim(code.mid(pos - 1, 2));
+        return v >= lo && v <= hi;
+    };
+    return in(1, 1, 99) && in(6, 0, 99) && in(8, 1, 12) && in(10, 1, 31);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ VEKSYS swimmers
+
+Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& compName, const QString& entName,
+                 const QString& start, const Schools& schools, int currentYear, ImportSink& sink)
+{
+    namespace c = layouts::swcomp;
+    namespace e = layouts::swent;
+    using layouts::fieldOf;
+    Plan plan;
+    plan.kind = Plan::Kind::Swimmers;
+    QStringList comps, ents;
+    if (!splitRecords(comp, c::kLength, compName, comps, plan.fileError) ||
+        !splitRecords(ent, e::kLength, entName, ents, plan.fileError))
+        return plan;
+    if (comps.isEmpty()) {
+        plan.noData = true;
+        return plan;
+    }
+    // The entries of each number in the file, in file order.
+    QHash<int32_t, QList<qsizetype>> byNo;
+    for (qsizetype j = 0; j < ents.size(); ++j)
+        byNo[funValTrim(fieldOf(ents[j], e::regNo))] << j;
+
+    Numbering num(start);
+    QHash<int32_t, qsizetype> at;
+    const int total = int(comps.size());
+    sink.status(QString::fromUtf8(kProcessing));
+    sink.progress(total, 0);
+    // Stroke by distance code: "1" where the combination is allowed.
+    static const QString allowed = QStringLiteral("00000000111101111111000011110000111100000011010000110110001101100");
+    static const int exchangeDistance[9] = {0, 1, 2, 3, 4, 0, 5, 6, 7};
+    for (int i = 0; i < total; ++i) {
+        if (sink.cancelled()) {
+            plan.cancelled = true;
+            return plan;
+        }
+        sink.progress(total, i + 1);
+        const QString& r = comps[i];
+        const int32_t fileNo = funValTrim(fieldOf(r, c::regNo));
+        const int64_t meetNo = num.keep ? fileNo : num.next;
+        auto refuse = [&](const QString& text) {
+            sink.errLine(fileNo, listed(meetNo), text);
+            ++plan.refused;
+            ++plan.errors;
+        };
+        const QString sex = fieldOf(r, c::sex);
+        const QString kana = fieldOf(r, c::kana);
+        const QString blocks[3] = {fieldOf(r, c::aff1), fieldOf(r, c::aff2), fieldOf(r, c::aff3)};
+        const QString mainAff = fieldOf(r, c::mainAff);
+        const QString school = fieldOf(r, c::school);
+        const QString grade = fieldOf(r, c::grade);
+        const QString birth = fieldOf(r, c::birth);
+        const QString dantai = fieldOf(r, c::dantai);
+        const QString js = fieldOf(r, c::jsCode);
+        const int schoolNo = funValTrim(school);
+        const QString birthText = funBirthConv(birth, currentYear);
+        if (fileNo < 1) {
+            refuse(kNoZero);
+            continue;
+        }
+        if (meetNo < 1 || meetNo > kMaxSwimmerNo) {
+            refuse(kNoError);
+            continue;
+        }
+        if (sex != u"1" && sex != u"2") {
+            refuse(QStringLiteral("性別に誤りがあります"));
+            continue;
+        }
+        if (!funIsHankaku(kana)) {
+            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("氏名(カナ）")));
+            continue;
+        }
+        if (!std::all_of(std::begin(blocks), std::end(blocks),
+                         [](const QString& b) { return funIsHankaku(fieldOf(b, c::affKana)); })) {
+            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("所属名(カナ）")));
+            continue;
+        }
+        if (mainAff > QStringLiteral("3")) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
+            continue;
+        }
+        if (!schools.contains(schoolNo)) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
+            continue;
+        }
+        if (schoolNo > 0) {
+            const int g = funValTrim(grade);
+            const School& s = schools[schoolNo];
+            if (g < s.first || g > s.last) {
+                refuse(funMsgFormat2(QStringLiteral("学校・学年組み合わせエラー [%%]"), school, grade));
+                continue;
+            }
+        }
+        if (!dantai.trimmed().isEmpty() && (funValTrim(dantai) < 1 || funValTrim(dantai) > 999)) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("団体番号"), dantai));
+            continue;
+        }
+        if (!jsCodeSound(js)) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("日水連コード"), js));
+            continue;
+        }
+        const int month = funValTrim(birth.mid(2, 2));
+        if (month < 1 || month > 12) {
+            refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("月"), birth));
+            continue;
+        }
+        const int day = funValTrim(birth.mid(4, 2));
+        if (day < 1 || day > 31) {
+            refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("日"), birth));
+            continue;
+        }
+
+        PlanItem item;
+        item.no = static_cast<int32_t>(meetNo);
+        const int sexNo = funValTrim(sex);
+        QSet<int> taken;
+        QSet<QString> events;
+        for (qsizetype j : byNo.value(fileNo)) {
+            const QString& er = ents[j];
+            const int entryNo = funValTrim(fieldOf(er, e::entryNo));
+            if (entryNo < 1 || entryNo > 10 || taken.contains(entryNo))
+                continue;
+            taken.insert(entryNo);
+            if (taken.size() > 10)
+                break;
+            const QString noText = fieldOf(er, e::entryNo);
+            const QString strokeCh = fieldOf(er, e::stroke);
+            const QString distCh = fieldOf(er, e::distance);
+            const QString time = fieldOf(er, e::time).leftJustified(8, u' ');
+            const int stroke = funValTrim(strokeCh);
+            const int dist = funValTrim(distCh);
+            auto drop = [&](const QString& text) {
+                sink.errLine(fileNo, item.no, text);
+                ++plan.errors;
+            };
+            if (stroke < 1 || stroke > 7) {
+                drop(funMsgFormat2(QStringLiteral("エントリー種目コード設定エラー エントリーNo.% [%]"), noText, strokeCh));
+                continue;
+            }
+            if (dist < 1 || dist > 8 || dist == 5) {
+                drop(funMsgFormat2(QStringLiteral("エントリー距離コード設定エラー エントリーNo.% [%]"), noText, distCh));
+                continue;
+            }
+            if (allowed.at(stroke * 8 + dist - 1) != u'1') {
+                drop(funMsgFormat3(QStringLiteral("エントリー種目距離の組み合わせエラー エントリーNo.% [%%]"), noText,
+                                   strokeCh, distCh));
+                continue;
+            }
+            if (stroke <= 5) {
+                const QString d = time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2);
+                const QString secs = time.mid(3, 2);
+                const QChar h = time.at(6);
+                const bool soundTime = funValTrim(time.mid(0, 2)) <= 59 &&
+                                       (secs.trimmed().isEmpty() || secs == u"00" ||
+                                        (funValTrim(secs) >= 1 && funValTrim(secs) <= 59)) &&
+                                       (h == u' ' || (h >= u'0' && h <= u'9'));
+                if (d != u"999999" && !soundTime) {
+                    drop(funMsgFormat2(QStringLiteral("エントリータイム設定エラー エントリーNo.% [%]"), noText, time));
+                    continue;
+                }
+            }
+            const QString strokeName = records::funCodeToName(records::kCodeStroke, short(stroke));
+            const QString distName = records::funCodeToName(records::kCodeDistance, short(exchangeDistance[dist]));
+            // The editors keep one entry per event.
+            if (events.contains(strokeName + distName)) {
+                drop(funMsgFormat3(QStringLiteral("エントリー種目が重複しています エントリーNo.% [%%]"), noText, strokeCh,
+                                   distCh));
+                continue;
+            }
+            events.insert(strokeName + distName);
+            item.entries << Columns{{QStringLiteral("選手番号"), item.no},
+                                    {QStringLiteral("性別"), sexNo},
+                                    {QStringLiteral("種目"), strokeName},
+                                    {QStringLiteral("距離"), distName},
+                                    {QStringLiteral("クラス番号"), std::min(funValTrim(fieldOf(er, e::classNo)), 99)},
+                                    {QStringLiteral("エントリータイム"), funEntryTimeConv(stroke, time)},
+                                    {QStringLiteral("不参加"), fieldOf(er, e::absent) == u"*" ? -1 : 0}};
+        }
+
+        const QString name = fieldOf(r, c::name);
+        item.row = {{QStringLiteral("選手番号"), item.no},
+                    {QStringLiteral("性別"), sexNo},
+                    {QStringLiteral("氏名"), name + QString(14, u' ')},
+                    {QStringLiteral("カナ"), kana + QString(12, u' ')}};
+        const char* const affNo[3] = {"所属１", "所属２", "所属３"};
+        const char* const affName[3] = {"所属名称１", "所属名称２", "所属名称３"};
+        const char* const affKana[3] = {"所属名称１カナ", "所属名称２カナ", "所属名称３カナ"};
+        for (int b = 0; b < 3; ++b) {
+            item.row << qMakePair(QString::fromUtf8(affNo[b]), QVariant(funValTrim(fieldOf(blocks[b], c::affNo))))
+                     << qMakePair(QString::fromUtf8(affName[b]), QVariant(fieldOf(blocks[b], c::affName)))
+                     << qMakePair(QString::fromUtf8(affKana[b]), QVariant(fieldOf(blocks[b], c::affKana)));
+        }
+        const int mainNo = funValTrim(mainAff);
+        const QString schoolName = schools.value(schoolNo).name;
+        item.row << qMakePair(QStringLiteral("主所属"), QVariant(mainNo == 0 ? 4 : mainNo))
+                 << qMakePair(QStringLiteral("学校"), QVariant(schoolName.isEmpty() ? QStringLiteral("一般") : schoolName))
+                 << qMakePair(QStringLiteral("学年"), QVariant(funValTrim(grade)))
+                 << qMakePair(QStringLiteral("生年月日"), QVariant(birthText))
+                 << qMakePair(QStringLiteral("団体番号"), QVariant(funValTrim(dantai)))
+                 << qMakePair(QStringLiteral("日水連コード"), QVariant(js))
+                 << qMakePair(QStringLiteral("登録団体"), QVariant(LeftByte(js, 5)))
+                 << qMakePair(QStringLiteral("検索コード"), QVariant(QString()))
+                 << qMakePair(QStringLiteral("加盟団体番号"), QVariant(funValTrim(js.left(2))))
+                 << qMakePair(QStringLiteral("新日水連コード"), QVariant(fieldOf(r, c::newJsCode)));
+        place(plan, at, std::move(item));
+        if (!num.keep)
+            ++num.next;
+    }
+    return plan;
+}
+
+// ------------------------------------------------------------ VEKSYS teams
+
+Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& start, const Schools& schools,
+               ImportSink& sink)
+{
+    namespace t = layouts::swteam;
+    using layouts::fieldOf;
+    Plan plan;
+    plan.kind = Plan::Kind::Teams;
+    QStringList recs;
+    if (!splitRecords(data, t::kLength, fileName, recs, plan.fileError))
+        return plan;
+    if (recs.isEmpty()) {
+        plan.noData = true;
+        return plan;
+    }
+    Numbering num(start);
+    QHash<int32_t, qsizetype> at;
+    const int total = int(recs.size());
+    sink.status(QString::fromUtf8(kProcessing));
+    sink.progress(total, 0);
+    for (int i = 0; i < total; ++i) {
+        if (sink.cancelled()) {
+            plan.cancelled = true;
+            return plan;
+        }
+        sink.progress(total, i + 1);
+        const QString& r = recs[i];
+        const int regNo = funToInteger(narrowFixed(fieldOf(r, t::regNo), 4));
+        const int64_t teamNo = num.keep ? regNo : num.next;
+        // A record refused or not, the running number moves on.
+        if (!num.keep)
+            ++num.next;
+        auto refuse = [&](const QString& text) {
+            sink.errLine(regNo, listed(teamNo), text);
+            ++plan.refused;
+            ++plan.errors;
+        };
+        auto warn = [&](const QString& text) {
+            sink.errLine(regNo, listed(teamNo), text);
+            ++plan.errors;
+        };
+        const QString name = fixed(vb::RTrim(fieldOf(r, t::name)), 30);
+        const QString kanaNarrow = funNarrow(vb::RTrim(fieldOf(r, t::kana)));
+        const QString affNo = fieldOf(r, t::affNo);
+        const QString fed = fieldOf(r, t::fedNo);
+        const QString school = funNarrow(fieldOf(r, t::school));
+        const QString classCode = narrowFixed(fieldOf(r, t::classNo), 2);
+        if (regNo < 1 || regNo > kMaxTeamNo) {
+            refuse(kNoZero);
+            continue;
+        }
+        if (teamNo < 1 || teamNo > kMaxTeamNo) {
+            refuse(kNoError);
+            continue;
+        }
+        if (name.trimmed().isEmpty()) {
+            refuse(QStringLiteral("チーム名が読み取れませんでした"));
+            continue;
+        }
+        if (!funIsHankaku(kanaNarrow)) {
+            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("チーム(カナ)")));
+            continue;
+        }
+        if (affNo.trimmed().isEmpty()) {
+            refuse(QStringLiteral("所属番号が読み取れませんでした"));
+            continue;
+        }
+        if (funToInteger(fed) < 0 || funToInteger(fed) > 99) {
+            refuse(QStringLiteral("加盟Ｎｏに誤りがあります。"));
+            continue;
+        }
+        if (!school.trimmed().isEmpty() && school > QStringLiteral("9")) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
+            continue;
+        }
+        if (funToInteger(classCode) < 0 || funToInteger(classCode) > 99) {
+            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("クラスコード"), classCode));
+            continue;
+        }
+        const int stroke = funToInteger(fieldOf(r, t::stroke));
+        const bool strokeOk = stroke == 6 || stroke == 7;
+        QString strokeName = QString(14, u' ');
+        QString distName = QString(5, u' ');
+        int sex = 0;
+        QString time = QString(8, u' ');
+        if (!strokeOk) {
+            warn(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("種目コード"), QString::number(stroke)));
+        } else {
+            strokeName = records::funCodeToName(records::kCodeStroke, short(stroke));
+            const int dist = funToInteger(fieldOf(r, t::distance));
+            if (dist >= 3 && dist <= 6)
+                distName = records::funCodeToName(records::kCodeDistance, short(dist));
+            else
+                warn(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("距離コード"), QString::number(dist)));
+            const QString sexField = fieldOf(r, t::sex);
+            const QChar s = sexField.isEmpty() ? QChar(u' ') : sexField.at(0);
+            sex = (s >= u'0' && s <= u'9') ? s.unicode() - u'0' : 0;
+            if (sex > 3)
+                warn(QStringLiteral("性別が正しくありません"));
+            time = funEntryTimeConv(1, RightByte(fieldOf(r, t::time), 8));
+        }
+        QString schoolName = QStringLiteral("一般");
+        if (const QString code = school.trimmed(); !code.isEmpty() && vb::IsNumeric(code)) {
+            const double v = vb::Val(code);
+            if (v == std::floor(v) && schools.contains(int(v)))
+                schoolName = schools.value(int(v)).name;
+        }
+        PlanItem item;
+        item.no = static_cast<int32_t>(teamNo);
+        item.row = {{QStringLiteral("チーム番号"), item.no},
+                    {QStringLiteral("チーム名"), name},
+                    {QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4))},
+                    {QStringLiteral("第１泳者"), 0},
+                    {QStringLiteral("第２泳者"), 0},
+                    {QStringLiteral("第３泳者"), 0},
+                    {QStringLiteral("第４泳者"), 0},
+                    {QStringLiteral("加盟団体番号"), funToInteger(fed)},
+                    // The column holds five characters.
+                    {QStringLiteral("登録団体"), LeftByte(fed + vb::Trim(affNo), 5)},
+                    {QStringLiteral("学校"), schoolName},
+                    {QStringLiteral("クラス番号"), funToInteger(classCode)},
+                    {QStringLiteral("ヨミガナ"), fixed(kanaNarrow, 14)},
+                    {QStringLiteral("種目"), strokeName},
+                    {QStringLiteral("距離"), distName},
+                    {QStringLiteral("性別"), sex},
+                    {QStringLiteral("エントリータイム"), time}};
+        place(plan, at, std::move(item));
+    }
+    return plan;
+}
+
+// ------------------------------------------------------------ CSV files
+
+namespace {
+
+// The column n of a split line (from 1), empty when the line is shorter.
+QString col(const QStringList& f, int n) { return n < f.size() ? f.at(n) : QString(); }
+
+// Splits the file and hands each data line on. Lines without a comma are
+// listed; the first line is the heading (for the swimmers: the first line
+// that holds a comma).
+template <class OnLine>
+bool eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHasComma, Plan& plan,
+                 ImportSink& sink, OnLine onLine)
+{
+    QStringList lines;
+    if (!splitLines(data, fileName, lines, plan.fileError))
+        return false;
+    sink.status(QString::fromUtf8(kProcessing));
+    const int total = int(lines.size());
+    sink.progress(total, 0);
+    bool heading = true;
+    QStringList f;
+    for (int i = 0; i < total; ++i) {
+        if (sink.cancelled()) {
+            plan.cancelled = true;
+            return false;
+        }
+        sink.progress(total, i + 1);
+        const int32_t lineNo = i + 1;
+        if (heading && !headingHasComma) {
+            heading = false;
+            continue;
+        }
+        const int count = funDelimiterCut(lines[i], f);
+        if (count == -1) {
+            plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("引用符（\"）が閉じていません"));
+            return false;
+        }
+        if (count <= 0) {
+            sink.errLine(0, 0,
+                         QString::number(lineNo) + (count == 0 ? QStringLiteral("行目、カンマがありません")
+                                                               : QStringLiteral("行目、項目が50を超えています")));
+            ++plan.errors;
+            if (!heading)
+                ++plan.refused;
+            continue;
+        }
+        if (heading) {
+            heading = false;
+            continue;
+        }
+        onLine(lineNo, f);
+    }
+    return true;
+}
+
+// School kind and year.
+bool isGrade(const QString& code)
+{
+    static const QSet<QString> grades = [] {
+        const QStringList all = QStringLiteral("11-12-13-14-15-16-21-22-23-31-32-33-41-42-43-44-45-46-47-48-49-61-62-63-64-65")
+                                    .split(u'-');
+        return QSet<QString>(all.begin(), all.end());
+    }();
+    return grades.contains(code);
+}
+
+} // namespace
+
+Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
+{
+    namespace s = layouts::csvsensyu;
+    Plan plan;
+    plan.kind = Plan::Kind::Swimmers;
+    plan.update = true;
+    Numbering num(start);
+    QHash<int32_t, qsizetype> at;
+    eachCsvLine(data, fileName, true, plan, sink, [&](int32_t lineNo, const QStringList& f) {
+        int64_t no = num.next;
+        if (num.keep) {
+            try {
+                no = ToLong(funNarrow(col(f, s::regNo.col)));
+            } catch (const std::exception&) {
+                no = 0;
+            }
+        }
+        auto refuse = [&](const QString& text) {
+            sink.errLine(lineNo, listed(no), text);
+            ++plan.refused;
+            ++plan.errors;
+        };
+        auto narrowCol = [&](const layouts::Column& c) { return narrowFixed(col(f, c.col), c.width); };
+        const QString kanaMsg = QStringLiteral("%に全角文字が混じっています。");
+        if (no < 1 || no > kMaxSwimmerNo)
+            return refuse(kNoError);
+        const QString sex = narrowCol(s::sex);
+        if (funToInteger(sex) != 1 && funToInteger(sex) != 2)
+            return refuse(QStringLiteral("性別が正しくありません。"));
+        const QString kana = narrowCol(s::kana);
+        if (!funIsHankaku(kana))
+            return refuse(funMsgFormat1(kanaMsg, QStringLiteral("氏名(カナ）")));
+        const QString birth = narrowCol(s::birth);
+        QString birthText;
+        if (!birth.trimmed().isEmpty()) {
+            const int y = funToInteger(birth.mid(0, 4)), m = funToInteger(birth.mid(4, 2)), d = funToInteger(birth.mid(6, 2));
+            if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31)
+                return refuse(QStringLiteral("生年月日に誤りがあります。"));
+            birthText = birth.mid(0, 4) + u'/' + birth.mid(4, 2) + u'/' + birth.mid(6, 2);
+        }
+        QString school = narrowCol(s::school);
+        if (school.trimmed().isEmpty() || funToInteger(school) == 0)
+            school = QStringLiteral("5");
+        if (funToInteger(school) < 1 || funToInteger(school) > 6)
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
+        QString grade = narrowCol(s::grade);
+        if (school == u"5")
+            grade = QStringLiteral(" ");
+        else if (!isGrade(school + grade))
+            return refuse(funMsgFormat1(QStringLiteral("学年コードエラー [%]"), grade));
+        const char* const affLabel[3] = {"所属名1(カナ）", "所属名2(カナ）", "所属名3(カナ）"};
+        QString affKana[3];
+        for (int a = 0; a < 3; ++a) {
+            affKana[a] = narrowCol(s::affKana[a]);
+            if (!funIsHankaku(affKana[a]))
+                return refuse(funMsgFormat1(kanaMsg, QString::fromUtf8(affLabel[a])));
+        }
+        QString mainAff = narrowCol(s::mainAff);
+        if (mainAff.trimmed().isEmpty() || funToInteger(mainAff) == 0)
+            mainAff = QStringLiteral("4");
+        if (funToInteger(mainAff) < 1 || funToInteger(mainAff) > 4)
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
+
+        PlanItem item;
+        item.no = static_cast<int32_t>(no);
+        const int sexNo = funToInteger(sex);
+        const QString classText = col(f, s::classNo.col);
+        const int classNo = vb::IsNumeric(classText) ? funToInteger(classText) : 0;
+        QStringList events;
+        for (int m = 1; m <= s::entries; ++m) {
+            const QString code = funNarrow(col(f, s::firstEvent + 2 * (m - 1)));
+            const QString time = funNarrow(col(f, s::firstEvent + 2 * (m - 1) + 1));
+            if (code.trimmed().isEmpty() && time.trimmed().isEmpty())
+                continue;
+            auto drop = [&](const QString& pattern, const QString& value) {
+                sink.errLine(lineNo, item.no, funMsgFormat2(pattern, QString::number(m), value));
+                ++plan.errors;
+            };
+            if (!funIsEventCode(code)) {
+                drop(QStringLiteral("エントリー種目コード設定エラー エントリーNo.% [%]"), code);
+                continue;
+            }
+            QString stored = QStringLiteral("99:99.99");
+            if (code.at(0) != u'6' && code.at(0) != u'7') {
+                QString form;
+                if (!funCsvTimeForm(time, form)) {
+                    drop(QStringLiteral("エントリータイム設定エラー エントリーNo.% [%]"), time);
+                    continue;
+                }
+                stored = funCsvTimeText(form);
+            }
+            // The editors keep one entry per event.
+            if (events.contains(code)) {
+                drop(QStringLiteral("エントリー種目が重複しています エントリーNo.% [%]"), code);
+                continue;
+            }
+            events << code;
+            if (item.entries.isEmpty())
+                item.entries.reserve(s::entries);
+            item.entries << Columns{{QStringLiteral("選手番号"), item.no},
+                                    {QStringLiteral("性別"), sexNo},
+                                    {QStringLiteral("種目"), funEventStroke(code)},
+                                    {QStringLiteral("距離"), funEventDistance(code)},
+                                    {QStringLiteral("クラス番号"), classNo},
+                                    {QStringLiteral("エントリータイム"), stored}};
+        }
+        const QString js = narrowCol(s::jsCode);
+        const QString newJs = narrowCol(s::newJsCode).trimmed();
+        item.row = {{QStringLiteral("選手番号"), item.no},
+                    {QStringLiteral("日水連コード"), js},
+                    {QStringLiteral("登録団体"), js.left(5)},
+                    {QStringLiteral("加盟団体番号"), funToInteger(js.left(2))},
+                    {QStringLiteral("性別"), sexNo},
+                    {QStringLiteral("氏名"), fixed(col(f, s::name.col), s::name.width)},
+                    {QStringLiteral("カナ"), kana},
+                    {QStringLiteral("生年月日"), birthText},
+                    {QStringLiteral("学校"), records::funCodeToName(records::kCodeGakuOld, short(funToInteger(school)))},
+                    {QStringLiteral("学年"), funToInteger(grade)},
+                    {QStringLiteral("新日水連コード"),
+                     newJs.isEmpty() ? QString() : newJs.rightJustified(7, u'0')},
+                    {QStringLiteral("主所属"), funToInteger(mainAff)},
+                    {QStringLiteral("団体番号"), funToInteger(narrowCol(s::dantai))},
+                    {QStringLiteral("所属１"), QVariant()},
+                    {QStringLiteral("所属２"), QVariant()},
+                    {QStringLiteral("所属３"), QVariant()}};
+        item.row.reserve(item.row.size() + 6);
+        for (int a = 0; a < 3; ++a)
+            item.row << qMakePair(QString::fromUtf8(s::affName[a].name),
+                                  QVariant(fixed(col(f, s::affName[a].col), s::affName[a].width)))
+                     << qMakePair(QString::fromUtf8(s::affKana[a].name), QVariant(affKana[a]));
+        place(plan, at, std::move(item));
+        if (!num.keep)
+            ++num.next;
+    });
+    return plan;
+}
+
+Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
+{
+    namespace t = layouts::csvteam;
+    Plan plan;
+    plan.kind = Plan::Kind::Teams;
+    plan.update = true;
+    Numbering num(start);
+    QHash<int32_t, qsizetype> at;
+    eachCsvLine(data, fileName, false, plan, sink, [&](int32_t lineNo, const QStringList& f) {
+        const int64_t no = num.keep ? funToInteger(funNarrow(col(f, t::regNo.col))) : num.next;
+        auto refuse = [&](const QString& text) {
+            sink.errLine(lineNo, listed(no), text);
+            ++plan.refused;
+            ++plan.errors;
+        };
+        auto narrowCol = [&](const layouts::Column& c) { return narrowFixed(col(f, c.col), c.width); };
+        if (no < 1 || no > kMaxTeamNo)
+            return refuse(kNoError);
+        const QString kana = narrowCol(t::kana);
+        if (!funIsHankaku(kana))
+            return refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("チーム名(カナ）")));
+        const int region = funToInteger(funNarrow(col(f, t::region.col)));
+        if (region < 0 || region > 999)
+            return refuse(QStringLiteral("地域Ｎｏに誤りがあります。"));
+        QString body = funNarrow(col(f, t::body.col));
+        body = LenByte(body) > 5 ? QString(5, u' ') : body + QString(5 - LenByte(body), u' ');
+        body.replace(u' ', u'0');
+        if (body == u"00000")
+            body = QString(5, u' ');
+        else if (funToInteger(body.left(2)) < 0 || funToInteger(body.left(2)) > 99)
+            return refuse(QStringLiteral("加盟Ｎｏに誤りがあります。"));
+        const QString school = narrowCol(t::school);
+        if (funToInteger(school) < 0 || funToInteger(school) > 6)
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
+        const QString classNo = narrowCol(t::classNo);
+        if (funToInteger(classNo) < 0 || funToInteger(classNo) > 99)
+            return refuse(QStringLiteral("クラスコードに誤りがあります。"));
+        const QString sex = narrowCol(t::sex);
+        if (funToInteger(sex) < 0 || funToInteger(sex) > 3)
+            return refuse(QStringLiteral("性別が正しくありません。"));
+        const QString code = funNarrow(col(f, t::event.col));
+        if (!funIsEventCode(code))
+            return refuse(QStringLiteral("種目または距離に誤りがあります"));
+        QString form;
+        if (!funCsvTimeForm(funNarrow(col(f, t::time.col)), form))
+            return refuse(QStringLiteral("エントリータイムエラー。"));
+        PlanItem item;
+        item.no = static_cast<int32_t>(no);
+        item.row = {{QStringLiteral("チーム番号"), item.no},
+                    {QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width)},
+                    {QStringLiteral("ヨミガナ"), kana},
+                    {QStringLiteral("所属番号"), 0},
+                    {QStringLiteral("第１泳者"), 0},
+                    {QStringLiteral("第２泳者"), 0},
+                    {QStringLiteral("第３泳者"), 0},
+                    {QStringLiteral("第４泳者"), 0},
+                    {QStringLiteral("加盟団体番号"), funToInteger(body.left(2))},
+                    {QStringLiteral("登録団体"), body},
+                    {QStringLiteral("学校"), records::funCodeToName(records::kCodeGaku, short(funToInteger(school)))},
+                    {QStringLiteral("クラス番号"), funToInteger(classNo)},
+                    {QStringLiteral("性別"), funToInteger(sex)},
+                    {QStringLiteral("種目"), funEventStroke(code)},
+                    {QStringLiteral("距離"), funEventDistance(code)},
+                    {QStringLiteral("エントリータイム"), funCsvTimeText(form)}};
+        place(plan, at, std::move(item));
+        if (!num.keep)
+            ++num.next;
+    });
+    return plan;
+}
+
+} // namespace Veksys

@@ -1,0 +1,243 @@
+#include "exchange/import/veksys.h"
+
+#include "core/records/codewords.h"
+#include "core/text/bytetext.h"
+#include "core/text/numconv.h"
+#include "core/text/timetext.h"
+#include "platform/text/vbfunc.h"
+
+#include <QSet>
+
+#include <array>
+#include <cmath>
+
+namespace Veksys {
+
+int16_t gblnImportCancel = 0;
+
+int16_t funToInteger(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    const qsizetype first = i;
+    int value = 0;
+    while (i < n && i - first < 6 && text.at(i) >= u'0' && text.at(i) <= u'9')
+        value = value * 10 + (text.at(i++).unicode() - u'0');
+    const qsizetype digits = i - first;
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    if (i == n && digits > 0 && digits <= 5)
+        return value <= 32767 ? int16_t(value) : int16_t(0);
+    return ToInteger(text);
+}
+
+int32_t funValTrim(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return 0;
+    const double v = vb::Val(t);
+    if (!std::isfinite(v) || v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+QString funMsgFormat(const QString& pattern, const QStringList& args)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('%')) {
+            if (next < args.size() && next < 5)
+                out += args.at(next);
+            ++next;
+        } else if (c == QLatin1Char('$')) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString funErrLine(int32_t first, int32_t second, const QString& text)
+{
+    return QStringLiteral(" %1 %2     %3")
+        .arg(first, 10, 10, QLatin1Char(' '))
+        .arg(second, 10, 10, QLatin1Char(' '))
+        .arg(text);
+}
+
+int funDelimiterCut(const QString& line, QStringList& fields)
+{
+    fields.clear();
+    QStringList found;
+    found.reserve(64);
+    found << QString();
+    bool anyComma = false;
+    int i = 0;
+    const int n = int(line.size());
+    for (;;) {
+        QString field;
+        const bool quoted = i < n && line.at(i) == QLatin1Char('"');
+        if (quoted) {
+            // A quoted field: up to the quote that is not doubled.
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field += line.at(i++);
+            }
+            if (!closed)
+                return -1;
+        }
+        const int comma = int(line.indexOf(QLatin1Char(','), i));
+        if (comma < 0) {
+            field += line.mid(i);
+            if (!anyComma)
+                return 0;
+            // Nothing after the last comma is no field.
+            if (i < n || !field.isEmpty() || quoted)
+                found << field;
+            break;
+        }
+        anyComma = true;
+        field += line.mid(i, comma - i);
+        found << field;
+        i = comma + 1;
+        if (found.size() - 1 > kMaxFields)
+            return -2;
+        if (i >= n)
+            break;
+    }
+    if (found.size() - 1 > kMaxFields)
+        return -2;
+    fields = found;
+    return int(fields.size()) - 1;
+}
+
+QString funBirthConv(const QString& yymmdd, int currentYear)
+{
+    const int yy = funValTrim(yymmdd.mid(0, 2));
+    const int mm = funValTrim(yymmdd.mid(2, 2));
+    const int dd = funValTrim(yymmdd.mid(4, 2));
+    const int c = currentYear % 100;
+    const int b = currentYear - c;
+    const int year = yy < c ? b + yy : b - 100 + yy;
+    return QStringLiteral("%1/%2/%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(mm, 2, 10, QLatin1Char('0'))
+        .arg(dd, 2, 10, QLatin1Char('0'));
+}
+
+QString funEntryTimeConv(int stroke, const QString& time)
+{
+    const QString none = QStringLiteral("99:99.99");
+    if (stroke == 6 || stroke == 7)
+        return none;
+    const QString t = time.leftJustified(8, QLatin1Char(' '), true);
+    const QString d = t.mid(0, 2) + t.mid(3, 2) + t.mid(6, 2);
+    if (d == QStringLiteral("999999") || d == QString(6, QLatin1Char(' ')) || funValTrim(d) == 0)
+        return none;
+    const QChar six = d.at(5);
+    const QChar last = (six >= QLatin1Char('1') && six <= QLatin1Char('9')) ? six : QLatin1Char('0');
+    const int m = funValTrim(d.mid(0, 2));
+    const int s = funValTrim(d.mid(2, 2));
+    const int tenth = funValTrim(d.mid(4, 1));
+    QString minutePart;
+    QString secondPart;
+    if (m != 0) {
+        minutePart = QStringLiteral("%1:").arg(m, 2, 10, QLatin1Char(' '));
+        secondPart = QStringLiteral("%1.").arg(s, 2, 10, QLatin1Char('0'));
+    } else {
+        minutePart = QStringLiteral("   ");
+        secondPart = s != 0 ? QStringLiteral("%1.").arg(s, 2, 10, QLatin1Char(' ')) : QStringLiteral(" 0.");
+    }
+    if (m == 0 && s == 0 && tenth == 0 && last == QLatin1Char('0'))
+        return none;
+    // A field such as "-5" reads as a number; its text would not fit.
+    const QString out = minutePart + secondPart + QString::number(std::abs(tenth) % 10) + last;
+    return out.size() == 8 ? out : none;
+}
+
+namespace {
+
+// The last four characters, blanks on the left when there are fewer.
+QString right4(const QString& s)
+{
+    return s.size() >= 4 ? s.right(4) : s.rightJustified(4, QLatin1Char(' '));
+}
+
+} // namespace
+
+bool funCsvTimeForm(const QString& narrowed, QString& form)
+{
+    const int point = int(narrowed.indexOf(QLatin1Char('.')));
+    if (point < 0)
+        form = right4(narrowed) + QStringLiteral(".0 ");
+    else
+        form = right4(narrowed.left(point)) + QLatin1Char('.') +
+               narrowed.mid(point + 1, 2).leftJustified(2, QLatin1Char(' '));
+    return funToInteger(form.mid(0, 2)) <= 59 && funToInteger(form.mid(2, 2)) <= 59;
+}
+
+QString funCsvTimeText(const QString& form)
+{
+    float v = 0;
+    try {
+        v = ToSingle(form);
+    } catch (const std::exception&) {
+        v = 0;
+    }
+    if (!(v > 0))
+        return QStringLiteral("99:99.99");
+    const int m = funToInteger(form.mid(0, 2));
+    const QString text = m < 1 ? QStringLiteral("   ") + form.right(5)
+                               : QStringLiteral("%1:").arg(m, 2, 10, QLatin1Char(' ')) + form.right(5);
+    return funTimeCnv(2, text);
+}
+
+namespace {
+
+const std::array<const char*, 7> kEventLists = {
+    "10025-10050-10100-10200-10400-10800-11500 ", "20025-20050-20100-20200 ", "30025-30050-30100-30200 ",
+    "40025-40050-40100-40200 ", "50100-50200-50400 ", "60100-60200-60400-60800 ", "70100-70200-70400-70800"};
+
+} // namespace
+
+bool funIsEventCode(const QString& code)
+{
+    static const QSet<QString> codes = [] {
+        QSet<QString> all;
+        for (const char* list : kEventLists)
+            for (const QString& c : QString::fromLatin1(list).trimmed().split(QLatin1Char('-')))
+                all.insert(c);
+        return all;
+    }();
+    return code.size() == 5 && codes.contains(code);
+}
+
+QString funEventStroke(const QString& code)
+{
+    return records::funCodeToName(records::kCodeStroke, short(code.left(1).toShort()));
+}
+
+QString funEventDistance(const QString& code)
+{
+    return QStringLiteral("%1m").arg(funToInteger(code.right(4)), 4, 10, QLatin1Char(' '));
+}
+
+QString funNarrow(const QString& text) { return ToNarrow(text); }
+
+} // namespace Veksys

@@ -167,10 +167,10 @@ TEST_F(EntryLists, SelectedEventsListTheirTeamsAndSwimmersInBlocksOfFiftyRows)
     ASSERT_EQ(r.drawn().size(), 4u);
     EXPECT_TRUE(find(r.drawn()[0], QStringLiteral("ｴﾝﾄﾘｰ数: 51")));
     EXPECT_TRUE(find(r.drawn()[1], QStringLiteral("ｴﾝﾄﾘｰ数: 51")));
-    // Row 1: number, swimmer number, the name as 20 bytes, the affiliation
-    // slot's name (none stored: 20 blanks), the marked time with "#" as "0".
-    EXPECT_EQ(textsAt(r.drawn()[0], 64), (QStringList{QStringLiteral("  1"), QStringLiteral("    1"), bytes20(QStringLiteral("選手1")),
-                                                       bytes20(QString()), QStringLiteral("   26.00")}));
+    // Row 1: number, swimmer number, the name as 20 bytes, no affiliation
+    // (the slot's name is not stored), the marked time with "#" as "0".
+    EXPECT_EQ(textsAt(r.drawn()[0], 64), (QStringList{QStringLiteral("  1"), QStringLiteral("    1"),
+                                                       bytes20(QStringLiteral("選手1")), QStringLiteral("   26.00")}));
     const QStringList second = textsAt(r.drawn()[0], 68);
     EXPECT_TRUE(second.contains(bytes20(QStringLiteral("第二所属高")))) << second.join('|').toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("中学(2年)")));

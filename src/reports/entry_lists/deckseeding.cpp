@@ -8,6 +8,7 @@
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 #include "reports/common/pages.h"
+#include "reports/common/resultrows.h"
 #include "reports/entry_lists/entryparts.h"
 #include "reports/entry_lists/entrylists.h"
 
@@ -15,7 +16,7 @@
 
 namespace reports::entry_lists {
 
-using common::at;
+using common::printAt;
 using common::num;
 using common::rAlign;
 using common::str;
@@ -123,7 +124,7 @@ void drawFurniture(prn::Surface& s, const RenderArgs& a, const records::typGameS
     auto put = [&](double x, double y, const QString& font, const QString& t) {
         if (t.isEmpty()) return;
         s.setFontName(font);
-        at(s, x, y, t);
+        printAt(s, x, y, t);
     };
     s.setFontName(head);
     s.setFontSize(9);
@@ -168,9 +169,9 @@ void drawHeatBox(prn::Surface& s, const RenderArgs& a, const DeckEvent& d, int32
     const int L = d.lanes;
     const double T = 30 + 4.0 * (L + 2) * ((heat - 1) % d.heatsPerPage);
     s.setFontName(name);
-    at(s, relay ? 98 : 125, T + 4, QString::number(heat) + QStringLiteral("組"));
+    printAt(s, relay ? 98 : 125, T + 4, QString::number(heat) + QStringLiteral("組"));
     s.setFontName(head);
-    at(s, relay ? 155 : 166, T + 4, relay ? QStringLiteral("第一泳者　着順　時間") : QStringLiteral("着順　　時間"));
+    printAt(s, relay ? 155 : 166, T + 4, relay ? QStringLiteral("第一泳者　着順　時間") : QStringLiteral("着順　　時間"));
     const QString form = relay ? QStringLiteral("(　　・　　・　　・　　)   :  .          :  .")
                                : QStringLiteral("(        )          :  .");
     s.setDrawWidth(1);
@@ -178,9 +179,9 @@ void drawHeatBox(prn::Surface& s, const RenderArgs& a, const DeckEvent& d, int32
     for (int r = 1; r <= L; ++r) {
         const double y = T + 4 + 4.0 * r;
         s.setFontName(name);
-        at(s, relay ? 88 : 116, y, rAlign(QString::number(r), 2) + QLatin1Char('.'));
+        printAt(s, relay ? 88 : 116, y, rAlign(QString::number(r), 2) + QLatin1Char('.'));
         s.setFontName(head);
-        at(s, relay ? 112 : 147, y, form);
+        printAt(s, relay ? 112 : 147, y, form);
         s.Line(relay ? 87 : 115, T + 7 + 4.0 * r, relay ? 197 : 198, T + 7 + 4.0 * r);
     }
 }
@@ -226,12 +227,12 @@ int32_t funRpt030400(RenderArgs& a)
                 const Entrant& en = d.entrants[size_t(n - 1)];
                 const double y = 38 + 4.0 * ((n - 1) % d.perPage());
                 s.setFontName(a.req.gstrFontName2);
-                at(s, 8, y, rAlign(QString::number(n), 4));
-                at(s, 18, y, en.number);
+                printAt(s, 8, y, rAlign(QString::number(n), 4));
+                printAt(s, 18, y, en.number);
                 s.setFontName(a.req.gstrFontName1);
-                at(s, 35, y, en.name);
-                if (!relay && !en.affiliation.isEmpty()) at(s, 68, y, en.affiliation);
-                if (!en.school.isEmpty()) at(s, relay ? 77 : 102, y, en.school);
+                printAt(s, 35, y, en.name);
+                if (!relay && !en.affiliation.isEmpty()) printAt(s, 68, y, en.affiliation);
+                if (!en.school.isEmpty()) printAt(s, relay ? 77 : 102, y, en.school);
                 if ((n - 1) % d.lanes == 0) drawHeatBox(s, a, d, (n - 1) / d.lanes + 1);
             }
         });

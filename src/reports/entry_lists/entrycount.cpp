@@ -6,13 +6,14 @@
 #include "core/text/bytetext.h"
 #include "core/text/values.h"
 #include "reports/common/pages.h"
+#include "reports/common/resultrows.h"
 #include "reports/common/resultheads.h"
 #include "reports/entry_lists/entryparts.h"
 #include "reports/entry_lists/entrylists.h"
 
 namespace reports::entry_lists {
 
-using common::at;
+using common::printAt;
 using common::rAlign;
 using common::str;
 using mdlReport::RenderArgs;
@@ -63,9 +64,9 @@ void drawHeader(prn::Surface& s, const RenderArgs& a, const records::typGameSett
         s.setFontSize(10);
         common::SubDrawMeetLines(s, game, kX + 6, kTop);
         s.setFontSize(20);
-        at(s, kX + 64, kTop + 15, QStringLiteral("エントリー人数一覧"));
+        printAt(s, kX + 64, kTop + 15, QStringLiteral("エントリー人数一覧"));
         s.setFontSize(9);
-        at(s, kX + 170, kTop + 4, QStringLiteral("Page") + rAlign(QString::number(page), 4));
+        printAt(s, kX + 170, kTop + 4, QStringLiteral("Page") + rAlign(QString::number(page), 4));
         s.setDrawStyle(0);
         s.setDrawWidth(4);
         s.Line(kX, kTop + 39, kX + 190, kTop + 39);
@@ -75,7 +76,7 @@ void drawHeader(prn::Surface& s, const RenderArgs& a, const records::typGameSett
         QString h = QStringLiteral("   性別\t") + padBytes(QStringLiteral("種目"), 14) + QLatin1Char('\t')
                     + padBytes(QStringLiteral("距離"), 5) + QLatin1Char('\t');
         if (game.クラス分け) h += padBytes(QStringLiteral("クラス"), 20) + QLatin1Char('\t');
-        at(s, kX + 15, kTop + 41, expandTabs(h + QStringLiteral("エントリー数")));
+        printAt(s, kX + 15, kTop + 41, expandTabs(h + QStringLiteral("エントリー数")));
         mdlReport::SubDrawFOT(s, int32_t(kX), int32_t(kTop + kDepth + 208), 190, int32_t(kX + 119));
         return 0.0;
     });
@@ -91,7 +92,7 @@ int32_t funRpt030300ALLCount(RenderArgs& a)
         const bool classes = game.クラス分け;
         std::vector<Line> lines;
         for (bool teams : {false, true})
-            for (const Group& g : enteredGroups(classes, teams)) lines.push_back({g, teams, groupCount(g, classes, teams)});
+            for (const Group& g : enteredGroups(classes, teams)) lines.push_back({g, teams, g.count});
         return common::drawPages(a, common::pagesOf(int32_t(lines.size()), kLinesPerPage), QStringLiteral("funRpt030300"),
                                  [&](int32_t page) {
             prn::Surface& s = a.target;
@@ -103,7 +104,7 @@ int32_t funRpt030300ALLCount(RenderArgs& a)
             for (int32_t j = from; j < int32_t(lines.size()) && j < from + kLinesPerPage; ++j) {
                 const double y = kTop + kDepth + 4.0 * (j - from + 1);
                 s.setFontSize(10);
-                at(s, kX + 15, y, lineText(lines[size_t(j)], classes));
+                printAt(s, kX + 15, y, lineText(lines[size_t(j)], classes));
                 // A rule under every tenth line guides the eye across.
                 if ((j + 1) % 10 == 0) s.Line(kX, y + 3.6, kX + 190, y + 3.6);
             }

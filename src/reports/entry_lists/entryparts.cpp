@@ -102,20 +102,24 @@ std::vector<Group> enteredGroups(bool classes, bool teams)
 {
     const QString table = teams ? QStringLiteral("チームマスター") : QStringLiteral("エントリー");
     const QString cls = classes ? QStringLiteral(", クラス番号") : QString();
-    const QString sql = QStringLiteral("SELECT g.性別, g.種目, g.距離") + (classes ? QStringLiteral(", g.クラス番号") : QString())
-                        + QStringLiteral(" FROM (SELECT DISTINCT 性別, Trim(種目) AS 種目, 距離") + cls
-                        + QStringLiteral(" FROM ") + table
-                        + QStringLiteral(") AS g LEFT JOIN mt1100 ON g.種目 = mt1100.sKind"
-                                         " LEFT JOIN mt1200 ON g.距離 = mt1200.sDis"
-                                         " ORDER BY g.性別, mt1100.iSort, mt1200.iSort")
-                        + (classes ? QStringLiteral(", g.クラス番号") : QString());
+    // The counts of all groups come from one pass over the table, matched
+    // to a group as its own count would match (trailing blanks ignored).
+    const QString sql =
+        QStringLiteral("SELECT g.性別, g.種目, g.距離") + (classes ? QStringLiteral(", g.クラス番号") : QStringLiteral(", Null"))
+        + QStringLiteral(", IFNULL(c.n, 0) FROM (SELECT DISTINCT 性別, Trim(種目) AS 種目, 距離") + cls
+        + QStringLiteral(" FROM ") + table + QStringLiteral(") AS g LEFT JOIN (SELECT 性別, RTrim(種目) AS s, RTrim(距離) AS d") + cls
+        + QStringLiteral(", Count(*) AS n FROM ") + table
+        + QStringLiteral(" WHERE Nz(不参加,0) = 0 GROUP BY 性別, RTrim(種目), RTrim(距離)") + cls
+        + QStringLiteral(") AS c ON c.性別 = g.性別 AND c.s = RTrim(g.種目) AND c.d = RTrim(g.距離)")
+        + (classes ? QStringLiteral(" AND c.クラス番号 = g.クラス番号") : QString())
+        + QStringLiteral(" LEFT JOIN mt1100 ON g.種目 = mt1100.sKind"
+                         " LEFT JOIN mt1200 ON g.距離 = mt1200.sDis"
+                         " ORDER BY g.性別, mt1100.iSort, mt1200.iSort")
+        + (classes ? QStringLiteral(", g.クラス番号") : QString());
     std::vector<Group> out;
     dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        Group g{rs.Value(0), rs.Value(1), rs.Value(2), QVariant()};
-        if (classes) g.classNo = rs.Value(3);
-        out.push_back(g);
-    }
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.push_back(Group{rs.Value(0), rs.Value(1), rs.Value(2), rs.Value(3), num(rs.Value(4))});
     return out;
 }
 

@@ -47,10 +47,12 @@ QString entryTime(const QVariant& v);
 // when the meet divides by class, a class.
 struct Group {
     QVariant sex, stroke, distance, classNo;
+    int32_t count = 0;      // entries (or teams) taking part
 };
 // The groups of the individual entries (teams false) or of the relay teams,
 // built for each run from the entries and teams themselves, withdrawn ones
-// included: in sex, stroke order, distance order (and class) order. Nothing
+// included, each with its count of those taking part: in sex, stroke
+// order, distance order (and class) order. Nothing
 // is stored in the meet, so terminals printing at once do not disturb each
 // other.
 std::vector<Group> enteredGroups(bool classes, bool teams);

@@ -9,6 +9,7 @@
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 #include "reports/common/pages.h"
+#include "reports/common/resultrows.h"
 #include "reports/common/resultheads.h"
 #include "reports/entry_lists/entryparts.h"
 #include "reports/entry_lists/entrylists.h"
@@ -17,7 +18,7 @@
 
 namespace reports::entry_lists {
 
-using common::at;
+using common::printAt;
 using common::num;
 using common::rAlign;
 using common::str;
@@ -208,23 +209,23 @@ void drawHeader(prn::Surface& s, const RenderArgs& a, const Options& o, const Bl
         s.setFontSize(9);
         common::SubDrawMeetLines(s, o.game, kX + 6, kTop);
         s.setFontSize(20);
-        at(s, kX + 71, kTop + 15, QStringLiteral("種目別参加一覧"));
+        printAt(s, kX + 71, kTop + 15, QStringLiteral("種目別参加一覧"));
         s.setFontSize(9);
-        at(s, kX + 170, kTop + 4, QStringLiteral("Page") + rAlign(QString::number(page), 4));
+        printAt(s, kX + 170, kTop + 4, QStringLiteral("Page") + rAlign(QString::number(page), 4));
         const double y = kTop + 25;
-        at(s, kX + 6, y, QStringLiteral("競技№：") + h.eventNo);
-        at(s, kX + 41, y, records::funMojiOut(QStringLiteral("性別"), h.sex));
-        at(s, kX + 55, y, str(h.distance));
-        at(s, kX + 69, y, str(h.stroke));
-        at(s, kX + 103, y, h.round);
-        if (o.game.クラス分け) at(s, kX + 55, kTop + 30, h.className);
-        at(s, kX + 6, kTop + 33, QStringLiteral("ｴﾝﾄﾘｰ数: ") + QString::number(rowCount));
+        printAt(s, kX + 6, y, QStringLiteral("競技№：") + h.eventNo);
+        printAt(s, kX + 41, y, records::funMojiOut(QStringLiteral("性別"), h.sex));
+        printAt(s, kX + 55, y, str(h.distance));
+        printAt(s, kX + 69, y, str(h.stroke));
+        printAt(s, kX + 103, y, h.round);
+        if (o.game.クラス分け) printAt(s, kX + 55, kTop + 30, h.className);
+        printAt(s, kX + 6, kTop + 33, QStringLiteral("ｴﾝﾄﾘｰ数: ") + QString::number(rowCount));
         const QString upper = common::funRecordLine(h.classNo, h.sex, h.stroke, h.distance, o.game,
                                                     o.game.iOpt[records::optNewRecUpper]);
-        if (!upper.isEmpty()) at(s, kX + 157, kTop + 24, upper);
+        if (!upper.isEmpty()) printAt(s, kX + 157, kTop + 24, upper);
         const QString lower = common::funRecordLine(h.classNo, h.sex, h.stroke, h.distance, o.game,
                                                     o.game.iOpt[records::optNewRecLower]);
-        if (!lower.isEmpty()) at(s, kX + 157, kTop + 29, lower);
+        if (!lower.isEmpty()) printAt(s, kX + 157, kTop + 29, lower);
         s.setDrawStyle(0);
         s.setDrawWidth(4);
         s.Line(kX, kTop + 39, kX + 190, kTop + 39);
@@ -234,21 +235,21 @@ void drawHeader(prn::Surface& s, const RenderArgs& a, const Options& o, const Bl
         const double hy = kTop + 41;
         const QString dantai = o.dantai == 1 ? QStringLiteral("加　盟") : o.dantai == 2 ? QStringLiteral("団　体") : QString();
         if (h.teamLayout) {
-            at(s, kX + 30, hy, QStringLiteral("登録№"));
-            if (!dantai.isEmpty()) at(s, kX + 45, hy, dantai);
-            at(s, kX + 60, hy, QStringLiteral("チーム名"));
-            if (o.gakko == 3) at(s, kX + 133, hy, h.allEvents ? QStringLiteral(" ") : QStringLiteral(" 年齢 "));
-            else at(s, kX + 142, hy, QStringLiteral("学年"));
-            at(s, kX + 154, hy, QStringLiteral("ｴﾝﾄﾘｰﾀｲﾑ"));
+            printAt(s, kX + 30, hy, QStringLiteral("登録№"));
+            if (!dantai.isEmpty()) printAt(s, kX + 45, hy, dantai);
+            printAt(s, kX + 60, hy, QStringLiteral("チーム名"));
+            if (o.gakko == 3) printAt(s, kX + 133, hy, h.allEvents ? QStringLiteral(" ") : QStringLiteral(" 年齢 "));
+            else printAt(s, kX + 142, hy, QStringLiteral("学年"));
+            printAt(s, kX + 154, hy, QStringLiteral("ｴﾝﾄﾘｰﾀｲﾑ"));
         } else {
-            at(s, kX + 11, hy, QStringLiteral("登録№"));
-            if (!dantai.isEmpty()) at(s, kX + 26, hy, dantai);
-            at(s, kX + 42, hy, QStringLiteral("氏　名"));
-            at(s, kX + 85, hy, QStringLiteral("所属名"));
-            at(s, kX + 126, hy, QStringLiteral("生年月日"));
-            if (o.gakko == 1 || o.gakko == 2) at(s, kX + 147, hy, QStringLiteral("学年"));
-            else if (o.gakko == 3) at(s, kX + 147, hy, QStringLiteral("年齢"));
-            if (!h.relaySwimmers) at(s, kX + 172, hy, QStringLiteral("ｴﾝﾄﾘｰﾀｲﾑ"));
+            printAt(s, kX + 11, hy, QStringLiteral("登録№"));
+            if (!dantai.isEmpty()) printAt(s, kX + 26, hy, dantai);
+            printAt(s, kX + 42, hy, QStringLiteral("氏　名"));
+            printAt(s, kX + 85, hy, QStringLiteral("所属名"));
+            printAt(s, kX + 126, hy, QStringLiteral("生年月日"));
+            if (o.gakko == 1 || o.gakko == 2) printAt(s, kX + 147, hy, QStringLiteral("学年"));
+            else if (o.gakko == 3) printAt(s, kX + 147, hy, QStringLiteral("年齢"));
+            if (!h.relaySwimmers) printAt(s, kX + 172, hy, QStringLiteral("ｴﾝﾄﾘｰﾀｲﾑ"));
         }
         mdlReport::SubDrawFOT(s, int32_t(kX), int32_t(kTop + kDepth + 208), 190, int32_t(kX + 119));
         return 0.0;
@@ -262,7 +263,7 @@ void drawRow(prn::Surface& s, const RenderArgs& a, bool teams, int32_t r, const 
     auto put = [&](double x, const QString& font, const QString& t) {
         if (t.isEmpty()) return;
         s.setFontName(font);
-        at(s, x, y, t);
+        printAt(s, x, y, t);
     };
     if (teams) {
         put(33, name, rAlign(QString::number(r), 4));
@@ -300,7 +301,15 @@ int32_t drawBlocks(RenderArgs& a, const Options& o, std::vector<Block>& blocks)
     return common::drawPages(a, int32_t(pages.size()), QStringLiteral("funRpt030300"), [&](int32_t page) {
         const PageRef& ref = pages[size_t(page - 1)];
         Block& b = blocks[ref.block];
-        if (!b.rows) b.rows = b.teams ? teamRows(o, b.head, b.teamAges) : swimmerRows(o, b.head);
+        if (!b.rows) {
+            b.rows = b.teams ? teamRows(o, b.head, b.teamAges) : swimmerRows(o, b.head);
+            // A group of every entered event finds its event and class name
+            // only when one of its pages is drawn.
+            if (b.head.allEvents) {
+                lookUpEvent(o, b.head);
+                if (o.game.クラス分け) b.head.className = records::funGetClassNameByNo(int16_t(num(b.head.classNo)));
+            }
+        }
         drawHeader(a.target, a, o, b.head, page, b.count);
         // Another terminal may have changed the entries since they were
         // counted: what is read now is drawn, within the counted pages.
@@ -312,11 +321,11 @@ int32_t drawBlocks(RenderArgs& a, const Options& o, std::vector<Block>& blocks)
     });
 }
 
-// A block of the list when it has entrants.
-void addBlock(std::vector<Block>& blocks, const Options& o, const BlockHead& h, bool teams, bool teamAges)
+// A block of the list when it has entrants (counted here unless known).
+void addBlock(std::vector<Block>& blocks, const Options& o, const BlockHead& h, bool teams, bool teamAges,
+              int32_t count = -1)
 {
-    const Group g{h.sex, h.stroke, h.distance, h.classNo};
-    const int32_t n = groupCount(g, o.game.クラス分け, teams);
+    const int32_t n = count >= 0 ? count : groupCount(Group{h.sex, h.stroke, h.distance, h.classNo}, o.game.クラス分け, teams);
     if (n > 0) blocks.push_back(Block{h, teams, teamAges, n, std::nullopt});
 }
 
@@ -372,12 +381,10 @@ int32_t funRpt030300ALL(RenderArgs& a)
                 h.distance = g.distance;
                 h.classNo = g.classNo;
                 h.allEvents = true;
-                lookUpEvent(o, h);
-                if (o.game.クラス分け) h.className = records::funGetClassNameByNo(int16_t(num(h.classNo)));
                 // The headings follow what the block lists: swimmers entered
                 // for a relay stroke are listed under the swimmer headings.
                 h.teamLayout = teams;
-                addBlock(blocks, o, h, teams, false);
+                addBlock(blocks, o, h, teams, false, g.count);
             }
         }
         return drawBlocks(a, o, blocks);

@@ -141,9 +141,17 @@ bool anyEditing(QWidget* scope)
     return false;
 }
 
-int& refusedKey()
+// A shortcut override refused (the cell kept its earlier value) is followed
+// at once by the press of the same key: that press goes nowhere. (A press
+// sent by code gets its override from the application without a time.)
+struct RefusedKey {
+    bool set = false;
+    int key = 0;
+};
+
+RefusedKey& refusedKey()
 {
-    static int key = 0;
+    static RefusedKey key;
     return key;
 }
 
@@ -453,18 +461,19 @@ void Grid::discardEdit()
 
 bool Grid::keyMayCommand(QKeyEvent* e, QWidget* scope)
 {
-    // A refused shortcut override is followed by the press of the same key,
-    // and a key preview may see that press before the gate does.
-    int& refused = refusedKey();
-    if (e->type() == QEvent::KeyRelease) {
-        if (e->key() == refused && !e->isAutoRepeat()) refused = 0;
-        return true;
+    RefusedKey& refused = refusedKey();
+    if (e->type() == QEvent::KeyRelease) return true;
+    if (e->type() == QEvent::KeyPress && refused.set) {
+        // A key preview may see that press before the gate does; either way once.
+        refused.set = false;
+        if (e->key() == refused.key) return false;
     }
-    if (e->type() == QEvent::KeyPress && refused && e->key() == refused) return false;
     if (!commandKey(e) || e->isAutoRepeat() || !anyEditing(scope)) return true;
     if (commitOpenEditors(scope)) return true;
-    refused = e->key();
-    if (e->type() == QEvent::ShortcutOverride) e->accept();  // no shortcut either
+    if (e->type() == QEvent::ShortcutOverride) {
+        refused = {true, e->key()};
+        e->accept();  // no shortcut either
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -100,6 +101,11 @@ TEST(CommitBeforeCommand, ARefusedValueStopsTheCommandAndKeepsTheEarlierValue)
         ui::MsgBoxScript boxes;
         Window w;
         w.show();
+        // The operator lets go of the key while the box is up.
+        boxes.onShow = [&](const ui::MsgRecord&) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+            QApplication::sendEvent(w.grid, &release);
+        };
         QWidget* editor = typeOpen(*w.grid, 1, 1, QStringLiteral("xyz"));
         c.run(w, editor);
         QApplication::processEvents();
@@ -109,10 +115,20 @@ TEST(CommitBeforeCommand, ARefusedValueStopsTheCommandAndKeepsTheEarlierValue)
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("x は入力できません。"));
         EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("入力チェック"));
-        // The key's release and the next command go through as usual.
+        // The next command goes through as usual, the same key included.
         boxes.clear();
         sendKey(w.grid, Qt::Key_F5);
         EXPECT_EQ(w.seen.size(), 1u);
+        // A real keyboard sends a shortcut override first; a refused one
+        // swallows its own press, and only that one.
+        typeOpen(*w.grid, 1, 1, QStringLiteral("x"));
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(w.grid, &override);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(w.grid, &press);
+        EXPECT_EQ(w.seen.size(), 1u);
+        sendKey(w.grid, Qt::Key_F5);
+        EXPECT_EQ(w.seen.size(), 2u);
     }
 }
 

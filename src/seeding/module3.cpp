@@ -577,7 +577,7 @@ bool funSwimOff(const std::vector<Ranked>& list, const std::vector<int>& members
         counter.Close();
         const QVariant maxNo = scalar(QStringLiteral("SELECT Max(競技番号) As lMax FROM プログラム"), {});
         dao::Recordset ev = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT 種目, 距離, クラス番号, 性別, 日付, 時間 FROM プログラム WHERE UID = ?"),
+            QStringLiteral("SELECT 種目, 距離, クラス番号, 性別, 日付, 時間, 競技面, 午前午後 FROM プログラム WHERE UID = ?"),
             dao::dbOpenForwardOnly, dao::Params{eventUid});
         if (maxNo.isNull() || ev.IsEOF())
             failText = kNoTable;
@@ -589,10 +589,14 @@ bool funSwimOff(const std::vector<Ranked>& list, const std::vector<int>& members
             return false;
         }
         eventNo = vb::CLng(maxNo) + 1;
+        // The pool side and part of the day come from the seeded event: capture and the
+        // line-up read them like any programme row's.
         gdbMeet.Execute(QStringLiteral("INSERT INTO プログラム (UID, 競技番号, 印刷用番号, 組, 種目, 距離, クラス番号, 性別, "
-                                       "日付, 時間, 予決, Point, lYosenUID) VALUES (?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                                       "日付, 時間, 予決, Point, 競技面, 午前午後, lYosenUID) "
+                                       "VALUES (?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                         dao::Params{newUid, eventNo, ev.Value(0), ev.Value(1), ev.Value(2), ev.Value(3), ev.Value(4),
-                                    ev.Value(5), QStringLiteral("スイムオフ"), earlierUid});
+                                    ev.Value(5), QStringLiteral("スイムオフ"), Nz(ev.Value(6), 0), Nz(ev.Value(7), 0),
+                                    earlierUid});
         ev.Close();
         deleteHeatRows(newUid);
         for (int lane = 1; lane <= 10; ++lane) {

@@ -274,6 +274,7 @@ TEST_F(FinalsDb, ResultsListSkipsStatusRowsAndShowsNoTimeEmptyLast)
 TEST_F(FinalsDb, FinalAndBFinalWithATieAtTheHeatCutMakeASwimOffAndMarkBoth)
 {
     const auto list = results(times(14, {{8, kTie}, {9, kTie}}));
+    meet->exec(QStringLiteral("UPDATE プログラム SET 競技面 = 2, 午前午後 = 1 WHERE UID = 2"));
     ui::MsgBoxScript script;
     script.answer(ui::vbYes);
     ASSERT_TRUE(funKessyouHan(list, 1, 3, 2));
@@ -300,6 +301,9 @@ TEST_F(FinalsDb, FinalAndBFinalWithATieAtTheHeatCutMakeASwimOffAndMarkBoth)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 予決 || '/' || 競技番号 || '/' || 組 FROM プログラム WHERE UID = 5"))
                   .toString(),
               QStringLiteral("スイムオフ/21/1"));
+    // A programme row like any other: its pool side and part of the day are the final's.
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 競技面 || '/' || 午前午後 FROM プログラム WHERE UID = 5")).toString(),
+              QStringLiteral("2/1"));
     EXPECT_EQ(rows(5, QStringLiteral("予選タイム")),
               QStringLiteral("1:1=0/ 1:2=0/ 1:3=0/ 1:4=0/ 1:5=8/58.50 1:6=9/58.50 1:7=0/ 1:8=0/ 1:9=0/ 1:10=0/"));
 }

@@ -107,8 +107,10 @@ bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode)
             prog.競技番号 = ToLong(decimalText(rs, QStringLiteral("競技番号")));
             prog.印刷用番号 = ToLong(decimalText(rs, QStringLiteral("印刷用番号")));
             prog.組 = ToInteger(decimalText(rs, QStringLiteral("組")));
-            prog.競技面 = ToInteger(decimalText(rs, QStringLiteral("競技面")));
-            prog.午前午後 = ToInteger(decimalText(rs, QStringLiteral("午前午後")));
+            // Rows added outside the programme register (a swim-off of an older version)
+            // may hold no pool side or part of the day: that is "なし", not a broken meet.
+            prog.競技面 = ToInteger(vb::CStr(Nz(rs.Value(QStringLiteral("競技面")), 0)));
+            prog.午前午後 = ToInteger(vb::CStr(Nz(rs.Value(QStringLiteral("午前午後")), 0)));
         }
 
         // The stroke, distance and round must each be a row of its code table.

@@ -141,11 +141,22 @@ TEST_F(ProgSetting, RoundsStrokesAndDistances)
         EXPECT_EQ(p.UID, uid);   // what was read before the failure stays
     }
 
-    // A Null in a column every event must have is an error of the row.
+    // No pool side or part of the day reads as なし; a Null in a column every event
+    // must have is an error of the row.
     ++uid;
     meet->addEvent(uid, uid, 1, QStringLiteral("自由形"), QStringLiteral("50m"));
-    meet->exec(QStringLiteral("UPDATE プログラム SET 午前午後 = NULL WHERE UID = ?"), {uid});
+    meet->exec(QStringLiteral("UPDATE プログラム SET 午前午後 = NULL, 競技面 = NULL WHERE UID = ?"), {uid});
     typProgSetting p;
+    p.競技面 = 2;
+    p.午前午後 = 1;
+    {
+        ui::MsgBoxScript boxes;
+        EXPECT_TRUE(funGetProgSetting(p, uid, progByUID));
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(u'|').toStdString();
+        EXPECT_EQ(p.競技面, 0);
+        EXPECT_EQ(p.午前午後, 0);
+    }
+    meet->exec(QStringLiteral("UPDATE プログラム SET 組 = NULL WHERE UID = ?"), {uid});
     ui::MsgBoxScript boxes;
     EXPECT_FALSE(funGetProgSetting(p, uid, progByUID));
     ASSERT_EQ(boxes.shown().size(), 1u);

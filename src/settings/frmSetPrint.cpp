@@ -6,6 +6,7 @@
 #include "core/db/dblock.h"
 #include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
+#include "core/lists/kameilist.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/twips.h"
 #include "settings/settingswindow.h"
 #include "reports/mdlreport.h"
-#include "settings/kameilist.h"
 #include "settings/optiongroup.h"
 
 #include <QCloseEvent>
@@ -297,6 +297,14 @@ QStringList frmSetPrint::columnsToWrite() const
 
 bool frmSetPrint::Save_Data()
 {
+    // A missing or empty list would leave the meet without federations to choose.
+    if (m_code[8] != m_game.iUseDantai) {
+        const QString problem = funKameiListProblem(m_code[8]);
+        if (!problem.isEmpty()) {
+            ui::MsgBox(problem, ui::vbExclamation, QStringLiteral("Warning"));
+            return false;
+        }
+    }
     guarded::Save save;
     save.locks = {LOCK_TAIKAI};
     save.proc = QStringLiteral("Save_Data");

@@ -8,6 +8,8 @@
 #include "settings/optiongroup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,11 +189,25 @@ TEST_F(PrintOptions, ANumberingSwitchReloadsTheFederationsInTheSameTransaction)
     EXPECT_EQ(column("大会名印刷").toInt(), 1);
     EXPECT_EQ(f.optPrint[8]->code(), 1);   // the window still shows the new choice
 
-    // an empty list empties the table and the save succeeds
-    writeCp932(programDir() + QStringLiteral("/OLDNO.txt"), QString());
-    EXPECT_TRUE(f.Save_Data());
-    EXPECT_EQ(federations(), QString());
-    EXPECT_EQ(column("iUseDantai").toInt(), 1);
+    // a missing or empty list is named with what to do, and nothing is saved
+    const QString oldList = QDir::toNativeSeparators(programDir() + QStringLiteral("/OLDNO.txt"));
+    for (const bool missing : {true, false}) {
+        QFile::remove(oldList);
+        if (!missing)
+            writeCp932(oldList, QStringLiteral("\r\n  \r\n"));
+        boxes.clear();
+        EXPECT_FALSE(f.Save_Data());
+        ASSERT_EQ(boxes.shown().size(), 1u) << missing;
+        const QString prompt = boxes.shown()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(missing ? QStringLiteral("加盟団体の一覧ファイルがありません。\r\n")
+                                              : QStringLiteral("加盟団体の一覧ファイルに団体が書かれていません。\r\n")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(oldList + QStringLiteral("\r\n"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral("もう一度保存してください。"))) << prompt.toStdString();
+        EXPECT_EQ(federations(), QStringLiteral("1=北海道連盟|2=青森"));
+        EXPECT_EQ(column("iUseDantai").toInt(), 2);
+        EXPECT_EQ(column("大会名印刷").toInt(), 1);
+    }
 }
 
 TEST_F(PrintOptions, ALockHeldElsewhereRefusesTheSaveAndWritesNothing)

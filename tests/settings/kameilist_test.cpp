@@ -1,7 +1,8 @@
-#include "settings/kameilist.h"
+#include "core/lists/kameilist.h"
 
 #include "support/meetfixture.h"
 
+#include "platform/db/dao.h"
 #include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 
@@ -77,11 +78,35 @@ TEST(KameiList, RefusesItemsWithoutATwoCharacterNumberAndMissingFiles)
     }
 }
 
-TEST(KameiList, TheShippedListsLieInTheProgramFolderAndRead)
+TEST(KameiList, TheShippedListsHoldThe47PrefecturesAndANewMeetHasThem)
 {
     for (const char* name : {"OLDNO.txt", "NEWNO.txt"}) {
         const QString path = testProgramDir() + QLatin1Char('/') + QString::fromLatin1(name);
         ASSERT_TRUE(QFile::exists(path)) << name;
-        EXPECT_NO_THROW(funReadKameiList(path)) << name;
+        const QVector<KameiItem> items = funReadKameiList(path);
+        ASSERT_EQ(items.size(), 47) << name;
+        for (int i = 0; i < 47; ++i)
+            EXPECT_EQ(items[i].no, i + 1) << name;
+        EXPECT_EQ(items[0].name, QStringLiteral("北海道"));
+        EXPECT_EQ(items[12].name, QStringLiteral("東京"));
+        EXPECT_EQ(items[26].name, QStringLiteral("大阪"));
+        EXPECT_EQ(items[46].name, QStringLiteral("沖縄"));
     }
+
+    // The template a new meet is copied from carries the list its 大会設定 names (2, new).
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Swim01.mdb"));
+    ASSERT_TRUE(QFile::copy(testProgramDir() + QStringLiteral("/DiziRer5.xxx"), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    dao::Database db = dao::DefaultWorkspace().OpenDatabase(copy, false, true);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*), SUM(加盟団体番号), (SELECT 加盟団体名称 FROM 加盟団体 WHERE 加盟団体番号 = 13),"
+                       " (SELECT iUseDantai FROM 大会設定) FROM 加盟団体"),
+        dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.Value(0).toInt(), 47);
+    EXPECT_EQ(rs.Value(1).toInt(), 47 * 48 / 2);
+    EXPECT_EQ(rs.Value(2).toString(), QStringLiteral("東京"));
+    EXPECT_EQ(rs.Value(3).toInt(), 2);
+    rs.Close();
+    db.Close();
 }

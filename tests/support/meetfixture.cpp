@@ -23,8 +23,13 @@ TempMeet::TempMeet(int meetNo)
     }
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_ok = funMDBOpen(m_path, false);
-    if (!m_ok)
+    if (!m_ok) {
         ADD_FAILURE() << "cannot open " << m_path.toStdString();
+        return;
+    }
+    // The template brings the shipped federation list; a test adds the few
+    // federations it names, so that each number means one row.
+    gdbMeet.Execute(QStringLiteral("DELETE FROM 加盟団体"));
 }
 
 TempMeet::~TempMeet()

@@ -353,6 +353,9 @@ bool fill(const Data& data, QString* error)
                 }
                 continue;
             }
+            // The sample names its own federations in place of the template's shipped list.
+            if (table == QStringLiteral("加盟団体"))
+                gdbMeet.Execute(QStringLiteral("DELETE FROM 加盟団体"));
             for (const schema::Row& r : rows)
                 schema::insertRow(gdbMeet, table, r);
         }

@@ -1,5 +1,9 @@
-// mktemplate <program folder>: writes DiziRer5.xxx and DBCheck.ini there.
+// mktemplate <program folder> [federation list]: writes DiziRer5.xxx and
+// DBCheck.ini there; a new meet takes its 加盟団体 from the list (NEWNO.txt, the
+// numbering the template's 大会設定 names).
 #include "core/db/meettemplate.h"
+#include "core/lists/kameilist.h"
+#include "platform/text/vbfunc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +13,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mktemplate <program folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: mktemplate <program folder> [federation list]\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -39,8 +43,19 @@ int main(int argc, char** argv)
     const QString iniTmp = ini + QStringLiteral(".tmp");
     QFile::remove(tplTmp);
     QFile::remove(iniTmp);
+    std::vector<std::pair<QString, schema::Row>> federations;
+    if (argc == 3) {
+        try {
+            for (const KameiItem& k : funReadKameiList(QString::fromLocal8Bit(argv[2])))
+                federations.push_back({QStringLiteral("加盟団体"),
+                                       {{QStringLiteral("加盟団体番号"), k.no}, {QStringLiteral("加盟団体名称"), k.name}}});
+        } catch (const vb::Error& e) {
+            std::fprintf(stderr, "mktemplate: %s: error %d\n", argv[2], e.number());
+            return 1;
+        }
+    }
     QString error;
-    if (!schema::makeTemplate(tplTmp, &error) || !schema::writeDBCheck(iniTmp, &error)) {
+    if (!schema::makeTemplate(tplTmp, &error, federations) || !schema::writeDBCheck(iniTmp, &error)) {
         std::fprintf(stderr, "mktemplate: %s\n", qPrintable(error));
         QFile::remove(tplTmp);
         QFile::remove(iniTmp);

@@ -31,7 +31,7 @@ void insertRow(dao::Database& db, const QString& table, const Row& row)
                params, dao::dbFailOnError);
 }
 
-bool makeTemplate(const QString& path, QString* error)
+bool makeTemplate(const QString& path, QString* error, const std::vector<std::pair<QString, Row>>& extra)
 {
     if (QFileInfo::exists(path)) {
         if (error)
@@ -48,6 +48,8 @@ bool makeTemplate(const QString& path, QString* error)
                 for (const Row& r : t.rows)
                     insertRow(db, t.name, r);
             }
+            for (const auto& [table, row] : extra)
+                insertRow(db, table, row);
         } catch (...) {
             db.Close();
             throw;

@@ -9,8 +9,10 @@ namespace schema {
 
 // Creates a new database file at path with every template table, its indexes
 // and the rows the template brings. False (and error set) when the file
-// exists already or anything fails; a half-made file is removed.
-bool makeTemplate(const QString& path, QString* error = nullptr);
+// exists already or anything fails; a half-made file is removed. extra adds
+// rows that come from files shipped beside the program (table, row).
+bool makeTemplate(const QString& path, QString* error = nullptr,
+                  const std::vector<std::pair<QString, Row>>& extra = {});
 
 // Makes the empty database of the 4.6 layout (OldDiziRer5.xxx): the 4.6
 // tables with their 4.6 columns, which a backup converted to that layout fills.

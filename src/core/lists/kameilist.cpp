@@ -1,4 +1,4 @@
-#include "settings/kameilist.h"
+#include "core/lists/kameilist.h"
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
@@ -74,6 +74,22 @@ QVector<KameiItem> funReadKameiList(const QString& path)
         out.push_back({int16_t(num.toInt()), item.mid(2).trimmed()});
     }
     return out;
+}
+
+QString funKameiListProblem(int16_t numbering)
+{
+    const QString path = funKameiListPath(numbering);
+    const QString what = QStringLiteral("\r\n都道府県の加盟団体を1行に1団体ずつ（2桁の番号と名称、例: 13東京）書いた"
+                                        "ファイルをそこに置いてから、もう一度保存してください。");
+    if (!QFile::exists(path))
+        return QStringLiteral("加盟団体の一覧ファイルがありません。\r\n") + path + what;
+    try {
+        if (funReadKameiList(path).isEmpty())
+            return QStringLiteral("加盟団体の一覧ファイルに団体が書かれていません。\r\n") + path + what;
+    } catch (const vb::Error&) {
+        // A malformed list ends the save in its error box, as any refused row does.
+    }
+    return {};
 }
 
 void subKameiReload(int16_t numbering)

@@ -20,6 +20,11 @@ QString funKameiListPath(int16_t numbering);
 // 13 for an item whose first two characters are no whole number.
 QVector<KameiItem> funReadKameiList(const QString& path);
 
+// Whether the list of a numbering can fill 加盟団体: an empty text when it can,
+// otherwise the message that names the file and says what to do. Asked before
+// the save starts, so no transaction waits on the message.
+QString funKameiListProblem(int16_t numbering);
+
 // Empties 加盟団体 and fills it from the list of the numbering. Runs inside
 // the caller's transaction; every failure is thrown to the caller, which
 // rolls back.

@@ -99,7 +99,9 @@ bool frmMasSensyuKo::eventFilter(QObject* o, QEvent* e)
             Text3->setText(QString::number(mintSensyuNo == 0 ? ToInteger(Text3->text()) : mintSensyuNo));
         if (o == Text16)
             Text16_GotFocus();
-        else if (o == AffNo[1] || o == AffNo[2] || o == Text14 || o == Text15 || o == Text16)
+        // The grade box holds a blank while empty; it goes and the box is selected, so
+        // a click into it takes the typed digit as Enter reaching it does.
+        if (o == AffNo[1] || o == AffNo[2] || o == Text14 || o == Text15 || o == Text16)
             QMetaObject::invokeMethod(this, [box] { subTextSelectTrim(box); }, Qt::QueuedConnection);
         else if (box && o != Text6)
             QMetaObject::invokeMethod(this, [box] { subTextSelect(box); }, Qt::QueuedConnection);

@@ -160,6 +160,37 @@ TEST_F(Register, SavesTheSwimmerAndHisEntriesThenMovesOn)
     EXPECT_EQ(w->Sensyu_check(1), 0);
 }
 
+TEST_F(Register, AClickIntoTheGradeBoxTakesTheTypedDigit)
+{
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->ImText1->setText(QStringLiteral("山田太郎"));
+    w->Combo2->setCurrentIndex(w->Combo2->findText(QStringLiteral("2:中学")));
+    QApplication::setActiveWindow(w->window());
+    // Passing through the box and leaving it empty leaves its blank behind.
+    w->Text16->setFocus();
+    QApplication::processEvents();
+    w->ImText1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->Text16->text(), QStringLiteral(" "));
+    // A click: the box takes the focus, then the press places the cursor.
+    const QPoint at = w->Text16->rect().center();
+    w->Text16->setFocus(Qt::MouseFocusReason);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(t, at, w->Text16->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text16, &click);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w->Text16);
+    sendKey(w->Text16, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(w->Text16->text(), QStringLiteral("2"));
+    w->Command5_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力内容を保存しました"}));
+    EXPECT_EQ(stored("学年", 1).toInt(), 2);
+}
+
 TEST_F(Register, SaveChecksRefuseBeforeAnythingIsWritten)
 {
     frmMasSensyuKo* w = open();

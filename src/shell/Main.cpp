@@ -29,6 +29,7 @@ int Main(int argc, char** argv, void (*registerAll)())
     gstrAppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     ui::setAppTitle(gstrTitle);
     QApplication::setApplicationName(gstrTitle);
+    applyProgramIcon();
     // The platform's own dialogs (input box, file and printer choosers) speak
     // the operator's language too.
     static QTranslator qtJapanese;

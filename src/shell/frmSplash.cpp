@@ -4,7 +4,9 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
@@ -46,6 +48,14 @@ QPixmap marluneLogo(int size)
         p.drawPath(path);
     }
     return pm;
+}
+
+void applyProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(marluneLogo(size));
+    QApplication::setWindowIcon(icon);
 }
 
 frmSplash::frmSplash(QWidget* parent)

@@ -24,3 +24,6 @@ public:
 
 // The program's picture (the splash window's logo and the version box's icon).
 QPixmap marluneLogo(int size);
+// Makes the picture the icon of every window's title bar (the main window, its
+// child windows and the message boxes) in the sizes window managers ask for.
+void applyProgramIcon();

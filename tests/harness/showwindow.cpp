@@ -11,6 +11,7 @@
 #include "app/registerall.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
+#include "shell/frmSplash.h"
 #include "support/meetfixture.h"
 #include "support/samplemeet.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: showwindow <window name> [seconds]\n");
         return 2;
     }
+    applyProgramIcon();
     TempMeet meet;
     if (!meet.ok())
         return 1;

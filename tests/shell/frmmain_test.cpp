@@ -6,6 +6,7 @@
 #include "platform/ui/msgbox.h"
 #include "shell/frmInit.h"
 #include "shell/frmMain.h"
+#include "shell/frmSplash.h"
 
 #include "mainwindow_fixture.h"
 
@@ -162,6 +163,24 @@ TEST_F(MainFixture, CommandsOpenRegisteredWindowsOnlyOnceOrNewEachTime)
     // Roots and unknown keys run nothing.
     EXPECT_FALSE(main->runTreeKey("KSet"));
     EXPECT_FALSE(main->runTreeKey("settaikai"));
+}
+
+TEST_F(MainFixture, ChildWindowsCarryTheProgramsOwnIcon)
+{
+    const QIcon before = QApplication::windowIcon();
+    applyProgramIcon();
+    reg.editor("frmSetTaikai");
+    openMeet();
+    main->action("mnuSetTaikai")->trigger();
+    QWidget* child = forms::findForm("frmSetTaikai");
+    ASSERT_NE(child, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // What the title bar draws: the program's picture, not the toolkit's logo.
+    const QImage logo = marluneLogo(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(frame->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), logo);
+    EXPECT_EQ(main->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), logo);
+    QApplication::setWindowIcon(before);
 }
 
 TEST_F(MainFixture, SeedingCommandsCheckTheProgrammeListSelection)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -165,6 +166,9 @@ public:
             }
             if (d.result == vbCancel || (defs.size() == 1 && d.result == vbOK))
                 m_escape = d.result;
+            const qsizetype amp = d.text.indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < d.text.size())
+                m_letters.push_back({d.text[amp + 1].toUpper(), result});
             row->addWidget(b);
         }
         row->addStretch();
@@ -202,6 +206,21 @@ protected:
         raise();
     }
 
+    // As the desktop's own boxes do, the underlined letter alone answers.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::AltModifier)) == 0 &&
+            e->text().size() == 1) {
+            const QChar c = e->text()[0].toUpper();
+            for (const auto& [letter, result] : m_letters)
+                if (letter == c) {
+                    done(result);
+                    return;
+                }
+        }
+        QDialog::keyPressEvent(e);
+    }
+
     void reject() override
     {
         // Without a cancelling button the box can only be answered.
@@ -211,6 +230,7 @@ protected:
 
 private:
     int m_escape = 0;
+    std::vector<std::pair<QChar, int>> m_letters;
 };
 
 } // namespace

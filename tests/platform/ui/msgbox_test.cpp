@@ -52,21 +52,36 @@ TEST(MsgBoxLayout, LongLinesAreNotWrapped)
 
 TEST(MsgBoxLayout, ButtonsAndEscapeAnswer)
 {
-    struct Case { int buttons; int key; int answer; };
+    struct Case { int buttons; int key; const char* text; int answer; };
     const Case cases[] = {
-        {ui::vbYesNo, Qt::Key_Return, ui::vbYes},
-        {ui::vbYesNo | ui::vbDefaultButton2, Qt::Key_Return, ui::vbNo},
-        {ui::vbOKCancel, Qt::Key_Escape, ui::vbCancel},
-        {ui::vbOKOnly, Qt::Key_Escape, ui::vbOK},
+        {ui::vbYesNo, Qt::Key_Return, "\r", ui::vbYes},
+        {ui::vbYesNo | ui::vbDefaultButton2, Qt::Key_Return, "\r", ui::vbNo},
+        {ui::vbOKCancel, Qt::Key_Escape, "\x1b", ui::vbCancel},
+        {ui::vbOKOnly, Qt::Key_Escape, "\x1b", ui::vbOK},
+        // the underlined letter alone, either case, whichever button has the focus
+        {ui::vbYesNo, Qt::Key_N, "n", ui::vbNo},
+        {ui::vbYesNo | ui::vbDefaultButton2, Qt::Key_Y, "y", ui::vbYes},
+        {ui::vbYesNoCancel | ui::vbDefaultButton3, Qt::Key_N, "N", ui::vbNo},
+        {ui::vbAbortRetryIgnore, Qt::Key_I, "i", ui::vbIgnore},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.buttons);
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.buttons));
         auto box = ui::newMsgBoxDialog(QStringLiteral("?"), c.buttons, QString());
         QTimer::singleShot(0, box.get(), [&box, &c] {
             QWidget* target = box->focusWidget() ? box->focusWidget() : box.get();
-            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
             QApplication::sendEvent(target, &press);
         });
         EXPECT_EQ(box->exec(), c.answer);
     }
+    // a letter no button carries leaves the box open
+    auto box = ui::newMsgBoxDialog(QStringLiteral("?"), ui::vbYesNo, QString());
+    QTimer::singleShot(0, box.get(), [&box] {
+        QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(box->focusWidget(), &x);
+        EXPECT_TRUE(box->isVisible());
+        QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+        QApplication::sendEvent(box->focusWidget(), &n);
+    });
+    EXPECT_EQ(box->exec(), ui::vbNo);
 }

@@ -45,7 +45,7 @@ void registerForms()
         }
         return formtraits::gridRows(w.vasData2, entrygrid::ColCut, [&w] { w.LetEntryUPD(true); });
     });
-    const auto dialog = mdlReport::opensPrintDialog(QString::fromUtf8(kFrmPrintSensyu), forms::Show::Fresh, forms::Show::Front);
+    const auto dialog = mdlReport::opensPrintDialog(QString::fromUtf8(kFrmPrintSensyu), forms::Show::Front, forms::Show::Front);
     l.print = [dialog](QWidget* form, bool print) {
         auto* w = dynamic_cast<frmMasSensyu*>(form);
         if (w && w->lastDataRow() <= 0) {

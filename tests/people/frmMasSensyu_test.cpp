@@ -13,9 +13,11 @@
 #include "core/db/dblock.h"
 #include "people/entrygrid.h"
 #include "people/frmMasSensyu.h"
+#include "people/frmPrintSensyu.h"
 #include "people/peopleforms.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
+#include "reports/mdlreport.h"
 #include "programme/frmMasSensyuSub.h"
 #include "programme/registerprogramme.h"
 
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -532,4 +535,23 @@ TEST_F(SwimmerList, ValuesTypedWithoutEnterAreSavedByTheFunctionKeys)
     EXPECT_EQ(boxes.prompts().value(0), "内容が変更されています。保存しますか？");
     EXPECT_EQ(stored("氏名", 1).toString(), "甲改");
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}
+
+TEST_F(SwimmerList, ThePrintMenuAlreadyOpenComesForwardUnchangedOnPreview)
+{
+    swimmer(100, "山田太郎", "ﾔﾏﾀﾞﾀﾛｳ");
+    ui::MsgBoxScript boxes;
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    search(w, S::ModeNo, QStringLiteral("全て"));
+    ASSERT_GE(w->lastDataRow(), 1);
+    ASSERT_TRUE(mdlReport::funPreview(w));
+    auto* menu = qobject_cast<frmPrintSensyu*>(forms::findForm(QString::fromUtf8(people::kFrmPrintSensyu)));
+    ASSERT_NE(menu, nullptr);
+    menu->optPrint[1]->setChecked(true);   // ｴﾝﾄﾘｰ一覧
+    ASSERT_TRUE(mdlReport::funPreview(w));
+    EXPECT_EQ(forms::openForms(QString::fromUtf8(people::kFrmPrintSensyu)).size(), 1);
+    EXPECT_EQ(forms::findForm(QString::fromUtf8(people::kFrmPrintSensyu)), menu);
+    EXPECT_TRUE(menu->optPrint[1]->isChecked());
+    menu->close();
 }

@@ -76,6 +76,15 @@ TEST_F(ResultHeaders, ResultsByEventHeaderLines)
     EXPECT_FALSE(p.find(QStringLiteral(" 100")));
 }
 
+TEST_F(ResultHeaders, ARecordNameLongerThanFourBytesPrintsAsFourBlanks)
+{
+    meet->exec(QStringLiteral("UPDATE 新記録名称 SET 記録名称 = '日本学生' WHERE 記録区分番号 = 0"));
+    const prn::DrawnPage p = shu(7, 2, 1);
+    EXPECT_FALSE(p.find(QStringLiteral("日本学生")));
+    ASSERT_TRUE(p.find(QStringLiteral("         記録15:00.12")));
+    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("         記録15:00.12"))->x, 167);
+}
+
 TEST_F(ResultHeaders, LapSheetRelayHeadsAndLapsPerLeg)
 {
     const prn::DrawnPage p = shu(8, 1);

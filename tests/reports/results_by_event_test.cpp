@@ -83,6 +83,26 @@ TEST_F(ResultsByEvent, NothingChosenShowsTheNotice)
     EXPECT_EQ(boxes.prompts(), (QStringList{"該当ﾃﾞｰﾀがありません。 funRpt030501", "該当ﾃﾞｰﾀがありません。 funRpt030501"}));
 }
 
+TEST_F(ResultsByEvent, BothSheetsTakeTheMeetsAffiliationSlotAndCutLongTexts)
+{
+    setGame("選手使用所属", 2);
+    meet->addEvent(10, 3, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 1);
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 主所属 = 4, 所属名称１ = '西原西高', 所属名称２ = '第二所属高'"
+                              " WHERE 選手番号 = 1"));
+    meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 40}, {"加盟団体名称", QStringLiteral("福岡県水泳連盟")}});
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 主所属 = 1, 所属名称１ = 'さくらスイミングクラブ東京本部', 加盟団体番号 = 40,"
+                              " 氏名 = '長谷川　佐和子様様' WHERE 選手番号 = 2"));
+    addResult(10, 1, 1, 1, QStringLiteral(" 1:01.00"));
+    addResult(10, 1, 2, 2, QStringLiteral(" 1:02.00"), 0, {{"ラップ１", QStringLiteral("   30.00 ")}});
+    for (const auto& sheet : {funRpt030501, funRpt030504}) {
+        const auto out = render(sheet, {10});
+        ASSERT_EQ(out.pages, 1);
+        const auto& p = out.drawn()[0];
+        EXPECT_EQ(textsAt(p, 75), (QStringList{"第二所属高", "さくらスイミング"}));
+        EXPECT_EQ(overruns(p), QStringList());
+    }
+}
+
 TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
 {
     setGame("ラップ", 2);
@@ -96,11 +116,19 @@ TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
     const auto ind = render(funRpt030504, {40});
     ASSERT_EQ(ind.pages, 2);
     const auto& p1 = ind.drawn()[0];
-    EXPECT_EQ(textsAt(p1, 13).size(), 25);
+    // Each row owns its lap line: 9 mm and 5 mm for the line, so the laps never
+    // sit against the next swimmer's time.
+    EXPECT_EQ(textsAt(p1, 13).size(), 15);
     EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手001"))->y, 54);
-    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手002"))->y, 63);
-    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手006"))->y, 54 + 5 * 9 + 1);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手002"))->y, 68);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("選手006"))->y, 54 + 5 * 14 + 1);
     EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("28.10"))->y, 59);   // the lap line under its row
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("28.11"))->y, 68 + 5);
+    // The last row's lap line ends above the footer.
+    double lastRow = 0;
+    for (const auto& t : p1.texts)
+        if (std::abs(t.x - 13) < 0.01 && t.y > 46) lastRow = std::max(lastRow, t.y);
+    EXPECT_LE(lastRow + 5 + 4, 287);
     EXPECT_TRUE(p1.find(QStringLiteral(" 50")));                 // lap head
     ASSERT_TRUE(p1.find(QStringLiteral("59.10")));
     EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("59.10"))->x, 156);

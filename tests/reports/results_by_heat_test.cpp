@@ -80,6 +80,47 @@ TEST_F(ResultsByHeat, HeatsAndPageNumbers)
     EXPECT_EQ(boxes.prompts(), QStringList{"該当ﾃﾞｰﾀがありません。 funRpt030502"});
 }
 
+TEST_F(ResultsByHeat, TheMeetsAffiliationSlotAndLongTextsCutToTheirColumns)
+{
+    setGame("選手使用所属", 2);
+    meet->addEvent(10, 3, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 1);
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 主所属 = 4, 所属名称１ = '西原西高', 所属名称２ = '第二所属高'"
+                              " WHERE 選手番号 = 1"));
+    // The register's longest texts: an 8-character affiliation, a 10-character name,
+    // a long reading and federation.
+    meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 40}, {"加盟団体名称", QStringLiteral("福岡県水泳連盟")}});
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 主所属 = 1, 所属名称１ = 'さくらスイミング', 氏名 = '長谷川　佐和子様様',"
+                              " カナ = 'ﾊｾｶﾞﾜ ｻﾜｺｻﾏｻﾏﾃｽﾄﾃｽﾄ', 加盟団体番号 = 40 WHERE 選手番号 = 2"));
+    addResult(10, 1, 1, 1, QStringLiteral(" 1:01.00"));
+    addResult(10, 1, 2, 2, QStringLiteral(" 1:02.00"), 0, {{"ラップ１", QStringLiteral("   30.00 ")}});
+    const auto out = render(funRpt030502, {10}, 1, 0, false, true, 1);
+    ASSERT_EQ(out.pages, 1);
+    const auto& p = out.drawn()[0];
+    EXPECT_EQ(textsAt(p, 75), (QStringList{"第二所属高", "さくらスイミン"}));
+    EXPECT_EQ(textsAt(p, 105), (QStringList{"中2", "中2"}));
+    EXPECT_EQ(overruns(p), QStringList());
+}
+
+TEST_F(ResultsByHeat, TheFooterSitsWhereTheFirstEventOfTheRunPutsIt)
+{
+    meet->addEvent(20, 1, 1, QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral("予選"), 0, 1);
+    meet->addEvent(21, 2, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"), 0, 1);
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 500}, {"チーム名", QStringLiteral("チームA")}});
+    addResult(20, 1, 4, 500, QStringLiteral(" 2:01.00"), 0, {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}});
+    addResult(21, 1, 4, 5, QStringLiteral("   30.00"));
+    for (const bool relayFirst : {true, false}) {
+        const auto out = relayFirst ? render(funRpt030502, {20, 21}, 1, 0, false, true, 1)
+                                    : render(funRpt030502, {21}, 1, 0, false, true, 1);
+        ASSERT_GE(out.pages, 1);
+        for (const auto& page : out.drawn()) {
+            double rule = 0;
+            for (const auto& l : page.lines)
+                if (l.width == 4) rule = std::max(rule, l.y1);   // the footer's rule is the lowest
+            EXPECT_DOUBLE_EQ(rule, relayFirst ? 290 : 287);
+        }
+    }
+}
+
 TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
 {
     setGame("タッチ板", 3);   // 25 m laps

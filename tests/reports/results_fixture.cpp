@@ -2,6 +2,9 @@
 
 #include "reports/results/results.h"
 
+#include "core/text/bytetext.h"
+
+#include <QRegularExpression>
 #include <algorithm>
 
 void ResultsMeet::SetUp()
@@ -70,5 +73,25 @@ QStringList textsAt(const prn::DrawnPage& p, double x, double minY)
     std::stable_sort(at.begin(), at.end(), [](auto* a, auto* b) { return a->y < b->y; });
     QStringList out;
     for (auto* t : at) out << t->text.trimmed();
+    return out;
+}
+
+QStringList overruns(const prn::DrawnPage& p, double minY)
+{
+    std::vector<const prn::DrawnText*> body;
+    for (const auto& t : p.texts)
+        if (t.y >= minY && !t.text.trimmed().isEmpty()) body.push_back(&t);
+    std::stable_sort(body.begin(), body.end(), [](auto* a, auto* b) { return a->y < b->y || (a->y == b->y && a->x < b->x); });
+    QStringList out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const prn::DrawnText& t = *body[i];
+        // Trailing blanks leave nothing on the page.
+        const double end = t.x + LenByte(t.text.trimmed().isEmpty() ? QString() : QString(t.text).remove(QRegularExpression(QStringLiteral(" +$")))) *
+                                     t.fontSize * 25.4 / 72 / 2;
+        const bool lineGoesOn = i + 1 < body.size() && std::abs(body[i + 1]->y - t.y) < 0.01;
+        const double limit = lineGoesOn ? body[i + 1]->x : 210;
+        if (end > limit + 0.01)
+            out << t.text + QLatin1Char('>') + (lineGoesOn ? body[i + 1]->text : QStringLiteral("edge"));
+    }
     return out;
 }

@@ -39,3 +39,8 @@ protected:
 // Every text of a page at a given X below minY (the body, under the page
 // header), top to bottom.
 QStringList textsAt(const prn::DrawnPage& p, double x, double minY = 46);
+
+// Texts of the body (below minY) that run into the next text of their line or
+// past the page's right edge, as "text>next". The faces are fixed-pitch: a
+// byte is half the font size wide.
+QStringList overruns(const prn::DrawnPage& p, double minY = 46);

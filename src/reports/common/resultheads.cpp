@@ -76,8 +76,10 @@ QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVaria
     if (names.IsEOF()) return QString();
     QString label = vb::Trim(textOf(names.Value(0)));
     names.Close();
+    // Four bytes left for the name: one that does not fit is left out, not run
+    // into the record time.
     const int bytes = LenByte(label);
-    if (bytes < 4) label += QString(4 - bytes, u' ');
+    label = bytes > 4 ? QString(4, u' ') : label + QString(4 - bytes, u' ');
     label += QStringLiteral("記録");
 
     dao::Recordset rec = gdbMeet.OpenRecordset(

@@ -57,6 +57,11 @@ void printAt(prn::Surface& s, double x, double y, const QString& text)
     s.Print(text);
 }
 
+void printCut(prn::Surface& s, double x, double y, const QString& text, int bytes)
+{
+    printAt(s, x, y, vb::RTrim(funLeftB(text, bytes)));
+}
+
 int16_t ResultPaint::optDantai() const { return game.iOpt[records::optDantai]; }
 int16_t ResultPaint::optGakko() const { return game.iOpt[records::optGakko]; }
 int16_t ResultPaint::optLap() const { return game.iOpt[records::optLap]; }
@@ -327,9 +332,10 @@ bool lapsPrinted(const ResultPaint& c) { return c.optLap() != 3 && c.lap.gintLap
 int16_t funDrawSensyuRow(ResultPaint& c, const dao::Recordset& ev, const dao::Recordset& row, prn::Surface& s,
                          int16_t x, int16_t y)
 {
-    printAt(s, x + 65, y, textOf(row.Value(QStringLiteral("所属名1"))));
+    // Byte widths that fit before the next column at the row's sizes (11 and 8 points).
+    printCut(s, x + 65, y, textOf(row.Value(QStringLiteral("所属名1"))), 15);
     s.setFontSize(8);
-    printAt(s, x + 42, y + 5, textOf(row.Value(QStringLiteral("カナ1"))));
+    printCut(s, x + 42, y + 5, textOf(row.Value(QStringLiteral("カナ1"))), 19);
     printAt(s, x + 69, y + 5, textOf(row.Value(QStringLiteral("所属名カナ1"))));
     s.setFontSize(10);
     printAt(s, x + 95, y,
@@ -411,9 +417,9 @@ int16_t funDrawTeamRow(ResultPaint& c, const dao::Recordset& row, prn::Surface& 
         s.setFontSize(8);
         printAt(s, x + 23, ly, prn::Surface::numberText(i));
         s.setFontSize(9);
-        printAt(s, x + 30, ly, leg->氏名);
+        printCut(s, x + 30, ly, leg->氏名, 14);
         s.setFontSize(8);
-        printAt(s, x + 53, ly, leg->カナ);
+        printCut(s, x + 53, ly, leg->カナ, 17);
         s.setFontSize(9);
         printAt(s, x + 78, ly, c.schoolText(leg->学校, leg->学年, leg->生年月日));
     }

@@ -142,5 +142,8 @@ int16_t funRecordMarkCount(const dao::Recordset& row);
 
 // Prints text at (x, y) with the font in force; a blank text prints nothing.
 void printAt(prn::Surface& s, double x, double y, const QString& text);
+// The same, cut to the column's bytes (a double-byte character that does not
+// fit goes), so a long text never runs into the next column.
+void printCut(prn::Surface& s, double x, double y, const QString& text, int bytes);
 
 } // namespace reports::common

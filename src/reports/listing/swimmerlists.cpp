@@ -382,10 +382,12 @@ int32_t funRpt020600(RenderArgs& a)
                 };
                 s.setFontSize(11);
                 if (l.blankBefore) y += 4;
-                if (l.showKey) text(12, true, l.key);
+                // Texts cut to the bytes their column holds at 11 points.
+                auto cut = [](const QString& t, int bytes) { return vb::RTrim(funLeftB(t, bytes)); };
+                if (l.showKey) text(12, true, cut(l.key, 22));
                 text(56, true, rAlign(g->Text(1, l.row), 5));
-                text(69, false, g->Text(2, l.row));
-                text(101, false, byRow[l.row]->affiliation);
+                text(69, false, cut(g->Text(2, l.row), 16));
+                text(101, false, cut(byRow[l.row]->affiliation, 17));
                 const QString school = g->Text(15, l.row);
                 const QString shortName = school.isEmpty() ? QString() : schoolShort(choiceText(school));
                 if (!shortName.isEmpty()) {

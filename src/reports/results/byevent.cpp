@@ -56,7 +56,7 @@ struct EventSheet {
         const int16_t cls = args.req.gintClassIndex;
         className = cls != 0 ? records::funClassName(cls) : QString();
         if (!args.countOnly)
-            results = mdlReport::funRptQuerySql(QStringLiteral("RPT030501"), 0, args.req).queryDef(gdbMeet);
+            results = run.resultQuery(args, QStringLiteral("RPT030501"), 0);
         return true;
     }
 
@@ -123,11 +123,12 @@ struct EventSheet {
         if (place > 0) printAt(s, 13, y, funRight(QString::number(place), 3));
         printAt(s, 24, y, funRight(textOf(row.Value(QStringLiteral("組"))), 2) + QLatin1Char('/') +
                               funRight(textOf(row.Value(QStringLiteral("水路"))), 2));
-        if (c.optDantai() == 1) printAt(s, 36, y, textOf(row.Value(QStringLiteral("加盟") + k)));
-        else if (c.optDantai() == 2) printAt(s, 36, y, textOf(row.Value(QStringLiteral("団体") + k)));
-        printAt(s, 50, y, textOf(row.Value(QStringLiteral("名称") + k)));
+        // Each text cut to the bytes its column holds at 9 points.
+        if (c.optDantai() == 1) printCut(s, 36, y, textOf(row.Value(QStringLiteral("加盟") + k)), 8);
+        else if (c.optDantai() == 2) printCut(s, 36, y, textOf(row.Value(QStringLiteral("団体") + k)), 8);
+        printCut(s, 50, y, textOf(row.Value(QStringLiteral("名称") + k)), relay ? 18 : 15);
         if (relay) return;
-        printAt(s, 75, y, textOf(row.Value(QStringLiteral("所属名1"))));
+        printCut(s, 75, y, textOf(row.Value(QStringLiteral("所属名1"))), 17);
         const QVariant birth = row.Value(QStringLiteral("生年月日"));
         if (a->req.gintBirthMode == 0) printAt(s, 103, y, textOf(birth));
         else if (a->req.gintBirthMode == 1) {
@@ -281,7 +282,9 @@ LapBudget lapBudget(const ResultPaint& c, bool relay)
         b.lines = int16_t(4 * int(std::ceil(segments / 16.0)));
         b.allowance = 62;
     } else {
-        b.lines = int16_t(segments / 9);
+        // One line per eight laps, as SubDrawLap lays them out: the row takes the
+        // height of its own lap lines, so they never sit against the next swimmer.
+        b.lines = int16_t((std::max<int>(c.lap.gintLapCount, 0) + 7) / 8);
         b.allowance = b.lines == 0 ? 52 : 48;
     }
     if (c.optLap() == 3 || c.lap.gintLapCount == 0) b.lines = 0;

@@ -152,7 +152,12 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
             return 0;
         }
         // Each event's own lanes are set per event.
-        sh.heatRows = mdlReport::funRptQuerySql(QStringLiteral("RPT030502"), 8, a.req).queryDef(gdbMeet);
+        sh.heatRows = sh.run.resultQuery(a, QStringLiteral("RPT030502"), 8);
+
+        // The footer sits where the run's first event puts it, on every page.
+        sh.run.first();
+        const auto firstRelay = funStrokeIsRelay(sh.run.events.Value(QStringLiteral("種目")));
+        const int16_t footerY = firstRelay.value_or(false) ? 290 : 287;
 
         prn::Surface& s = a.target;
         ResultPaint& c = sh.run.c;
@@ -164,7 +169,7 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
                 if (s.isPrinter() && anyDrawn) s.NewPage();
                 anyDrawn = true;
                 s.setFontBold(false);
-                mdlReport::SubDrawFOT(s, 10, kind == 2 ? 290 : 287, 194, 129);
+                mdlReport::SubDrawFOT(s, 10, footerY, 194, 129);
                 int16_t hy = 5;
                 funRpt030502HDR(c, sh.run.events, s, 10, hy, page, kind, heatNo, a.req.gstrFontName1);
             }
@@ -176,10 +181,11 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
             s.setFontSize(10);
             printAt(s, x + 13, y, funRight(place, 2));
             s.setFontBold(false);
-            if (c.optDantai() == 1) printAt(s, x + 23, y, textOf(row.Value(QStringLiteral("加盟") + k)));
-            else if (c.optDantai() == 2) printAt(s, x + 23, y, textOf(row.Value(QStringLiteral("団体") + k)));
+            // Each text cut to the bytes its column holds at its size (10 and 11 points).
+            if (c.optDantai() == 1) printCut(s, x + 23, y, textOf(row.Value(QStringLiteral("加盟") + k)), 8);
+            else if (c.optDantai() == 2) printCut(s, x + 23, y, textOf(row.Value(QStringLiteral("団体") + k)), 8);
             s.setFontSize(11);
-            printAt(s, x + 38, y, textOf(row.Value(QStringLiteral("名称") + k)));
+            printCut(s, x + 38, y, textOf(row.Value(QStringLiteral("名称") + k)), kind == 1 ? 13 : 30);
             if (kind == 1) {
                 funDrawSensyuRow(c, sh.run.events, row, s, int16_t(x), top);
             } else {

@@ -63,4 +63,11 @@ bool ResultRun::open(const mdlReport::RenderArgs& a, const QString& renderer, in
     return true;
 }
 
+dao::QueryDef ResultRun::resultQuery(const mdlReport::RenderArgs& a, const QString& key, int16_t laneBound) const
+{
+    mdlReport::ReportRequest req = a.req;
+    req.defaultAffiliationSlot = c.game.iOpt[records::optShozoku];
+    return mdlReport::funRptQuerySql(key, laneBound, req).queryDef(gdbMeet);
+}
+
 } // namespace reports::results

@@ -38,6 +38,9 @@ struct ResultRun {
     // has been shown).
     bool open(const mdlReport::RenderArgs& a, const QString& renderer, int16_t lapMode,
               const QString& extraCondition = QString(), const QVariant& extraValue = QVariant());
+    // The result query of key (RPT030501, RPT030502): swimmers whose 主所属 is 4
+    // print the slot the meet's 選手使用所属 names, as the settings loaded by open().
+    dao::QueryDef resultQuery(const mdlReport::RenderArgs& a, const QString& key, int16_t laneBound) const;
     // Back to the first event (none: at the end).
     void first()
     {

@@ -8,11 +8,13 @@
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
 #include "core/records/lookups.h"
+#include "core/text/bytetext.h"
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 #include "reports/common/resultheads.h"
 #include "reports/rptquery.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -408,7 +410,11 @@ void StartList::drawRelayRow(double top, bool reserve)
         if (seeding && !reserve) {
             if (!takeover.isEmpty()) drawAt(s, X0 + xTakeover, top, takeover);
         } else if (vb::Trim(takeover) != QLatin1String("99.99") && !vb::Trim(takeover).isEmpty()) {
-            drawAt(s, X0 + xTakeover, top, ReplaceAll(takeover, QStringLiteral("#"), QStringLiteral("0")));
+            // Cut to the bytes left before the page edge at 9 points; the blanks of a
+            // right-aligned time text would push its digits off the sheet.
+            const int room = std::min(8, int((210 - (X0 + xTakeover)) / 1.5875));
+            drawAt(s, X0 + xTakeover, top,
+                   vb::RTrim(funLeftB(vb::Trim(ReplaceAll(takeover, QStringLiteral("#"), QStringLiteral("0"))), room)));
         }
     } else {
         const QString mark = text(r.Value(QStringLiteral("棄権印刷マーク")));

@@ -21,11 +21,13 @@ inline int columnSize(const QString& name)
     return sizes.value(name, -1);
 }
 
-inline void checkRow(const Veksys::Columns& row)
+inline void checkRow(const QStringList& names, const QVariantList& row)
 {
-    for (const auto& [name, value] : row) {
-        const int size = columnSize(name);
-        if (size > 0 && value.toString().size() > size)
+    if (row.size() != names.size())
+        std::abort();
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const int size = columnSize(names[i]);
+        if (size > 0 && row[i].toString().size() > size)
             std::abort();
     }
 }
@@ -37,9 +39,9 @@ inline void checkPlan(const Veksys::Plan& plan, int maxNo)
     for (const Veksys::PlanItem& it : plan.items) {
         if (it.no < 1 || it.no > maxNo || it.entries.size() > 10)
             std::abort();
-        checkRow(it.row);
+        checkRow(plan.rowColumns, it.row);
         for (const auto& e : it.entries)
-            checkRow(e);
+            checkRow(plan.entryColumns, e);
     }
 }
 

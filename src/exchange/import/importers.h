@@ -58,11 +58,11 @@ Schools defaultSchools();
 
 using Columns = QList<QPair<QString, QVariant>>;
 
-// One swimmer or team to store.
+// One swimmer or team to store: the values of the plan's columns.
 struct PlanItem {
     int32_t no = 0;
-    Columns row;
-    QList<Columns> entries;   // swimmers only
+    QVariantList row;
+    QList<QVariantList> entries;   // swimmers only
 };
 
 struct Plan {
@@ -71,6 +71,8 @@ struct Plan {
     // True: a number already stored keeps its columns this file does not
     // carry (the CSV files); false: it is deleted and added anew.
     bool update = false;
+    QStringList rowColumns;
+    QStringList entryColumns;
     QList<PlanItem> items;
     int refused = 0;          // records refused
     int errors = 0;           // error-list lines

@@ -92,51 +92,45 @@ void showWriteError(const std::exception& e, const QString& dataName)
     ShowDBErrBox(e, ui::appTitle(), dataName);
 }
 
-QString insertSql(const QString& table, const Columns& cols)
+QString insertSql(const QString& table, const QStringList& names, qsizetype rows = 1)
 {
-    QStringList names, marks;
-    for (const auto& c : cols) {
-        names << c.first;
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
+    const QString tuple = QStringLiteral("(") + QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(u',') +
+                          QStringLiteral(")");
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(u','));
+    for (qsizetype i = 0; i < rows; ++i)
+        sql += (i > 0 ? QStringLiteral(",") : QString()) + tuple;
+    return sql;
 }
 
-dao::Params paramsOf(const Columns& cols)
+void insertRow(const QString& table, const QStringList& names, const QVariantList& values)
 {
     dao::Params p;
-    for (const auto& c : cols)
-        p.add(c.second);
-    return p;
+    for (const QVariant& v : values)
+        p.add(v);
+    gdbMeet.Execute(insertSql(table, names), p);
 }
 
-void insertRow(const QString& table, const Columns& cols) { gdbMeet.Execute(insertSql(table, cols), paramsOf(cols)); }
-
 // Rows of the same columns in one statement.
-void insertRows(const QString& table, const QList<Columns>& rows)
+void insertRows(const QString& table, const QStringList& names, const QList<QVariantList>& rows)
 {
     if (rows.isEmpty())
         return;
-    QString sql = insertSql(table, rows.first());
-    const QString tuple = sql.mid(sql.lastIndexOf(QStringLiteral(" (")));
     dao::Params p;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            sql += u',' + tuple.mid(1);
-        for (const auto& c : rows[i])
-            p.add(c.second);
-    }
-    gdbMeet.Execute(sql, p);
+    for (const QVariantList& r : rows)
+        for (const QVariant& v : r)
+            p.add(v);
+    gdbMeet.Execute(insertSql(table, names, rows.size()), p);
 }
 
-void updateRow(const QString& table, const QString& key, const Columns& cols, int32_t no)
+void updateRow(const QString& table, const QString& key, const QStringList& names, const QVariantList& values,
+               int32_t no)
 {
     QStringList sets;
     dao::Params p;
-    for (const auto& c : cols)
-        if (c.first != key) {
-            sets << c.first + QStringLiteral("=?");
-            p.add(c.second);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i] != key) {
+            sets << names[i] + QStringLiteral("=?");
+            p.add(values.value(i));
         }
     p.add(no);
     gdbMeet.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(table, sets.join(u','), key), p);
@@ -231,17 +225,17 @@ RunResult finish(const Plan& plan, ImportSink& sink)
                 const QString& table = swimmers ? kSwimmers : kTeams;
                 const QString key = swimmers ? QStringLiteral("選手番号") : QStringLiteral("チーム番号");
                 if (stored && plan.update) {
-                    updateRow(table, key, it.row, it.no);
+                    updateRow(table, key, plan.rowColumns, it.row, it.no);
                 } else {
                     if (stored)
                         gdbMeet.Execute(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {it.no});
-                    insertRow(table, it.row);
+                    insertRow(table, plan.rowColumns, it.row);
                 }
                 if (swimmers) {
                     dataName = QStringLiteral("エントリー");
                     if (stored)
                         gdbMeet.Execute(QStringLiteral("DELETE FROM エントリー WHERE 選手番号=?"), {it.no});
-                    insertRows(kEntries, it.entries);
+                    insertRows(kEntries, plan.entryColumns, it.entries);
                 }
                 sink.progress(total, i + 1);
             }

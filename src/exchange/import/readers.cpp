@@ -47,10 +47,9 @@ struct Numbering {
 // A number as the error list shows it.
 int32_t listed(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
 
-QString fixed(const QString& text, int width) { return funNullCnv(text, ncFixedText, int16_t(width)).toString(); }
+QString fixed(const QString& text, int width) { return funFixed(text, width); }
 QString narrowFixed(const QString& text, int width) { return fixed(funNarrow(text), width); }
 
-// Adds an item, or replaces the one stored earlier under its number.
 void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
 {
     auto it = at.constFind(item.no);
@@ -60,6 +59,31 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
         at.insert(item.no, plan.items.size());
         plan.items << std::move(item);
     }
+}
+
+QVariantList valuesOf(const Columns& cols, QStringList& names)
+{
+    if (names.isEmpty())
+        for (const auto& c : cols)
+            names << c.first;
+    QVariantList v;
+    v.reserve(cols.size());
+    for (const auto& c : cols)
+        v << c.second;
+    return v;
+}
+
+// Adds an item, or replaces the one stored earlier under its number. The
+// plan keeps the column names once and each item its values.
+void place(Plan& plan, QHash<int32_t, qsizetype>& at, int32_t no, const Columns& row, const QList<Columns>& entries)
+{
+    PlanItem item;
+    item.no = no;
+    item.row = valuesOf(row, plan.rowColumns);
+    item.entries.reserve(entries.size());
+    for (const Columns& e : entries)
+        item.entries << valuesOf(e, plan.entryColumns);
+    place(plan, at, std::move(item));
 }
 
 bool digits(const QString& s)
@@ -200,8 +224,11 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
             continue;
         }
 
-        PlanItem item;
-        item.no = static_cast<int32_t>(meetNo);
+        struct {
+            int32_t no;
+            Columns row;
+            QList<Columns> entries;
+        } item{static_cast<int32_t>(meetNo), {}, {}};
         const int sexNo = funValTrim(sex);
         QSet<int> taken;
         QSet<QString> events;
@@ -292,7 +319,7 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
                  << qMakePair(QStringLiteral("検索コード"), QVariant(QString()))
                  << qMakePair(QStringLiteral("加盟団体番号"), QVariant(funValTrim(js.left(2))))
                  << qMakePair(QStringLiteral("新日水連コード"), QVariant(fieldOf(r, c::newJsCode)));
-        place(plan, at, std::move(item));
+        place(plan, at, item.no, item.row, item.entries);
         if (!num.keep)
             ++num.next;
     }
@@ -407,8 +434,10 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
             if (v == std::floor(v) && schools.contains(int(v)))
                 schoolName = schools.value(int(v)).name;
         }
-        PlanItem item;
-        item.no = static_cast<int32_t>(teamNo);
+        struct {
+            int32_t no;
+            Columns row;
+        } item{static_cast<int32_t>(teamNo), {}};
         item.row = {{QStringLiteral("チーム番号"), item.no},
                     {QStringLiteral("チーム名"), name},
                     {QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4))},
@@ -426,7 +455,7 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
                     {QStringLiteral("距離"), distName},
                     {QStringLiteral("性別"), sex},
                     {QStringLiteral("エントリータイム"), time}};
-        place(plan, at, std::move(item));
+        place(plan, at, item.no, item.row, {});
     }
     return plan;
 }
@@ -563,8 +592,11 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
         if (funToInteger(mainAff) < 1 || funToInteger(mainAff) > 4)
             return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
 
-        PlanItem item;
-        item.no = static_cast<int32_t>(no);
+        struct {
+            int32_t no;
+            Columns row;
+            QList<Columns> entries;
+        } item{static_cast<int32_t>(no), {}, {}};
         const int sexNo = funToInteger(sex);
         const QString classText = col(f, s::classNo.col);
         const int classNo = vb::IsNumeric(classText) ? funToInteger(classText) : 0;
@@ -625,12 +657,11 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
                     {QStringLiteral("所属１"), QVariant()},
                     {QStringLiteral("所属２"), QVariant()},
                     {QStringLiteral("所属３"), QVariant()}};
-        item.row.reserve(item.row.size() + 6);
         for (int a = 0; a < 3; ++a)
             item.row << qMakePair(QString::fromUtf8(s::affName[a].name),
                                   QVariant(fixed(col(f, s::affName[a].col), s::affName[a].width)))
                      << qMakePair(QString::fromUtf8(s::affKana[a].name), QVariant(affKana[a]));
-        place(plan, at, std::move(item));
+        place(plan, at, item.no, item.row, item.entries);
         if (!num.keep)
             ++num.next;
     });
@@ -683,8 +714,10 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
         QString form;
         if (!funCsvTimeForm(funNarrow(col(f, t::time.col)), form))
             return refuse(QStringLiteral("エントリータイムエラー。"));
-        PlanItem item;
-        item.no = static_cast<int32_t>(no);
+        struct {
+            int32_t no;
+            Columns row;
+        } item{static_cast<int32_t>(no), {}};
         item.row = {{QStringLiteral("チーム番号"), item.no},
                     {QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width)},
                     {QStringLiteral("ヨミガナ"), kana},
@@ -701,7 +734,7 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
                     {QStringLiteral("種目"), funEventStroke(code)},
                     {QStringLiteral("距離"), funEventDistance(code)},
                     {QStringLiteral("エントリータイム"), funCsvTimeText(form)}};
-        place(plan, at, std::move(item));
+        place(plan, at, item.no, item.row, {});
         if (!num.keep)
             ++num.next;
     });

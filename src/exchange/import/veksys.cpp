@@ -4,6 +4,7 @@
 #include "core/text/bytetext.h"
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
+#include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 
 #include <QSet>
@@ -72,9 +73,9 @@ QString funErrLine(int32_t first, int32_t second, const QString& text)
 
 int funDelimiterCut(const QString& line, QStringList& fields)
 {
-    fields.clear();
-    QStringList found;
-    found.reserve(64);
+    // The caller's list keeps its room from line to line.
+    QStringList& found = fields;
+    found.clear();
     found << QString();
     bool anyComma = false;
     int i = 0;
@@ -99,14 +100,18 @@ int funDelimiterCut(const QString& line, QStringList& fields)
                 }
                 field += line.at(i++);
             }
-            if (!closed)
+            if (!closed) {
+                found.clear();
                 return -1;
+            }
         }
         const int comma = int(line.indexOf(QLatin1Char(','), i));
         if (comma < 0) {
             field += line.mid(i);
-            if (!anyComma)
+            if (!anyComma) {
+                found.clear();
                 return 0;
+            }
             // Nothing after the last comma is no field.
             if (i < n || !field.isEmpty() || quoted)
                 found << field;
@@ -116,15 +121,18 @@ int funDelimiterCut(const QString& line, QStringList& fields)
         field += line.mid(i, comma - i);
         found << field;
         i = comma + 1;
-        if (found.size() - 1 > kMaxFields)
+        if (found.size() - 1 > kMaxFields) {
+            found.clear();
             return -2;
+        }
         if (i >= n)
             break;
     }
-    if (found.size() - 1 > kMaxFields)
+    if (found.size() - 1 > kMaxFields) {
+        found.clear();
         return -2;
-    fields = found;
-    return int(fields.size()) - 1;
+    }
+    return int(found.size()) - 1;
 }
 
 QString funBirthConv(const QString& yymmdd, int currentYear)
@@ -216,28 +224,49 @@ const std::array<const char*, 7> kEventLists = {
 
 } // namespace
 
-bool funIsEventCode(const QString& code)
+namespace {
+
+// The stored stroke and distance of each event code, made once: the rows
+// of a file then share them.
+const QHash<QString, std::pair<QString, QString>>& eventNames()
 {
-    static const QSet<QString> codes = [] {
-        QSet<QString> all;
+    static const QHash<QString, std::pair<QString, QString>> names = [] {
+        QHash<QString, std::pair<QString, QString>> all;
         for (const char* list : kEventLists)
             for (const QString& c : QString::fromLatin1(list).trimmed().split(QLatin1Char('-')))
-                all.insert(c);
+                all.insert(c, {records::funCodeToName(records::kCodeStroke, short(c.left(1).toShort())),
+                               QStringLiteral("%1m").arg(c.right(4).toInt(), 4, 10, QLatin1Char(' '))});
         return all;
     }();
-    return code.size() == 5 && codes.contains(code);
+    return names;
 }
 
-QString funEventStroke(const QString& code)
+bool isAscii(const QString& text)
 {
-    return records::funCodeToName(records::kCodeStroke, short(code.left(1).toShort()));
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
-QString funEventDistance(const QString& code)
+} // namespace
+
+bool funIsEventCode(const QString& code) { return code.size() == 5 && eventNames().contains(code); }
+
+QString funEventStroke(const QString& code) { return eventNames().value(code).first; }
+
+QString funEventDistance(const QString& code) { return eventNames().value(code).second; }
+
+QString funNarrow(const QString& text) { return isAscii(text) ? text : ToNarrow(text); }
+
+QString funFixed(const QString& text, int width)
 {
-    return QStringLiteral("%1m").arg(funToInteger(code.right(4)), 4, 10, QLatin1Char(' '));
+    if (isAscii(text)) {
+        if (text.trimmed().isEmpty())
+            return QString(width, QLatin1Char(' '));
+        return text.size() == width ? text : text.left(width).leftJustified(width, QLatin1Char(' '));
+    }
+    return funNullCnv(text, ncFixedText, int16_t(width)).toString();
 }
-
-QString funNarrow(const QString& text) { return ToNarrow(text); }
 
 } // namespace Veksys

@@ -73,5 +73,9 @@ QString funEventDistance(const QString& code);
 // Half width for code page 932 (full-width digits, letters, signs and
 // katakana become single-byte; hiragana and kanji stay).
 QString funNarrow(const QString& text);
+// The text cut or filled with blanks to exactly `width` Shift-JIS bytes
+// (a double-byte character cut in half becomes a blank); a blank text
+// gives `width` blanks.
+QString funFixed(const QString& text, int width);
 
 } // namespace Veksys

@@ -1,0 +1,631 @@
+#include "exchange/transfer/copyset.h"
+
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "exchange/transfer/disklayout.h"
+#include "core/records/codewords.h"
+#include "core/text/bytetext.h"
+#include "core/text/timetext.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/pickers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <stdexcept>
+
+namespace transfer {
+
+namespace {
+
+QString fullDigits(int n)
+{
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(char16_t(0xFF10 + (c.unicode() - u'0')));
+    return s;
+}
+
+QString str(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+int num(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : 0;
+}
+QString lastDigit(int n) { return QString::number(std::abs(n) % 10); }
+QString rightIn(int n, int width) { return QStringLiteral("%1").arg(n, width); }
+
+QVariantMap rowOf(const dao::Recordset& rs)
+{
+    QVariantMap m;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        m.insert(rs.Field(i).name, rs.Value(i));
+    return m;
+}
+
+bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// The files a transfer set puts beside its label (results diskette) or into
+// VADO (meet diskette): clearing a used diskette deletes these and no other.
+bool isResultSetFile(const QString& name)
+{
+    static const QRegularExpression result(QStringLiteral("^MR[0-9]{3}D\\.DAT$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return sameName(name, "SHIKIF.DAT") || result.match(name).hasMatch();
+}
+
+bool isMeetSetFile(const QString& name)
+{
+    static const QRegularExpression record(QStringLiteral("^M[1-7][0-9]{4}\\.DAT$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const char* n : {"SHIKIF.DAT", "MCOMPD.DAT", "MCOMPT.DAT", "MCLASD.DAT", "MEVNTD.DAT", "MTEAMD.DAT",
+                          "SYOZOKU.DAT", "MMEETD.DAT"})
+        if (sameName(name, n))
+            return true;
+    return record.match(name).hasMatch();
+}
+
+QString findEntry(const QString& dir, const QString& name, QDir::Filters filter)
+{
+    const QStringList names = QDir(dir).entryList(filter | QDir::Hidden | QDir::System);
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(dir).filePath(n);
+    return QString();
+}
+
+void removeSetFiles(const QString& dir, bool (*isSetFile)(const QString&))
+{
+    QDir d(dir);
+    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isSetFile(n) && !d.remove(n))
+            throw std::runtime_error(QStringLiteral("%1 を削除できません。").arg(d.filePath(n)).toStdString());
+}
+
+qint64 defaultFreeBytes(const QString& folder)
+{
+    QStorageInfo info(folder);
+    return info.isValid() ? info.bytesAvailable() : -1;
+}
+
+// The bytes the set's own files of a used diskette take; they are freed
+// when the diskette is cleared.
+qint64 setBytes(const QString& folder)
+{
+    qint64 n = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isResultSetFile(f.fileName()))
+            n += f.size();
+    const QString vado = findEntry(folder, QStringLiteral("VADO"), QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!vado.isEmpty())
+        for (const QString& sub : {vado, findEntry(vado, QStringLiteral("ENT"), QDir::Dirs | QDir::NoDotAndDotDot)})
+            if (!sub.isEmpty())
+                for (const QFileInfo& f : QDir(sub).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                    if (isMeetSetFile(f.fileName()))
+                        n += f.size();
+    return n;
+}
+
+// A folder a writer can make files in: the check makes and removes a probe.
+bool writable(const QString& folder)
+{
+    QFileInfo info(folder);
+    if (!info.isWritable())
+        return false;
+    QFile probe(QDir(folder).filePath(QStringLiteral(".marlune-probe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+} // namespace
+
+QString makePrompt(const QString& kind, int number)
+{
+    return QStringLiteral("［") + kind + fullDigits(number) + QStringLiteral("］フロッピーを作成します。");
+}
+
+int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& progress,
+                const std::function<bool(const QString&)>& folderUsed)
+{
+    const QString caption = target.caption;
+    bool ask = number > 0;
+    if (ask) {
+        progress.status(QString());
+        progress.count(QString());
+    }
+    for (;;) {
+        if (ask) {
+            const QString chosen = ui::PickFolder(makePrompt(kind, number), target.folder);
+            if (chosen.isEmpty())
+                return -1;
+            target.folder = chosen;
+        }
+        const QString folder = target.folder;
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || !info.exists() || !info.isDir()) {
+            ui::MsgBox(QStringLiteral("指定のドライブは存在しません。"), ui::vbInformation);
+            return -1;
+        }
+        if (folderUsed && folderUsed(QDir(folder).canonicalPath())) {
+            ui::MsgBox(QStringLiteral("このフロッピーには今回の出力が書き込まれています。") + QChar(u'\r') +
+                           QStringLiteral("別のフロッピーを挿入してください。"),
+                       ui::vbExclamation);
+            if (!ask)
+                return -1;
+            continue;
+        }
+        if (!writable(folder)) {
+            ui::MsgBox(QStringLiteral("ディスクを書き込み可にして挿入してください。"), ui::vbExclamation);
+            if (!ask)
+                return -1;
+            continue;
+        }
+        // The format: the room the folder offers a diskette, counting the
+        // files of an earlier set that are about to be deleted.
+        const qint64 free = (target.freeBytes ? target.freeBytes(folder) : defaultFreeBytes(folder));
+        const qint64 room = free < 0 ? free : free + setBytes(folder);
+        if (room < kFormat12) {
+            ui::MsgBox(QStringLiteral("出力先のＦＤは１．２または１．４４メガ・フォーマットではありません。"),
+                       ui::vbCritical, caption);
+            return -1;
+        }
+        if (room >= kFormat144 && !target.acknowledged144) {
+            const QString q = QStringLiteral("出力先のＦＤは１．２メガ・フォーマットではありません。") + QChar(u'\r') +
+                              QStringLiteral("このＦＤを読み込むコンピュータが１．２メガ以外のＦＤ") + QChar(u'\r') +
+                              QStringLiteral("を、読み込める事を確認して出力してください。") + QChar(u'\r') +
+                              QStringLiteral("処理を続けますか？");
+            if (ui::MsgBox(q, ui::vbYesNo | ui::vbQuestion, caption) != ui::vbYes)
+                return -1;
+            target.acknowledged144 = true;
+        }
+        const QDir dir(folder);
+        if (dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            return 0;
+        if (!findEntry(folder, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty()) {
+            progress.status(QStringLiteral("既存ファイル削除中...    "));
+            removeSetFiles(folder, isResultSetFile);
+            progress.status(QString());
+            return 0;
+        }
+        const QString vado = findEntry(folder, QStringLiteral("VADO"), QDir::Dirs | QDir::NoDotAndDotDot);
+        if (vado.isEmpty() || findEntry(vado, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty()) {
+            ui::MsgBox(QStringLiteral("フロッピーが違います。初期化直後のＦＤＤを挿入してください。"), ui::vbExclamation);
+            return -1;
+        }
+        progress.status(QStringLiteral("既存ファイル削除中...    "));
+        const QString ent = findEntry(vado, QStringLiteral("ENT"), QDir::Dirs | QDir::NoDotAndDotDot);
+        if (!ent.isEmpty()) {
+            removeSetFiles(ent, isMeetSetFile);
+            QDir().rmdir(ent);   // stays when the operator keeps other files there
+        }
+        removeSetFiles(vado, isMeetSetFile);
+        QDir().rmdir(vado);
+        progress.status(QString());
+        return 0;
+    }
+}
+
+// Records ---------------------------------------------------------------------
+
+QByteArray blankRecord() { return QByteArray(kRecordBytes, ' '); }
+
+void putText(QByteArray& record, int pos, int width, const QString& text)
+{
+    const QByteArray bytes = cp932::encode(funLeftB(text, width));
+    record.replace(pos - 1, width, bytes.left(width).leftJustified(width, ' '));
+}
+
+QString transferDistance(const QString& distance, int strokeCode)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    const auto m = digits.match(ToNarrow(distance));
+    int metres = m.hasMatch() ? m.captured(0).toInt() : 0;
+    if (metres == 300)
+        metres = 400;
+    else if (metres == 100 && strokeCode >= 6)
+        metres = 200;
+    return metres > 0 && metres < 10000 ? rightIn(metres, 4) : QString(4, u' ');
+}
+
+QByteArray labelRecord(int number, const QString& identity)
+{
+    QByteArray r(kRecordBytes, ' ');
+    r[0] = char(number & 0xFF);
+    r[1] = char((number >> 8) & 0xFF);
+    putText(r, 3, 254, identity);
+    return r;
+}
+
+void RecordFile::put(int n, const QByteArray& record)
+{
+    const qint64 at = qint64(n - 1) * kRecordBytes;
+    if (m_bytes.size() < at)
+        m_bytes.append(QByteArray(at - m_bytes.size(), ' '));
+    m_bytes.replace(at, kRecordBytes, record);
+}
+
+void RecordFile::commit()
+{
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.commit())
+        throw std::runtime_error(
+            QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(m_path), f.errorString()).toStdString());
+}
+
+} // namespace transfer
+
+// The set writer -----------------------------------------------------------------
+
+namespace transfer {
+
+namespace {
+
+QString blanks(int n) { return QString(n, u' '); }
+QString seqText(int seq) { return QLatin1Char('0') + QString::number(seq + 10000).right(4); }
+QString joinPath(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+
+// The school code of a 学校 text as the set writes it: "1" to "4", "0" for any other.
+QString schoolCode(const QString& school)
+{
+    const short c = records::funCodeOf(records::kCodeGaku, funLeftB(school, 4));
+    return c >= 1 && c <= 4 ? QString::number(c) : QStringLiteral("0");
+}
+
+QString lapText(const QVariantMap& row)
+{
+    QString lap;
+    for (const char* c : {"ラップ１", "ラップ２", "ラップ３"})
+        lap += funLeftB(str(row.value(QString::fromUtf8(c))), 180);
+    return lap;
+}
+
+} // namespace
+
+CopyWriter::CopyWriter(Staging& staging, DiskTarget& target, Progress& progress, bool compact)
+    : m_staging(staging), m_target(target), m_progress(progress), m_compact(compact)
+{
+}
+
+bool CopyWriter::begin()
+{
+    // Rows of an earlier run would answer lookups this run no longer makes.
+    m_staging.clear();
+    m_eventDisk.fill(0);
+    m_slotOf.fill(0);
+    m_slotName.fill(QString());
+    m_used.clear();
+    m_written.clear();
+    m_swimmerCount = m_teamCount = m_kyougi = 0;
+    // The settings give the lanes and the lap step: without them nothing is written.
+    if (!records::funGetGameSetting(m_gs))
+        return false;
+    m_halve = m_gs.タッチ板 == 3;
+    return checkLimits();
+}
+
+bool CopyWriter::checkLimits()
+{
+    dao::Database& db = gdbMeet;
+    auto scalar = [&db](const QString& sql) {
+        dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+        const int n = rs.IsEOF() ? 0 : num(rs.Value(0));
+        rs.Close();
+        return n;
+    };
+    const int swimmers = scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター"));
+    const int teams = scalar(QStringLiteral("SELECT COUNT(*) FROM チームマスター WHERE チーム番号 >= 1"));
+    const int events = scalar(QStringLiteral("SELECT COUNT(*) FROM プログラム WHERE 競技番号 > 999"));
+    QStringList lines;
+    if (swimmers > 5000)
+        lines << QStringLiteral("選手が5000人を超えています(%1人)。5001人目からは出力されません。").arg(swimmers);
+    if (teams > 999)
+        lines << QStringLiteral("チームが999を超えています(%1)。1000番目からは出力されません。").arg(teams);
+    if (events > 0)
+        lines << QStringLiteral("競技番号が999を超える競技(%1件)は出力されません。").arg(events);
+    if (lines.isEmpty())
+        return true;
+    lines << QStringLiteral("処理を続けますか？");
+    return ui::MsgBox(lines.join(QChar(u'\r')), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                      m_target.caption) == ui::vbYes;
+}
+
+int CopyWriter::prepare(const QString& kind, int number)
+{
+    const QSet<QString>& used = m_used;
+    if (prepareDisk(m_target, kind, number, m_progress, [&used](const QString& f) { return used.contains(f); }) < 0)
+        return -1;
+    const QString folder = QDir(m_target.folder).canonicalPath();
+    m_used.insert(folder);
+    m_written << folder;
+    return 0;
+}
+
+void CopyWriter::writeLabel(const QString& path, int number, const QString& identity)
+{
+    RecordFile label(path);
+    label.put(1, labelRecord(number, identity));
+    label.commit();
+}
+
+void CopyWriter::buildClassSlots()
+{
+    std::array<QString, 100> names;
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM クラス"), dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int n = num(rs.Value(QStringLiteral("番号")));
+        if (n >= 1 && n <= 99 && names[n].isNull())
+            names[n] = funLeftB(str(rs.Value(QStringLiteral("クラス名称"))), 30);
+    }
+    rs.Close();
+    int k = 0;
+    for (int n = 1; n <= 99; ++n) {
+        if (names[n].isNull() || names[n].trimmed().isEmpty())
+            continue;
+        ++k;
+        m_slotOf[n] = std::min(k, 10);
+        m_slotName[std::min(k, 10)] = k <= 10 ? names[n] : blanks(30);
+    }
+}
+
+QByteArray CopyWriter::swimmerRecord(const QVariantMap& row, int seq, QString& seqField)
+{
+    auto v = [&row](const char* c) { return row.value(QString::fromUtf8(c)); };
+    QByteArray r = blankRecord();
+    const int no = num(v("選手番号"));
+    const int sex = num(v("性別"));
+    putText(r, 1, 12, str(v("日水連コード")));
+    if (r[11] == ' ')
+        r[11] = sex == 2 ? '5' : '0';
+    putText(r, 13, 16, str(v("氏名")));
+    putText(r, 29, 16, str(v("所属名称１")));
+    putText(r, 45, 16, str(v("所属名称２")));
+    putText(r, 61, 16, str(v("所属名称３")));
+    const short school = records::funCodeOf(records::kCodeGaku, funLeftB(str(v("学校")), 4));
+    if (school >= 1 && school <= 4)
+        putText(r, 77, 1, QString::number(school));
+    if (const int year = num(v("学年")); year != 0)
+        putText(r, 78, 1, lastDigit(year));
+
+    dao::Recordset es = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM エントリー WHERE 選手番号 = ?"),
+                                              dao::dbOpenSnapshot, dao::Params{no});
+    int k = 0;
+    int classNo = 0;
+    for (; !es.IsEOF() && k < 10; es.MoveNext(), ++k) {
+        const QString stroke = funLeftB(str(es.Value(QStringLiteral("種目"))), 14);
+        const short code = stroke.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeStroke, stroke);
+        QString field = lastDigit(code) + transferDistance(str(es.Value(QStringLiteral("距離"))), code) + u' ';
+        const QString time = str(es.Value(QStringLiteral("エントリータイム")));
+        field += time.trimmed().isEmpty() ? blanks(8) : funLeftB(funTimeCnv(1, funTimeCnv(7, time)), 8);
+        putText(r, 79 + k * 14, 14, field);
+        if (k == 0)
+            classNo = m_gs.クラス分け ? num(es.Value(QStringLiteral("クラス番号"))) : 1;
+    }
+    es.Close();
+    if (k > 0 && classNo != 0)
+        putText(r, 219, 1, lastDigit(classSlot(classNo) + 100));
+    const int main = num(v("主所属"));
+    putText(r, 220, 1, main == 4 ? QStringLiteral("0") : lastDigit(main));
+    putText(r, 221, 18, str(v("カナ")));
+    putText(r, 241, 1, lastDigit(sex));
+    for (int i = 0; i < 3; ++i) {
+        const int a = num(row.value(QStringLiteral("所属") + QChar(char16_t(u'１' + i))));
+        if (a >= 1 && a <= 999)
+            putText(r, 242 + i * 3, 3, rightIn(a, 3));
+    }
+    seqField = seqText(seq);
+    putText(r, 252, 5, seqField);
+    return r;
+}
+
+int CopyWriter::writeSwimmerDisks()
+{
+    if (prepare(QStringLiteral("大会"), 2) < 0)
+        return -1;
+    m_progress.status(QStringLiteral("大会２フロッピー作成中..."));
+    if (m_gs.クラス分け)
+        buildClassSlots();
+    int disk = 2;
+    QString vado = joinPath(m_target.folder, QStringLiteral("VADO"));
+    if (!QDir().mkpath(vado))
+        throw std::runtime_error(QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
+    auto file = std::make_unique<RecordFile>(joinPath(vado, QStringLiteral("MCOMPD.DAT")));
+    auto finish = [&](int bound) {
+        m_progress.count(QStringLiteral("現在選手ﾃﾞｰﾀ調整中"));
+        if (file->count() < bound)
+            file->put(bound, blankRecord());
+        file->commit();
+        writeLabel(joinPath(vado, QStringLiteral("SHIKIF.DAT")), disk,
+                   blanks(246) + QStringLiteral("NTAIKAI") + QString::number(disk));
+    };
+
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 選手マスター ORDER BY 選手番号"),
+                                              dao::dbOpenSnapshot);
+    const int total = rs.RecordCount();
+    int seq = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ++seq;
+        checkStop(m_progress);
+        m_progress.bar(seq, total);
+        const QVariantMap row = rowOf(rs);
+        const int no = num(row.value(QStringLiteral("選手番号")));
+        if (no < 1)
+            continue;
+        m_progress.count(QStringLiteral("現在選手No.") + rightIn(no, 5));
+        if (seq > 4000 && disk == 2) {
+            finish(4000);
+            if (prepare(QStringLiteral("大会"), 3) < 0)
+                return -1;
+            disk = 3;
+            m_progress.status(QStringLiteral("大会３フロッピー作成中..."));
+            vado = joinPath(m_target.folder, QStringLiteral("VADO"));
+            if (!QDir().mkpath(vado))
+                throw std::runtime_error(
+                    QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
+            file = std::make_unique<RecordFile>(joinPath(vado, QStringLiteral("MCOMPD.DAT")));
+        }
+        if (seq > 5000)
+            break;
+        QString seqField;
+        file->put(disk == 2 ? seq : seq - 4000, swimmerRecord(row, seq, seqField));
+        if (!m_compact) {
+            auto v = [&row](const char* c) { return str(row.value(QString::fromUtf8(c))); };
+            m_staging.putOut(QStringLiteral("CP") + rightIn(no, 5),
+                             seqField + funLeftB(v("所属名称１カナ"), 15) + funLeftB(v("所属名称２カナ"), 15) +
+                                 funLeftB(v("所属名称３カナ"), 15) + blanks(22) + funLeftB(v("新日水連コード"), 7) +
+                                 u' ');
+        }
+    }
+    rs.Close();
+    m_swimmerCount = seq;
+    finish(disk == 2 ? 4000 : 1000);
+    return 0;
+}
+
+void CopyWriter::stageTeams()
+{
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター ORDER BY チーム番号"),
+                                              dao::dbOpenSnapshot);
+    for (; !rs.IsEOF() && m_teamCount < 999; rs.MoveNext()) {
+        const int no = num(rs.Value(QStringLiteral("チーム番号")));
+        if (no < 1)
+            continue;
+        ++m_teamCount;
+        m_staging.putOut(QStringLiteral("TM") + rightIn(no, 4) + u' ',
+                         QString::number(m_teamCount + 1000).right(3) +
+                             funLeftB(str(rs.Value(QStringLiteral("チーム名"))), 16) + blanks(4) +
+                             funLeftB(str(rs.Value(QStringLiteral("ヨミガナ"))), 14) + blanks(6) +
+                             schoolCode(str(rs.Value(QStringLiteral("学校")))));
+    }
+    rs.Close();
+}
+
+QString CopyWriter::swimmerRef(const QVariant& number, int width)
+{
+    const int no = num(number);
+    if (no <= 0)
+        return blanks(width);
+    const QString row = m_staging.getOut(QStringLiteral("CP") + rightIn(no, 5));
+    const int seq = row.isNull() ? 0 : row.left(5).toInt();
+    return seq > 0 ? rightIn(seq, width) : blanks(width);
+}
+
+QByteArray CopyWriter::resultRecord(const QVariantMap& row, bool relay, int round)
+{
+    auto v = [&row](const char* c) { return row.value(QString::fromUtf8(c)); };
+    QByteArray r = blankRecord();
+    r[0] = '*';
+    const int status = num(v("事由入力ステータス"));
+    if (status > 0)
+        putText(r, 6, 1, lastDigit(status));
+    const QString laps = funLapSysConv(0, lapText(row), m_halve, m_gs.iLapStep);
+    if (!relay) {
+        putText(r, 2, 4, swimmerRef(v("選手番号"), 4));
+        putText(r, 7, 240, laps);
+        const QString seed = str(round <= 2 ? v("エントリータイム") : v("予選タイム"));
+        const QString time = funLeftB(funTimeCnv(10, funLeftB(seed, 9)), 8);
+        if (time != QLatin1String("99:99.99"))
+            putText(r, 247, 8, time);
+        return r;
+    }
+    const int team = num(v("選手番号"));
+    const QString tm = team > 0 ? m_staging.getOut(QStringLiteral("TM") + rightIn(team, 4) + u' ') : QString();
+    if (!tm.isNull() && tm.left(3).toInt() > 0)
+        putText(r, 2, 3, rightIn(tm.left(3).toInt(), 3));
+    if (const int dq = num(v("失格泳者")); dq > 0)
+        putText(r, 5, 1, lastDigit(dq));
+    putText(r, 7, 128, laps.left(128));
+    if (!tm.isNull()) {
+        putText(r, 135, 20, funMidB(tm, 4, 20));
+        putText(r, 171, 1, funMidB(tm, 44, 1));
+    }
+    for (int leg = 0; leg < 4; ++leg)
+        putText(r, 155 + leg * 4, 4,
+                swimmerRef(row.value(QStringLiteral("第%1泳者").arg(QChar(char16_t(u'１' + leg)))), 4));
+    return r;
+}
+
+int CopyWriter::writeResultDisks()
+{
+    if (prepare(QStringLiteral("競技"), 1) < 0)
+        return -1;
+    m_kyougi = 1;
+    m_progress.status(QStringLiteral("競技１フロッピー作成中..."));
+    m_progress.count(QStringLiteral("現在ﾁｰﾑﾃﾞｰﾀを調整中"));
+    stageTeams();
+    m_progress.count(QString());
+
+    const int widest = std::max({m_gs.iOpt[1], m_gs.iOpt[2], m_gs.iOpt[3]});
+    int recordsLeft = 4600;
+    int filesLeft = 180;
+    auto nextDisk = [&](const QString& number) {
+        writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
+                   QStringLiteral("*") + blanks(245) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
+        ++m_kyougi;
+        if (prepare(QStringLiteral("競技"), m_kyougi) < 0)
+            return false;
+        m_progress.count(QStringLiteral("現在競技No.") + number);
+        recordsLeft = 4600;
+        filesLeft = 180;
+        return true;
+    };
+
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM プログラム ORDER BY 競技番号"),
+                                              dao::dbOpenSnapshot);
+    const int total = rs.RecordCount();
+    int done = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        checkStop(m_progress);
+        m_progress.bar(++done, total);
+        const int no = num(rs.Value(QStringLiteral("競技番号")));
+        if (no < 1 || no > 999)
+            continue;
+        const QString number = rightIn(no, 3);
+        m_progress.count(QStringLiteral("現在競技No.") + number);
+        const short stroke = records::funCodeOf(records::kCodeStroke, str(rs.Value(QStringLiteral("種目"))));
+        const bool relay = stroke >= 6;
+        const int heats = std::max(0, num(rs.Value(QStringLiteral("組"))));
+        const short round = records::funCodeOf(records::kCodeRound, str(rs.Value(QStringLiteral("予決"))));
+        if (round < 1 || round > 5)
+            continue;
+        const int lanes = std::max<int>(0, round == 1 ? m_gs.iOpt[1] : round == 2 ? m_gs.iOpt[2] : m_gs.iOpt[3]);
+        if (filesLeft < 1 && !nextDisk(number))
+            return -1;
+        if (recordsLeft - heats * widest < 0 && !nextDisk(number))
+            return -1;
+        m_eventDisk[no] = m_kyougi;
+        --filesLeft;
+
+        QMap<QPair<int, int>, QVariantMap> lanesOf;
+        dao::Recordset hs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 記録マスター WHERE UID = ?"),
+                                                  dao::dbOpenSnapshot, dao::Params{rs.Value(QStringLiteral("UID"))});
+        for (; !hs.IsEOF(); hs.MoveNext()) {
+            const QPair<int, int> at{num(hs.Value(QStringLiteral("組"))), num(hs.Value(QStringLiteral("水路")))};
+            if (!lanesOf.contains(at))
+                lanesOf.insert(at, rowOf(hs));
+        }
+        hs.Close();
+        RecordFile file(joinPath(m_target.folder, QStringLiteral("MR%1D.DAT").arg(no, 3, 10, QLatin1Char('0'))));
+        for (int h = 1; h <= heats; ++h)
+            for (int k = 1; k <= lanes; ++k) {
+                const auto it = lanesOf.constFind({h, k});
+                file.put((h - 1) * lanes + k, it == lanesOf.cend() ? blankRecord() : resultRecord(*it, relay, round));
+                --recordsLeft;
+            }
+        file.commit();
+    }
+    rs.Close();
+    writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
+               blanks(246) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
+    return 0;
+}
+
+} // namespace transfer

@@ -1,0 +1,127 @@
+#pragma once
+// Writing the open meet as the older results system's diskette set, in the
+// order 大会２ (大会３ beyond 4000 swimmers), 競技１, 競技２ ..., 大会１. Each
+// diskette is a folder the operator picks; a folder already used by the set
+// of an earlier run is cleared of that set's files (and of nothing else).
+// Every file is written under a temporary name in its folder and renamed
+// when whole; a diskette gets its label SHIKIF.DAT only once it is complete.
+#include "exchange/transfer/progress.h"
+#include "exchange/transfer/staging.h"
+
+#include "core/records/gamesetting.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace transfer {
+
+inline constexpr const char* kCopyCaption = "システム間転送 <複写>";
+
+// The two diskette formats, by their bytes.
+inline constexpr qint64 kFormat12 = 1250304;
+inline constexpr qint64 kFormat144 = 1457664;
+
+// Where the diskettes go and what the window remembers between runs.
+struct DiskTarget {
+    QString folder;              // chosen in the window; each prompt starts there and moves it
+    QString caption = QString::fromUtf8(kCopyCaption);
+    bool acknowledged144 = false;  // the 1.44 MB question was answered Yes while the window is open
+    // The bytes free for the set in a folder; the file system's free space
+    // unless a caller sets it.
+    std::function<qint64(const QString&)> freeBytes;
+};
+
+// The diskette prompt: "［大会２］フロッピーを作成します。".
+QString makePrompt(const QString& kind, int number);
+
+// Checks the target folder (kind "" and number 0: the folder chosen in the
+// window, nothing asked) or asks for diskette `kind` `number` and checks the
+// folder picked. A used transfer diskette is cleared of the set's own files.
+// 0 to go on, -1 to stop (the message has been shown). `folderUsed` refuses
+// a folder that already holds a diskette of this run.
+int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& progress,
+                const std::function<bool(const QString&)>& folderUsed = {});
+
+// A file of 256-byte records built in memory and written whole under a
+// temporary name, then renamed.
+class RecordFile {
+public:
+    explicit RecordFile(QString path) : m_path(std::move(path)) {}
+    // Writes at record n (from 1); records skipped over are blank.
+    void put(int n, const QByteArray& record);
+    int count() const { return int(m_bytes.size() / 256); }
+    // Writes the file; throws std::runtime_error naming the file on failure.
+    void commit();
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+};
+
+// A blank record.
+QByteArray blankRecord();
+// Places text at byte pos (from 1), cut or blank-padded to width Shift-JIS
+// bytes; a double-byte character cut at the end becomes a blank.
+void putText(QByteArray& record, int pos, int width, const QString& text);
+// The 4-character transfer distance of a 距離 text.
+QString transferDistance(const QString& distance, int strokeCode);
+// A diskette label record: the number, little-endian, and 254 characters.
+QByteArray labelRecord(int number, const QString& identity);
+
+// The set writer of one run.
+class CopyWriter {
+public:
+    CopyWriter(Staging& staging, DiskTarget& target, Progress& progress, bool compact);
+    // The steps of a run, in order. begin() empties the staging rows, loads
+    // the meet settings and checks the set's limits (false: stop, the message
+    // has been shown). The disk steps give 0 to go on and -1 when a prompt or
+    // check stopped the run. Stopped is thrown for the stop button; any other
+    // error propagates.
+    bool begin();
+    int writeSwimmerDisks();   // 大会２ (and 大会３) with the "CP" rows
+    int writeResultDisks();    // 競技１ ... with the "TM" rows
+
+    // What a run found (for the 大会１ diskette and for tests).
+    int swimmerCount() const { return m_swimmerCount; }
+    int teamCount() const { return m_teamCount; }
+    int kyougiDisks() const { return m_kyougi; }
+    // The 競技 diskette of an event's result file, 0 when none was written.
+    int eventDisk(int eventNo) const { return eventNo >= 1 && eventNo <= 999 ? m_eventDisk[eventNo] : 0; }
+    // The class slot (0..10) of a class number, and the 30-byte slot names.
+    int classSlot(int classNo) const { return classNo >= 1 && classNo <= 99 ? m_slotOf[classNo] : 0; }
+    const std::array<QString, 11>& slotNames() const { return m_slotName; }
+    const records::typGameSetting& setting() const { return m_gs; }
+    const QStringList& foldersWritten() const { return m_written; }
+
+private:
+    bool checkLimits();
+    void buildClassSlots();
+    QByteArray swimmerRecord(const QVariantMap& row, int seq, QString& seqField);
+    void stageTeams();
+    QByteArray resultRecord(const QVariantMap& row, bool relay, int round);
+    int prepare(const QString& kind, int number);
+    void writeLabel(const QString& path, int number, const QString& identity);
+    QString swimmerRef(const QVariant& number, int width);
+
+    Staging& m_staging;
+    DiskTarget& m_target;
+    Progress& m_progress;
+    bool m_compact;
+    records::typGameSetting m_gs;
+    bool m_halve = false;
+    int m_swimmerCount = 0;
+    int m_teamCount = 0;
+    int m_kyougi = 0;
+    std::array<int, 1000> m_eventDisk{};
+    std::array<int, 100> m_slotOf{};
+    std::array<QString, 11> m_slotName;
+    QSet<QString> m_used;
+    QStringList m_written;
+};
+
+} // namespace transfer

@@ -1,0 +1,385 @@
+// The copy of a meet to a transfer diskette set: the check of each target
+// folder and the files written, read back by the byte layouts below (not by
+// the program's own tables).
+#include "core/app/appstate.h"
+#include "core/db/meetdb.h"
+#include "exchange/transfer/copyset.h"
+#include "exchange/transfer/staging.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/pickers.h"
+#include "support/meetfixture.h"
+#include "support/samplemeet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace transfer;
+
+namespace {
+
+// The swimmer record of MCOMPD.DAT, as the older system reads it.
+enum SwimmerField { sfCode, sfName, sfAff1, sfSchool, sfYear, sfEntry1, sfClass, sfMainAff, sfKana, sfSex, sfAffNo1, sfAffNo2, sfSeq };
+const struct { int pos, width; } kSwimmer[] = {
+    {1, 12}, {13, 16}, {29, 16}, {77, 1}, {78, 1}, {79, 14}, {219, 1}, {220, 1}, {221, 18}, {241, 1}, {242, 3}, {245, 3}, {252, 5}};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QByteArray record(const QByteArray& file, int n) { return file.mid((n - 1) * 256, 256); }
+QByteArray at(const QByteArray& rec, int pos, int width) { return rec.mid(pos - 1, width); }
+QByteArray sw(const QByteArray& rec, SwimmerField f) { return at(rec, kSwimmer[f].pos, kSwimmer[f].width); }
+QByteArray sj(const QString& text) { return cp932::encode(text); }
+QByteArray pad(const QByteArray& b, int width) { return b.leftJustified(width, ' ', true); }
+
+class TestProgress : public Progress {
+public:
+    std::function<bool(const QString&)> stopAt;
+    QStringList statuses;
+    void status(const QString& t) override { statuses << t; }
+    void count(const QString& t) override { m_count = t; }
+    bool stopRequested() override { return stopAt && stopAt(m_count); }
+
+private:
+    QString m_count;
+};
+
+QStringList files(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Preparation of a target folder --------------------------------------------------
+
+class TransferTarget : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    DiskTarget target;
+    TestProgress progress;
+    ui::MsgBoxScript boxes;
+    ui::PickerScript picks;
+    QString dir(const QString& name)
+    {
+        QDir(root.path()).mkpath(name);
+        return QDir(root.path()).filePath(name);
+    }
+    void touch(const QString& path) { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("x"); }
+};
+
+TEST_F(TransferTarget, RefusedTargetsAreLeftAsTheyWere)
+{
+    // A folder that is not there.
+    target.folder = QDir(root.path()).filePath(QStringLiteral("missing"));
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), -1);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("指定のドライブは存在しません。")});
+    EXPECT_FALSE(QFileInfo::exists(target.folder));
+
+    // Too small for a diskette, even a 1.2 MB one: refused, its files stay.
+    boxes.clear();
+    target.folder = dir(QStringLiteral("small"));
+    touch(QDir(target.folder).filePath(QStringLiteral("SHIKIF.DAT")));
+    target.freeBytes = [](const QString&) { return qint64(1250304 - 2); };
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), -1);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("出力先のＦＤは１．２または１．４４メガ・フォーマットではありません。")});
+    EXPECT_EQ(files(target.folder), QStringList{QStringLiteral("SHIKIF.DAT")});
+
+    // A folder with other files and no label of a set.
+    boxes.clear();
+    target.freeBytes = {};
+    target.folder = dir(QStringLiteral("other"));
+    touch(QDir(target.folder).filePath(QStringLiteral("MCOMPD.DAT")));
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), -1);
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("フロッピーが違います。初期化直後のＦＤＤを挿入してください。"));
+    EXPECT_EQ(files(target.folder), QStringList{QStringLiteral("MCOMPD.DAT")});
+
+    // A prompt cancelled.
+    EXPECT_EQ(prepareDisk(target, QStringLiteral("競技"), 12, progress), -1);
+    ASSERT_EQ(picks.shown().size(), 1u);
+    EXPECT_EQ(picks.shown()[0].title, QStringLiteral("［競技１２］フロッピーを作成します。"));
+}
+
+TEST_F(TransferTarget, AUsedDisketteLosesOnlyTheSetsOwnFilesAndThe144QuestionComesOnce)
+{
+    const QString kyougi = dir(QStringLiteral("k"));
+    for (const char* n : {"SHIKIF.DAT", "MR001D.DAT", "mr120d.dat", "notes.txt", "MR01D.DAT"})
+        touch(QDir(kyougi).filePath(QString::fromLatin1(n)));
+    target.freeBytes = [](const QString&) { return qint64(1457664); };
+    boxes.answer(ui::vbNo);
+    target.folder = kyougi;
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), -1);   // the 1.44 MB question answered No
+    EXPECT_EQ(files(kyougi).size(), 5);
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), 0);    // Yes (the default)
+    EXPECT_EQ(files(kyougi), (QStringList{QStringLiteral("MR01D.DAT"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(boxes.shown().size(), 2u);
+
+    // A meet diskette: VADO and VADO/ENT are cleared of the set's files; a
+    // folder holding something else stays. No further 1.44 question.
+    const QString taikai = dir(QStringLiteral("t/VADO/ENT"));
+    const QString vado = QDir(root.path()).filePath(QStringLiteral("t/VADO"));
+    for (const char* n : {"SHIKIF.DAT", "MCOMPD.DAT", "M10025.DAT", "MMEETD.DAT", "keep.doc"})
+        touch(QDir(vado).filePath(QString::fromLatin1(n)));
+    touch(QDir(taikai).filePath(QStringLiteral("MTEAMD.DAT")));
+    picks.answer(QDir(root.path()).filePath(QStringLiteral("t")));
+    EXPECT_EQ(prepareDisk(target, QStringLiteral("大会"), 2, progress), 0);
+    EXPECT_EQ(files(vado), QStringList{QStringLiteral("keep.doc")});
+    EXPECT_FALSE(QFileInfo::exists(taikai));
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(progress.statuses.contains(QStringLiteral("既存ファイル削除中...    ")));
+}
+
+// The set written from a meet -------------------------------------------------------
+
+class TransferCopy : public MeetFixture {
+protected:
+    void SetUp() override
+    {
+        MeetFixture::SetUp();
+        gstrMDBPath = meet->path();
+        target.freeBytes = [](const QString&) { return qint64(1457664); };
+    }
+    QString disk(int n)
+    {
+        const QString d = QDir(root.path()).filePath(QStringLiteral("fd%1").arg(n));
+        QDir().mkpath(d);
+        return d;
+    }
+    // Answers the prompts with folders fd1, fd2 ... and runs the swimmer and
+    // result steps.
+    int copy(Staging& staging, bool compact = false, int disks = 8)
+    {
+        for (int i = 1; i <= disks; ++i)
+            picks->answer(disk(i));
+        writer = std::make_unique<CopyWriter>(staging, target, progress, compact);
+        if (!writer->begin())
+            return -2;
+        const int r = writer->writeSwimmerDisks();
+        return r == 0 ? writer->writeResultDisks() : r;
+    }
+    void set(const QString& column, const QVariant& value)
+    {
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET %1 = ?").arg(column), {value});
+    }
+
+    QTemporaryDir root;
+    DiskTarget target;
+    TestProgress progress;
+    ui::MsgBoxScript boxes;
+    std::unique_ptr<ui::PickerScript> picks = std::make_unique<ui::PickerScript>();
+    std::unique_ptr<CopyWriter> writer;
+};
+
+TEST_F(TransferCopy, SwimmerRecordsClassSlotsAndStagingRows)
+{
+    set(QStringLiteral("クラス分け"), -1);
+    for (int c = 1; c <= 11; ++c)
+        meet->insert(QStringLiteral("クラス"), {{"番号", c}, {"クラス名称", QStringLiteral("クラス%1").arg(c)}});
+    meet->insert(QStringLiteral("選手マスター"),
+                 {{"選手番号", 5}, {"性別", 2}, {"氏名", QStringLiteral("水泳花子")}, {"カナ", QStringLiteral("ｽｲｴｲﾊﾅｺ")},
+                  {"所属１", 7}, {"所属２", 1000}, {"所属名称１", QStringLiteral("東京スイミングクラブ本部")},
+                  {"所属名称１カナ", QStringLiteral("ﾄｳｷｮｳ")}, {"主所属", 4}, {"学校", QStringLiteral("高校")},
+                  {"学年", 12}, {"日水連コード", QStringLiteral("1234567890")}, {"新日水連コード", QStringLiteral("7654321")}});
+    meet->insert(QStringLiteral("選手マスター"), {{"選手番号", 0}, {"氏名", QStringLiteral("番号なし")}});
+    meet->insert(QStringLiteral("選手マスター"), {{"選手番号", 9}, {"性別", 1}, {"氏名", QStringLiteral("泳者")}, {"主所属", 2}});
+    // Twelve entries: only the first ten are written; the first is in class 11 (slot 10, "0").
+    const char* strokes[] = {"自由形", "背泳ぎ", "平泳ぎ", "バタフライ", "個人メドレー", "メドレーリレー"};
+    for (int i = 0; i < 12; ++i)
+        meet->insert(QStringLiteral("エントリー"),
+                     {{"選手番号", 5}, {"種目", QString::fromUtf8(strokes[i % 6])}, {"距離", i == 0 ? "300m" : "100m"},
+                      {"クラス番号", i == 0 ? 11 : 2}, {"エントリータイム", i == 0 ? QStringLiteral(" 1:02.33") : QString()}});
+    Staging staging;
+    ASSERT_EQ(copy(staging), 0) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(writer->swimmerCount(), 3);
+    EXPECT_EQ(picks->shown()[0].title, QStringLiteral("［大会２］フロッピーを作成します。"));
+
+    const QByteArray f = readAll(disk(1) + QStringLiteral("/VADO/MCOMPD.DAT"));
+    ASSERT_EQ(f.size(), 4000 * 256);
+    // Sequence 1 is the swimmer numbered 0: skipped, a blank record.
+    EXPECT_EQ(record(f, 1), QByteArray(256, ' '));
+    const QByteArray r = record(f, 2);
+    EXPECT_EQ(sw(r, sfCode), QByteArray("1234567890 5"));
+    EXPECT_EQ(sw(r, sfName), pad(sj(QStringLiteral("水泳花子")), 16));
+    // 24 bytes cut at 16: the eighth character whole.
+    EXPECT_EQ(sw(r, sfAff1), sj(QStringLiteral("東京スイミングク")));
+    EXPECT_EQ(sw(r, sfSchool) + sw(r, sfYear), QByteArray("32"));
+    EXPECT_EQ(sw(r, sfEntry1), QByteArray("1 400  1:02.33"));
+    EXPECT_EQ(at(r, 79 + 5 * 14, 14), QByteArray("7 200         "));   // a relay's 100 m, no time
+    EXPECT_EQ(at(r, 79 + 9 * 14, 14), QByteArray("4 100         "));   // the tenth
+    EXPECT_EQ(at(r, 79 + 10 * 14, 1), QByteArray("0"));                // byte 219: slot 10 of class 11
+    EXPECT_EQ(sw(r, sfMainAff), QByteArray("0"));
+    EXPECT_EQ(sw(r, sfKana), pad("\xbd\xb2\xb4\xb2\xca\xc5\xba", 18));
+    EXPECT_EQ(sw(r, sfSex) + sw(r, sfAffNo1) + sw(r, sfAffNo2), QByteArray("2  7   "));
+    EXPECT_EQ(sw(r, sfSeq), QByteArray("00002"));
+    const QByteArray r3 = record(f, 3);
+    EXPECT_EQ(sw(r3, sfCode), QByteArray("           0"));
+    EXPECT_EQ(sw(r3, sfClass) + sw(r3, sfMainAff), QByteArray(" 2"));   // no entry: blank class
+    EXPECT_EQ(record(f, 4000), QByteArray(256, ' '));
+
+    // Labels.
+    const QByteArray label = readAll(disk(1) + QStringLiteral("/VADO/SHIKIF.DAT"));
+    ASSERT_EQ(label.size(), 256);
+    EXPECT_EQ(label.left(2), QByteArray("\x02\x00", 2));
+    EXPECT_EQ(label.mid(2), QByteArray(246, ' ') + "NTAIKAI2");
+    const QByteArray k1 = readAll(disk(2) + QStringLiteral("/SHIKIF.DAT"));
+    EXPECT_EQ(k1, QByteArray("\x01\x00", 2) + QByteArray(246, ' ') + "NKYOUGI1");   // no event: one 競技 disk
+
+    // Slots: classes 1 to 9 in slots 1 to 9; 10 and 11 share slot 10, whose name is blank.
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_EQ(writer->classSlot(c), c);
+    EXPECT_EQ(writer->classSlot(10), 10);
+    EXPECT_EQ(writer->classSlot(11), 10);
+    EXPECT_EQ(writer->classSlot(12), 0);
+    EXPECT_EQ(writer->slotNames()[9], QStringLiteral("クラス9").leftJustified(30 - 3));
+    EXPECT_EQ(writer->slotNames()[10], QString(30, u' '));
+}
+
+TEST_F(TransferCopy, CompactFlagLeavesOutTheSwimmerRowsAndStagingIsEmptiedPerRun)
+{
+    meet->addSwimmer(3, QStringLiteral("選手"));
+    meet->insert(QStringLiteral("選手マスター"),
+                 {{"選手番号", 4}, {"所属名称２カナ", QStringLiteral("ﾁﾊﾞ")}, {"新日水連コード", QStringLiteral("1234567")}});
+    Staging staging;
+    ASSERT_EQ(copy(staging), 0);
+    EXPECT_EQ(staging.getOut(QStringLiteral("CP    4")),
+              QStringLiteral("00002") + QString(15, u' ') + QStringLiteral("ﾁﾊﾞ").leftJustified(15) + QString(15 + 22, u' ') +
+                  QStringLiteral("1234567 "));
+    // The second run's prompts are answered by the folders left in the queue.
+    ASSERT_EQ(copy(staging, true), 0);
+    EXPECT_TRUE(staging.getOut(QStringLiteral("CP    4")).isNull());
+}
+
+TEST_F(TransferCopy, ResultFilesOneRecordPerHeatAndLane)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 使用水路予選 = 8, 使用水路タイム決勝 = 6, 使用水路決勝 = 7, タッチ板 = 1"));
+    meet->addSwimmer(10, QStringLiteral("一"));
+    meet->addSwimmer(11, QStringLiteral("二"));
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 3}, {"チーム名", QStringLiteral("東京ＳＣ")},
+                                                  {"ヨミガナ", QStringLiteral("ﾄｳｷｮｳ")}, {"学校", QStringLiteral("中学")}});
+    meet->addEvent(1001, 1, 1, QStringLiteral("自由形"), QStringLiteral(" 200m"), QStringLiteral("予選"), 0, 3);
+    meet->addEvent(1002, 2, 1, QStringLiteral("メドレーリレー"), QStringLiteral(" 100m"), QStringLiteral("タイム決勝"), 0, 1);
+    meet->addEvent(1003, 3, 1, QStringLiteral("平泳ぎ"), QStringLiteral("  50m"), QStringLiteral("準決勝"), 0, 1);
+    meet->addEvent(1004, 4, 1, QStringLiteral("平泳ぎ"), QStringLiteral("  50m"), QStringLiteral("スイムオフ"), 0, 1);
+    meet->addEvent(1005, 5, 1, QStringLiteral("背泳ぎ"), QStringLiteral("  50m"), QStringLiteral("タイム決勝"), 0, 0);
+    QString lap(540, u' ');
+    const char* times[] = {"   30.10", " 1:02.20", " 1:35.30", " 2:08.40"};
+    for (int i = 0; i < 4; ++i)
+        lap.replace((2 * (i + 1) - 1) * 9, 8, QString::fromLatin1(times[i]));
+    meet->insert(QStringLiteral("記録マスター"),
+                 {{"UID", 1001}, {"組", 2}, {"水路", 5}, {"競技番号", 1}, {"選手番号", 11}, {"事由入力ステータス", 0},
+                  {"エントリータイム", QStringLiteral(" 2:10.00")}, {"ラップ１", lap.mid(0, 180)},
+                  {"ラップ２", lap.mid(180, 180)}, {"ラップ３", lap.mid(360, 180)}});
+    meet->addHeatRow(1001, 1, 1, 0);
+    meet->addHeatRow(1001, 1, 50, 10);   // a reserve
+    meet->insert(QStringLiteral("記録マスター"),
+                 {{"UID", 1002}, {"組", 1}, {"水路", 3}, {"競技番号", 2}, {"選手番号", 3}, {"事由入力ステータス", 2},
+                  {"失格泳者", 3}, {"第１泳者", 10}, {"第２泳者", 11}, {"第３泳者", 0}, {"第４泳者", 99}});
+    Staging staging;
+    ASSERT_EQ(copy(staging), 0) << boxes.prompts().join(u'\n').toStdString();
+    const QString k1 = disk(2);
+    EXPECT_EQ(files(k1), (QStringList{QStringLiteral("MR001D.DAT"), QStringLiteral("MR002D.DAT"), QStringLiteral("MR003D.DAT"),
+                                      QStringLiteral("MR005D.DAT"), QStringLiteral("SHIKIF.DAT")}));
+    EXPECT_EQ(writer->eventDisk(1), 1);
+    EXPECT_EQ(writer->eventDisk(4), 0);
+
+    const QByteArray ind = readAll(k1 + QStringLiteral("/MR001D.DAT"));
+    ASSERT_EQ(ind.size(), 3 * 8 * 256);
+    const QByteArray r13 = record(ind, 13);   // heat 2, lane 5
+    EXPECT_EQ(at(r13, 1, 6), QByteArray("*   2 "));
+    EXPECT_EQ(at(r13, 7, 32), QByteArray("   30.10 1:02.20 1:35.30 2:08.40"));
+    EXPECT_EQ(at(r13, 39, 208), QByteArray(208, ' '));
+    EXPECT_EQ(at(r13, 247, 10), QByteArray(" 2:10.00  "));
+    EXPECT_EQ(at(record(ind, 1), 1, 6), QByteArray("*     "));   // swimmer 0: marked used, no reference
+    EXPECT_EQ(record(ind, 2), QByteArray(256, ' '));
+    EXPECT_EQ(readAll(k1 + QStringLiteral("/MR003D.DAT")).size(), 7 * 256);   // a semi-final has the final's lanes
+    EXPECT_EQ(readAll(k1 + QStringLiteral("/MR005D.DAT")).size(), 0);         // no heats: an empty file
+
+    const QByteArray rel = readAll(k1 + QStringLiteral("/MR002D.DAT"));
+    ASSERT_EQ(rel.size(), 6 * 256);
+    const QByteArray r3 = record(rel, 3);
+    EXPECT_EQ(at(r3, 1, 6), QByteArray("*  132"));
+    EXPECT_EQ(at(r3, 135, 20), pad(sj(QStringLiteral("東京ＳＣ")), 20));
+    EXPECT_EQ(at(r3, 155, 17), QByteArray("   1   2        2"));
+    EXPECT_EQ(at(r3, 172, 85), QByteArray(85, ' '));
+    EXPECT_EQ(staging.getOut(QStringLiteral("TM   3 ")),
+              QStringLiteral("001") + QStringLiteral("東京ＳＣ").leftJustified(16 - 4) + QString(4, u' ') +
+                  QStringLiteral("ﾄｳｷｮｳ").leftJustified(14) + QString(6, u' ') + QStringLiteral("2"));
+}
+
+TEST_F(TransferCopy, TheSampleMeetSplitsOverDiskettesAndAStopLeavesTheUnfinishedOneUnlabelled)
+{
+    samplemeet::Data data = samplemeet::build();
+    QString error;
+    ASSERT_TRUE(samplemeet::fill(data, &error)) << error.toStdString();
+    Staging staging;
+    ASSERT_EQ(copy(staging, false, 12), 0) << boxes.prompts().join(u'\n').toStdString();
+    const int kyougi = writer->kyougiDisks();
+    EXPECT_GE(kyougi, 1);
+    // Every diskette fits in 1,457,664 bytes and carries its label.
+    for (int d = 1; d <= 1 + kyougi; ++d) {
+        qint64 bytes = 0;
+        for (const QString& sub : {QString(), QStringLiteral("/VADO")})
+            for (const QFileInfo& f : QDir(disk(d) + sub).entryInfoList(QDir::Files))
+                bytes += f.size();
+        EXPECT_LE(bytes, 1457664) << d;
+        EXPECT_TRUE(QFileInfo::exists(disk(d) + (d == 1 ? "/VADO/SHIKIF.DAT" : "/SHIKIF.DAT"))) << d;
+        if (d > 1) {
+            const QByteArray label = readAll(disk(d) + "/SHIKIF.DAT");
+            EXPECT_EQ(label.left(3), QByteArray(1, char(d - 1)) + QByteArray(1, 0) + (d == 1 + kyougi ? " " : "*"));
+            EXPECT_EQ(label.right(8), QByteArray("NKYOUGI") + QByteArray::number((d - 1) % 10));
+        }
+    }
+    // Each swimmer in its record; each written event in its file, on the diskette the writer says.
+    const QByteArray swimmers = readAll(disk(1) + "/VADO/MCOMPD.DAT");
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 選手番号, 氏名 FROM 選手マスター ORDER BY 選手番号"),
+                                              dao::dbOpenSnapshot);
+    int seq = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QByteArray r = record(swimmers, ++seq);
+        ASSERT_EQ(sw(r, sfName), pad(sj(rs.Value(1).toString()), 16)) << seq;
+        ASSERT_EQ(sw(r, sfSeq), QByteArray::number(seq + 100000).right(5));
+    }
+    rs.Close();
+    rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 競技番号, 組, 予決 FROM プログラム"), dao::dbOpenSnapshot);
+    int events = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int no = rs.Value(0).toInt();
+        const QString name = QStringLiteral("/MR%1D.DAT").arg(no, 3, 10, QLatin1Char('0'));
+        if (rs.Value(2).toString().contains(QStringLiteral("スイムオフ"))) {
+            EXPECT_EQ(writer->eventDisk(no), 0);
+            continue;
+        }
+        ++events;
+        ASSERT_GE(writer->eventDisk(no), 1) << no;
+        const QByteArray f = readAll(disk(1 + writer->eventDisk(no)) + name);
+        EXPECT_EQ(f.size() % 256, 0);
+        EXPECT_EQ(f.size() / 256 % std::max(1, rs.Value(1).toInt()), 0) << no;
+    }
+    rs.Close();
+    EXPECT_GT(events, 100);
+
+    // A stop while the result diskette is written: that diskette has no label.
+    progress.stopAt = [](const QString& count) {
+        return count.startsWith(QStringLiteral("現在競技No.")) && count.right(3).trimmed().toInt() >= 50;
+    };
+    picks.reset();   // answers the first run left over are not given to this one
+    picks = std::make_unique<ui::PickerScript>();
+    for (int i = 1; i <= 2; ++i)
+        picks->answer(disk(18 + i));
+    writer = std::make_unique<CopyWriter>(staging, target, progress, false);
+    ASSERT_TRUE(writer->begin());
+    ASSERT_EQ(writer->writeSwimmerDisks(), 0);
+    EXPECT_THROW(writer->writeResultDisks(), Stopped);
+    EXPECT_TRUE(QFileInfo::exists(disk(19) + "/VADO/SHIKIF.DAT"));
+    EXPECT_FALSE(QFileInfo::exists(disk(20) + "/SHIKIF.DAT"));
+    const QStringList written = files(disk(20));
+    EXPECT_GT(written.size(), 10);
+    EXPECT_FALSE(written.contains(QStringLiteral("MR051D.DAT")));
+    EXPECT_EQ(written.filter(QRegularExpression(QStringLiteral("^MR[0-9]{3}D\\.DAT$"))).size(), written.size());
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "exchange/exchangeforms.h"
 #include "exchange/frmDataSysRest.h"
 #include "exchange/import/frmDataInport.h"
+#include "exchange/jpnsys/frmDataJPNSYS.h"
+#include "exchange/jpnsys/frmDataJPNSysGame.h"
 
 namespace exchange {
 
@@ -15,6 +17,10 @@ void registerForms()
     forms::registerForm(QString::fromUtf8(kFrmDataInport), [] { return static_cast<QWidget*>(new frmDataInport); });
     // The import window has no rows to edit.
     formtraits::registerTraits(QString::fromUtf8(kFrmDataInport), {.edit = formtraits::kEditOff});
+    forms::registerForm(QString::fromUtf8(kFrmDataJPNSYS), [] { return static_cast<QWidget*>(new frmDataJPNSYS); });
+    formtraits::registerTraits(QString::fromUtf8(kFrmDataJPNSYS), {.edit = formtraits::kEditOff});
+    forms::registerForm(QString::fromUtf8(kFrmDataJPNSysGame), [] { return static_cast<QWidget*>(new frmDataJPNSysGame); });
+    formtraits::registerTraits(QString::fromUtf8(kFrmDataJPNSysGame), {.edit = formtraits::kEditOff});
 }
 
 } // namespace exchange

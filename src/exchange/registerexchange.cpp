@@ -2,6 +2,7 @@
 
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
+#include "exchange/basicdata/frmDataExport.h"
 #include "exchange/exchangeforms.h"
 #include "exchange/frmDataSysRest.h"
 #include "exchange/import/frmDataInport.h"
@@ -17,6 +18,8 @@ void registerForms()
     forms::registerForm(QString::fromUtf8(kFrmDataInport), [] { return static_cast<QWidget*>(new frmDataInport); });
     // The import window has no rows to edit.
     formtraits::registerTraits(QString::fromUtf8(kFrmDataInport), {.edit = formtraits::kEditOff});
+    forms::registerForm(QString::fromUtf8(kFrmDataExport), [] { return static_cast<QWidget*>(new frmDataExport); });
+    formtraits::registerTraits(QString::fromUtf8(kFrmDataExport), {.edit = formtraits::kEditOff});
     forms::registerForm(QString::fromUtf8(kFrmDataJPNSYS), [] { return static_cast<QWidget*>(new frmDataJPNSYS); });
     formtraits::registerTraits(QString::fromUtf8(kFrmDataJPNSYS), {.edit = formtraits::kEditOff});
     forms::registerForm(QString::fromUtf8(kFrmDataJPNSysGame), [] { return static_cast<QWidget*>(new frmDataJPNSysGame); });

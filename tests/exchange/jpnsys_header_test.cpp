@@ -1,6 +1,7 @@
 // The JPNSYS meet header: Games.Dat bytes against the layout written out
 // here, the reader's refusals, and the header window's steps.
 #include "support/meetfixture.h"
+#include "support/samplemeet.h"
 
 #include "core/app/appstate.h"
 #include "exchange/jpnsys/frmDataJPNSYS.h"
@@ -211,4 +212,27 @@ TEST_F(HeaderWindow, ACommaInANameIsRefusedAndABrokenFileChangesNothing)
     EXPECT_TRUE(msgs.prompts().front().contains(QStringLiteral("01Games.Dat")));
     EXPECT_TRUE(msgs.prompts().front().contains(QStringLiteral("項目数が3です")));
     EXPECT_TRUE(w.Text7->text().isEmpty());
+}
+
+TEST_F(HeaderWindow, TheSampleMeetsHeaderHoldsItsNamesDatesAndClasses)
+{
+    QString error;
+    ASSERT_TRUE(samplemeet::fill(samplemeet::build({.swimmers = 50, .affiliations = 10}), &error)) << error.toStdString();
+    ui::MsgBoxScript msgs;
+    frmDataJPNSYS w;
+    w.Command1_Click();
+    w.Text1->setText("1326301");
+    // the sample meet stores no pool kind: the operator picks it; its pool
+    // condition of 2027 lies outside the meet's days and gets no day
+    w.Combo3->setCurrentIndex(1);
+    w.Combo4->setCurrentIndex(0);
+    w.Command5_Click();
+    ASSERT_EQ(msgs.prompts(), QStringList{QStringLiteral("登録終了")});
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cp932::decode(f.readAll()).toStdString(),
+              layout({"1326301", "2", "第50回サンプル水泳競技大会", "兼 県中高選手権", "市民プール", "2026", "2026/07/25", "2",
+                      "1", "2", "1"},
+                     {{1, "中学"}, {2, "高校"}}, {{1, {" 0 ", "9:30", "26.0", "24.5"}}})
+                  .toStdString());
 }

@@ -1,10 +1,12 @@
 // RESULTS.DAT against lines built here from the file's layout: 40 row fields
 // each followed by ",", 60 lap fields joined by ",", CR LF, CP932.
 #include "support/meetfixture.h"
+#include "support/samplemeet.h"
 
 #include "core/app/appstate.h"
 #include "core/records/gamesetting.h"
 #include "exchange/jpnsys/resultsdat.h"
+#include "platform/db/dao.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 
@@ -249,4 +251,84 @@ TEST(JPNCodes, TablesOfTheResultsFile)
         EXPECT_EQ(jpnsys::funJPNSchoolCode(QString::fromUtf8(s.school), year), s.code) << s.school << s.year;
         EXPECT_EQ(year, QString::fromUtf8(s.yearAfter)) << s.school << s.year;
     }
+}
+
+// The sample meet, with a disqualified swimmer and relay added: every lane
+// placed is one line of 99 commas, and each line's heat, lane, status, final
+// time and laps are those of its stored row, in the layout's forms.
+TEST(ResultsDatSample, EveryPlacedLaneOfTheSampleMeetIsOneLineOfItsRow)
+{
+    QTemporaryDir dir;
+    samplemeet::Options opt;
+    opt.swimmers = 400;
+    opt.affiliations = 30;
+    QString error;
+    ASSERT_TRUE(samplemeet::makeSampleMeet(dir.path(), 1, opt, nullptr, &error)) << error.toStdString();
+    struct Closer { ~Closer() { subMDBClose(); } } closer;
+    gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET 事由入力ステータス = 2, ゴール = NULL WHERE UID IN "
+                                   "(SELECT Min(UID) FROM 記録マスター WHERE ゴール <> '') AND 水路 = 4"));
+    gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET 事由入力ステータス = 2, 失格泳者 = 2 WHERE 第１泳者 IS NOT NULL "
+                                   "AND 第１泳者 <> 0 AND 水路 = 5"));
+    QFile h(QDir(dir.path()).filePath(QStringLiteral("01Games.Dat")));
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write("H,\r\n");
+    h.close();
+    jpnsys::ResultsRequest req;
+    ASSERT_TRUE(records::funGetGameSetting(req.setting));
+    dao::Recordset ev = gdbMeet.OpenRecordset(QStringLiteral("SELECT 競技番号 FROM プログラム ORDER BY 競技番号"),
+                                              dao::dbOpenSnapshot);
+    for (; !ev.IsEOF(); ev.MoveNext())
+        req.events << ev.Value(0).toInt();
+    QTemporaryDir out;
+    req.folder = out.path();
+    req.headerPath = h.fileName();
+    ASSERT_EQ(jpnsys::subWriteResultsDat(req, {}), 0);
+    QFile f(QDir(out.path()).filePath(QStringLiteral("RESULTS.DAT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = cp932::decode(f.readAll());
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+
+    // the placed lanes in the writer's order: a swimmer or team, heat within the
+    // event's heats, lane within the 8 the template's rounds use
+    dao::Recordset r = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT K.* FROM 記録マスター AS K, プログラム AS P WHERE K.UID = P.UID AND K.選手番号 <> 0 "
+                       "AND K.組 >= 1 AND K.組 <= P.組 AND K.水路 >= 1 AND K.水路 <= 8 ORDER BY P.競技番号, K.組, K.水路"),
+        dao::dbOpenSnapshot);
+    ASSERT_GT(funRecCount(r), 100);
+    ASSERT_EQ(lines.size(), funRecCount(r));
+    int relays = 0, disqualified = 0, noTime = 0;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u',');
+        ASSERT_EQ(f.size(), 100) << line.toStdString();
+        EXPECT_EQ(f[4], QString::number(r.Value(QStringLiteral("組")).toInt()).rightJustified(3, u' '));
+        EXPECT_EQ(f[5], QString::number(r.Value(QStringLiteral("水路")).toInt()).rightJustified(2, u' '));
+        // goal: the stored 8 characters with a mark cleared; none for no time
+        QString goal = r.Value(QStringLiteral("ゴール")).toString();
+        goal.replace(u'#', u'0');
+        if (goal.trimmed().isEmpty() || goal == QLatin1String("99:99.99"))
+            goal.clear();
+        const bool relay = f[1] == QLatin1String("6") || f[1] == QLatin1String("7");
+        const int status = r.Value(QStringLiteral("事由入力ステータス")).toInt();
+        relays += relay;
+        noTime += goal.isEmpty();
+        if (status == 2) {
+            ++disqualified;
+            EXPECT_EQ(f[6], relay ? QStringLiteral("6") : QStringLiteral("2")) << line.toStdString();
+        } else {
+            EXPECT_EQ(f[6], QString::number(status));
+        }
+        EXPECT_EQ(f[35], goal.trimmed().isEmpty() ? QString() : goal.leftJustified(8, u' ').left(8)) << line.toStdString();
+        const QString laps = r.Value(QStringLiteral("ラップ１")).toString().leftJustified(180, u' ')
+                             + r.Value(QStringLiteral("ラップ２")).toString().leftJustified(180, u' ')
+                             + r.Value(QStringLiteral("ラップ３")).toString().leftJustified(180, u' ');
+        for (int i = 0; i < 60; ++i) {
+            const QString slot = laps.mid(9 * i, 8);
+            EXPECT_EQ(f[40 + i], slot.trimmed().isEmpty() ? QString() : slot) << line.toStdString();
+        }
+        r.MoveNext();
+    }
+    EXPECT_GT(relays, 0);
+    EXPECT_GT(disqualified, 1);
+    EXPECT_GT(noTime, 0);
 }

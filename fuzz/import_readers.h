@@ -32,6 +32,7 @@ inline void checkRow(const QStringList& names, const QVariantList& row)
     }
 }
 
+// A refused or stopped file holds no rows.
 inline void checkPlan(const Veksys::Plan& plan, int maxNo)
 {
     if ((!plan.fileError.isEmpty() || plan.noData || plan.cancelled) && !plan.items.isEmpty())

@@ -146,6 +146,7 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
     for (int i = 0; i < total; ++i) {
         if (sink.cancelled()) {
             plan.cancelled = true;
+            plan.items.clear();
             return plan;
         }
         sink.progress(total, i + 1);
@@ -350,6 +351,7 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
     for (int i = 0; i < total; ++i) {
         if (sink.cancelled()) {
             plan.cancelled = true;
+            plan.items.clear();
             return plan;
         }
         sink.progress(total, i + 1);
@@ -485,6 +487,7 @@ bool eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHa
     for (int i = 0; i < total; ++i) {
         if (sink.cancelled()) {
             plan.cancelled = true;
+            plan.items.clear();
             return false;
         }
         sink.progress(total, i + 1);
@@ -496,6 +499,7 @@ bool eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHa
         const int count = funDelimiterCut(lines[i], f);
         if (count == -1) {
             plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("引用符（\"）が閉じていません"));
+            plan.items.clear();
             return false;
         }
         if (count <= 0) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -126,6 +127,7 @@ TEST_F(ImportWindow, VeksysFolderAndCancelKeepTheButtonsUntilTheImporterReturns)
     EXPECT_TRUE(disabledAfterCancel);
     EXPECT_EQ(w->lastResult(), Veksys::RunResult::Cancelled);
     EXPECT_EQ(w->Label1->text(), QStringLiteral("取り込みを中止しました"));
+    EXPECT_EQ(w->PrgBar->value(), 0);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 0);
     EXPECT_TRUE(w->cmdRead->isEnabled());
     EXPECT_TRUE(w->Command3->isEnabled());

@@ -301,6 +301,9 @@ void frmDataInport::cmdRead_Click()
         return;
     m_result = result;
     m_running = false;
+    // A bar left full would tell of rows that were not stored.
+    if (result != Veksys::RunResult::Done)
+        PrgBar->setValue(0);
     // The buttons come back only once the importer has returned.
     setButtons(true);
 }

@@ -12,6 +12,7 @@
 #include "reports/entry_lists/entrylists.h"
 #include "reports/mdlreport.h"
 #include "support/meetfixture.h"
+#include "support/selectedevents.h"
 #include "support/samplemeet.h"
 #include "support/stubmain.h"
 
@@ -29,27 +30,6 @@ using namespace mdlReport;
 
 namespace {
 
-// The programme list as the reports see it: its selected rows.
-class SelectedEvents : public QWidget, public IProgrammeList {
-public:
-    explicit SelectedEvents(QStringList uids) : m_uids(std::move(uids)) {}
-    int programmeCount() const override { return int(m_uids.size()); }
-    QList<ProgrammeRow> selectedProgrammes() const override
-    {
-        QList<ProgrammeRow> rows;
-        for (int i = 0; i < m_uids.size(); ++i) rows.push_back(ProgrammeRow{i, m_uids[i]});
-        return rows;
-    }
-    std::optional<ProgrammeRow> currentProgramme() const override { return std::nullopt; }
-    bool reloadProgrammes() override { return true; }
-    void showSeeded(int, int) override {}
-    void setCurrentProgramme(int) override {}
-    // Without "override": the list may or may not be asked to refresh its states.
-    void refreshStates() {}
-
-private:
-    QStringList m_uids;
-};
 
 QStringList textsAt(const prn::DrawnPage& page, double y)
 {

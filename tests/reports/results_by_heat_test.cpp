@@ -3,6 +3,7 @@
 
 #include "reports/results/results.h"
 #include "support/samplemeet.h"
+#include "support/selectedevents.h"
 #include "support/stubmain.h"
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
@@ -159,27 +160,6 @@ TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
 // ---- through the framework's dispatch, over the programme list's selection ----
 
 namespace {
-
-// The programme list as the reports see it: its selected rows.
-class SelectedEvents : public QWidget, public IProgrammeList {
-public:
-    explicit SelectedEvents(QStringList uids) : m_uids(std::move(uids)) {}
-    int programmeCount() const override { return int(m_uids.size()); }
-    QList<ProgrammeRow> selectedProgrammes() const override
-    {
-        QList<ProgrammeRow> rows;
-        for (int i = 0; i < m_uids.size(); ++i) rows.push_back(ProgrammeRow{i, m_uids[i]});
-        return rows;
-    }
-    std::optional<ProgrammeRow> currentProgramme() const override { return std::nullopt; }
-    bool reloadProgrammes() override { return true; }
-    void showSeeded(int, int) override {}
-    void setCurrentProgramme(int) override {}
-    void refreshStates() override {}
-
-private:
-    QStringList m_uids;
-};
 
 TEST_F(ResultsByHeat, DispatchPassesTheHeatOfTheRequest)
 {

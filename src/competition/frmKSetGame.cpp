@@ -165,7 +165,14 @@ void frmKSetGame::Form_Activate()
         m_classes = classes;
         lstView->setColumnWidth(ColClass, ui::twipsToPixels(classes ? 1800 : 0));
         lstView->setColumnHidden(ColClass, !classes);
-        ui::resizeForm(this, ui::twipsToPixels(classes ? 11500 : 9700), height());
+        // At least as wide as every shown column and the list's scroll bar need, so
+        // the last column (印刷) is never cut.
+        int listNeed = 2 * lstView->frameWidth() + lstView->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < ColCount; ++c)
+            if (!lstView->isColumnHidden(c))
+                listNeed += lstView->columnWidth(c);
+        ui::resizeForm(this, std::max(ui::twipsToPixels(classes ? 11500 : 9700), listNeed + ui::twipsToPixels(2800)),
+                       height());
         // The selection stays visible while another window has the focus.
         QPalette p = lstView->palette();
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));

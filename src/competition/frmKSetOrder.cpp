@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -323,7 +324,9 @@ void frmKSetOrder::showEvent(QShowEvent* e)
     // window's inner width.
     if (QWidget* frame = parentWidget(); frame && glngMainForm) {
         frame->move(0, ui::twipsToPixels(4695));
-        const int h = HScroll->geometry().bottom() + 1 + ui::twipsToPixels(4500);
+        // Tall enough for ten lanes whole above the reserve and leg grids.
+        const int grids = std::max(ui::twipsToPixels(4500), laneGridNeed(10) + ui::twipsToPixels(1700));
+        const int h = HScroll->geometry().bottom() + 1 + grids;
         frame->resize(glngMainForm->innerWidth(), h + (frame->height() - height()));
     }
     // The pop-up finds this window among the open ones only once it is shown.
@@ -377,17 +380,36 @@ void frmKSetOrder::subComboSet()
     });
 }
 
+int frmKSetOrder::laneGridNeed(int rows) const
+{
+    int h = 2 * vasData->frameWidth() + vasData->horizontalHeader()->height() +
+            vasData->horizontalScrollBar()->sizeHint().height();
+    const int rowH = vasData->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < rows; ++r)
+        h += r < vasData->rowCount() && !vasData->isRowHidden(r) ? vasData->rowHeight(r) : rowH;
+    return h;
+}
+
 void frmKSetOrder::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    placeGrids();
+}
+
+void frmKSetOrder::placeGrids()
+{
     TrapErrors(QStringLiteral("Form_Resize"), [this] {
         const int w = ui::pixelsToTwips(width());
         const int t = ui::pixelsToTwips(HScroll->geometry().bottom() + 1);
         const int b = std::abs(ui::pixelsToTwips(height()) - t);
-        const int laneH = b * 28 / 45;
+        // The lane grid shows its last lane whole above its scroll bar when the
+        // window has the room; the reserve and leg grids take what is left.
+        const int gap = b / 45;
+        const int need = ui::pixelsToTwips(laneGridNeed(vasData->rowCount()));
+        const int laneH = std::max(b * 28 / 45, std::min(need, b - gap - 1000));
         ui::placeTwips(vasData, 0, t, w, laneH);
-        const int lowTop = t + b * 29 / 45;
-        const int lowH = std::abs(b - laneH) - (b * 29 / 45 - laneH);
+        const int lowTop = t + laneH + gap;
+        const int lowH = t + b - lowTop;
         ui::placeTwips(vasData2, 0, lowTop, w / 3, std::max(0, lowH));
         ui::placeTwips(vasData3, w / 3, lowTop, w - w / 3, std::max(0, lowH));
         if (w > 0) {
@@ -463,6 +485,7 @@ bool frmKSetOrder::GetListUp(int32_t lUID, int16_t iKumi)
         vasData->SetReDraw(false);
         vasData->SetMaxRows(0);
         vasData->SetMaxRows(laneCount);
+        placeGrids();
         laneFormats(vasData, m_classItems);
         for (int r = 1; r <= laneCount; ++r)
             vasData->SetText(0, r, QString::number(r));

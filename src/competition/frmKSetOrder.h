@@ -110,6 +110,10 @@ protected:
 private:
     void Form_Load();
     void buildGrids();
+    // Pixels the lane grid needs to show rows lanes whole with its title row and
+    // its horizontal scroll bar.
+    int laneGridNeed(int rows) const;
+    void placeGrids();
     void subComboSet();
     bool vasData_KeyDown(int key);
     void markRow(ui::Grid* g, int row, const QColor& c);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -123,6 +124,22 @@ TEST_F(Hub, ProgrammeListShowsHeatResultPointAndPrintStates)
     EXPECT_TRUE(g->lstView->isColumnHidden(frmKSetGame::ColClass));
 }
 
+TEST_F(Hub, TheProgrammeListShowsItsLastColumnWhole)
+{
+    for (const int classes : {0, -1}) {
+        meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = ?"), {classes});
+        frmKSetGame* g = openList();
+        ASSERT_NE(g, nullptr);
+        g->Form_Activate();
+        QApplication::processEvents();
+        const QHeaderView* h = g->lstView->header();
+        EXPECT_LE(h->sectionViewportPosition(frmKSetGame::ColCount - 1) + h->sectionSize(frmKSetGame::ColCount - 1),
+                  g->lstView->viewport()->width())
+            << classes;
+        g->close();
+    }
+}
+
 TEST_F(Hub, AnEventWithEmptyFieldsDoesNotHideTheEventsAfterIt)
 {
     meet->addEvent(10, 1, 1, QStringLiteral("自由形"), QStringLiteral("100m"));
@@ -148,7 +165,8 @@ TEST_F(Hub, ClassDivisionsWidenTheListAndNameTheClass)
     EXPECT_FALSE(g->lstView->isColumnHidden(frmKSetGame::ColClass));
     EXPECT_EQ(row(g, 0)[frmKSetGame::ColClass], "1:一般");
     EXPECT_EQ(row(g, 1)[frmKSetGame::ColClass], "");   // a class without a row
-    EXPECT_EQ(g->width(), ui::twipsToPixels(11500));
+    // As wide as the class layout asks, wider when the columns need it.
+    EXPECT_GE(g->width(), ui::twipsToPixels(11500));
 }
 
 TEST_F(Hub, SeedingCommandsCheckTheSelectionFirst)

@@ -73,20 +73,25 @@ using SeenRows = std::vector<std::pair<std::vector<int32_t>, QString>>;
 
 // Runs write in one transaction, which takes the meet's write lock at once,
 // after checking that the heat rows of every group are still as seen.
+// When the meet's write mark taken before the rows were seen still stands,
+// nothing has been written since and the rows need not be read again.
 // Returns hanSeeded, hanNotSeeded (changed by another terminal and not to be
 // overwritten) or hanFailed (after the message, the transaction undone).
-int16_t writeChecked(const QString& proc, SeenRows seen, const std::function<void()>& write)
+int16_t writeChecked(const QString& proc, SeenRows seen, const std::function<void()>& write,
+                     std::optional<std::pair<qint64, qint64>> markBefore = std::nullopt)
 {
     for (;;) {
         const int level = gwsMeet->TransactionLevel();
         try {
             gwsMeet->BeginTrans();
             bool changed = false;
-            for (auto& [uids, stamp] : seen) {
-                const QString now = heatRowsStamp(uids);
-                changed = changed || now != stamp;
-                stamp = now;
-            }
+            if (!markBefore || *markBefore != gdbMeet.WriteMark())
+                for (auto& [uids, stamp] : seen) {
+                    const QString now = heatRowsStamp(uids);
+                    changed = changed || now != stamp;
+                    stamp = now;
+                }
+            markBefore.reset();
             if (changed) {
                 gwsMeet->Rollback();
                 if (ui::MsgBox(QStringLiteral("他の端末で内容が変更されています。上書きしますか？"),
@@ -180,7 +185,7 @@ int lanesForRound(const QString& yoketu, const std::array<int16_t, 23>& iOpt)
     return 10;
 }
 
-QString heatRowsStamp(const std::vector<int32_t>& uids)
+QString heatRowsStamp(const std::vector<int32_t>& uids, qint64* rows)
 {
     // The engine writes the rows out as one text (a null apart from an
     // empty text), so the check inside a seeding's transaction costs one
@@ -193,7 +198,10 @@ QString heatRowsStamp(const std::vector<int32_t>& uids)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (int32_t uid : uids) {
         dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{uid});
-        hash.addData(QByteArray::number(uid) + '#' + QByteArray::number(rs.Value(0).toLongLong()) + '#' +
+        const qint64 count = rs.Value(0).toLongLong();
+        if (rows)
+            *rows += count;
+        hash.addData(QByteArray::number(uid) + '#' + QByteArray::number(count) + '#' +
                      rs.Value(1).toString().toUtf8() + '\x03');
     }
     return QString::fromLatin1(hash.result().toHex());
@@ -270,6 +278,7 @@ struct SeedSettings::Data {
     LaneFlags usable{};
     std::optional<std::vector<int16_t>> together;
     QHash<QString, std::optional<bool>> relay;   // by stroke; none when not in mt1100
+    records::ProgLookups lookups;
 };
 
 SeedSettings::SeedSettings() : m_d(std::make_unique<Data>()) {}
@@ -282,7 +291,7 @@ bool readPrelimEvent(int32_t uid, PrelimEvent& ev, int16_t& result, const Entran
     SeedSettings ownSettings;
     SeedSettings::Data& run = (settings ? *settings : ownSettings).data();
     records::typProgSetting prog;
-    if (!records::funGetProgSetting(prog, uid, records::progByUID)) {
+    if (!records::funGetProgSetting(prog, uid, records::progByUID, run.lookups)) {
         ShowErrText(proc, kNoTable);
         return false;
     }
@@ -416,8 +425,9 @@ int16_t preparePrelim(int32_t uid, const EntrantPool* pool, SeedSettings& settin
         case PlanStatus::Seeded:
             break;
         }
-        out.seen = heatRowsStamp({uid});
-        if (hasHeatRows(uid) &&
+        qint64 rows = 0;
+        out.seen = heatRowsStamp({uid}, &rows);
+        if (rows > 0 &&
             ui::MsgBox(QStringLiteral("№") + QString::number(out.ev.eventNo) +
                            QStringLiteral("は、既に班組が行われています。続けますか？"),
                        ui::vbYesNo, QStringLiteral("[Warning]")) != ui::vbYes)
@@ -447,6 +457,12 @@ std::vector<int16_t> funYosenHanList(const std::vector<int32_t>& uids,
     std::vector<int16_t> results;
     std::vector<PreparedPrelim> ready;
     SeedSettings settings;
+    std::optional<std::pair<qint64, qint64>> mark;
+    try {
+        mark = gdbMeet.WriteMark();
+    } catch (const std::exception&) {
+        // The rows are then compared inside the transaction, as always.
+    }
     for (int32_t uid : uids) {
         PreparedPrelim p;
         results.push_back(preparePrelim(uid, pool, settings, p));
@@ -463,7 +479,7 @@ std::vector<int16_t> funYosenHanList(const std::vector<int32_t>& uids,
     const int16_t written = writeChecked(QStringLiteral("funYosenHan"), seen, [&] {
         for (const PreparedPrelim& p : ready)
             writePrelimRows(p.ev, p.grid);
-    });
+    }, mark);
     for (size_t i = 0, k = 0; i < results.size(); ++i) {
         if (results[i] != hanSeeded)
             continue;

@@ -26,8 +26,9 @@ namespace Module3 {
 // Results of funYosenHan.
 enum : int16_t { hanSeeded = 1, hanNotSeeded = 2, hanFailed = 3 };
 
-// A fingerprint of the heat rows of the events (in that order).
-QString heatRowsStamp(const std::vector<int32_t>& uids);
+// A fingerprint of the heat rows of the events (in that order); rows, when
+// given, gains the number of rows.
+QString heatRowsStamp(const std::vector<int32_t>& uids, qint64* rows = nullptr);
 // Whether the event has any heat row.
 bool hasHeatRows(int32_t uid);
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <sqlite3.h>
 
 #include <map>
 
@@ -405,6 +406,42 @@ TEST_F(SeedingDb, SeveralEventsGoOnAfterAWarningAndStopAtAFailureKeepingTheEvent
     EXPECT_EQ(funYosenHanList({1, 99, 3}), (std::vector<int16_t>{hanSeeded, hanFailed}));
     EXPECT_EQ(heat(1, 1), QStringLiteral("-,-,103,101,102,-,-,-"));
     EXPECT_EQ(rows(3), QString());
+}
+
+// Rows changed while the re-seeding question waits, by this terminal's own
+// connection or by another terminal's, are caught inside the transaction
+// and not overwritten without asking.
+TEST_F(SeedingDb, SeveralEventsAskBeforeOverwritingRowsChangedWhileTheQuestionWaited)
+{
+    meet->addEvent(1, 1, 1, kFree, k100, QStringLiteral("タイム決勝"));
+    entries(3);
+    meet->addHeatRow(1, 1, 4, 101);
+    for (const bool otherTerminal : {false, true}) {
+        SCOPED_TRACE(otherTerminal ? "another terminal" : "this terminal");
+        meet->exec(QStringLiteral("DELETE FROM 記録マスター WHERE UID = 1 AND 選手番号 = 999"));
+        ui::MsgBoxScript script;
+        script.answer(ui::vbYes);   // 既に班組が行われています。続けますか？
+        script.answer(ui::vbNo);    // 他の端末で内容が変更されています。上書きしますか？
+        script.onShow = [&](const ui::MsgRecord& m) {
+            if (!m.prompt.contains(QStringLiteral("既に班組")))
+                return;
+            const char* sql = "INSERT INTO 記録マスター (UID, 組, 水路, 選手番号) VALUES (1, 1, 5, 999)";
+            if (!otherTerminal) {
+                meet->exec(QString::fromUtf8(sql));
+                return;
+            }
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(meet->path().toUtf8().constData(), &other), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        };
+        EXPECT_EQ(funYosenHanList({1}), (std::vector<int16_t>{hanNotSeeded}));
+        EXPECT_EQ(script.prompts(),
+                  (QStringList{QStringLiteral("№1は、既に班組が行われています。続けますか？"),
+                               QStringLiteral("他の端末で内容が変更されています。上書きしますか？")}));
+        EXPECT_EQ(rows(1), QStringLiteral("1:4=101 1:5=999"));
+        EXPECT_EQ(gwsMeet->TransactionLevel(), 0);
+    }
 }
 
 // The stamp the other-terminal check compares: the same rows give the same

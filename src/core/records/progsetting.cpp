@@ -8,6 +8,8 @@
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace records {
@@ -80,7 +82,18 @@ int16_t funRoundCode(const QString& yoketu)
     return roundYosen;
 }
 
-bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode)
+struct ProgLookups::Data {
+    // By the text asked: the code row's iSort and iTable (unused for rounds).
+    std::array<QHash<QString, std::pair<int16_t, int16_t>>, 3> codes;
+    QHash<int16_t, std::pair<QString, QString>> classes;   // name, kana
+};
+
+ProgLookups::ProgLookups() : m_d(std::make_unique<Data>()) {}
+ProgLookups::~ProgLookups() = default;
+
+namespace {
+
+bool readProgSetting(typProgSetting& prog, int32_t number, int16_t mode, ProgLookups::Data* kept)
 {
     if (number == 0)
         return false;
@@ -121,6 +134,18 @@ bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode)
             {u"SELECT * FROM mt1400 WHERE RTrim(sYoketu) = ?", &prog.予決, u"予決"},
         };
         for (int i = 0; i < 3; ++i) {
+            if (kept) {
+                const auto it = kept->codes[size_t(i)].constFind(*steps[i].value);
+                if (it != kept->codes[size_t(i)].constEnd()) {
+                    if (i == 0)
+                        prog.iKindSort = it->first, prog.iKindTable = it->second;
+                    else if (i == 1)
+                        prog.iDisSort = it->first, prog.iDisTable = it->second;
+                    else
+                        prog.iRound = funRoundCode(prog.予決);
+                    continue;
+                }
+            }
             dao::Recordset rs = gdbMeet.OpenRecordset(QString::fromUtf16(steps[i].sql), dao::dbOpenSnapshot,
                                                       dao::Params{*steps[i].value});
             if (rs.IsEOF()) {
@@ -140,12 +165,38 @@ bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode)
             } else {
                 prog.iRound = funRoundCode(prog.予決);
             }
+            if (kept)
+                kept->codes[size_t(i)].insert(*steps[i].value, i == 0   ? std::pair{prog.iKindSort, prog.iKindTable}
+                                                               : i == 1 ? std::pair{prog.iDisSort, prog.iDisTable}
+                                                                        : std::pair<int16_t, int16_t>{});
             rs.Close();
         }
 
+        if (kept) {
+            const auto it = kept->classes.constFind(prog.クラス番号);
+            if (it != kept->classes.constEnd()) {
+                prog.sClassName = it->first;
+                prog.sClassKana = it->second;
+                return true;
+            }
+        }
         prog.sClassName = funClassName(prog.クラス番号, &prog.sClassKana);
+        if (kept)
+            kept->classes.insert(prog.クラス番号, {prog.sClassName, prog.sClassKana});
         return true;
     });
+}
+
+} // namespace
+
+bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode)
+{
+    return readProgSetting(prog, number, mode, nullptr);
+}
+
+bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode, ProgLookups& lookups)
+{
+    return readProgSetting(prog, number, mode, &lookups.data());
 }
 
 QString funGet_CtoS(int16_t kind, int16_t sort)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace records {
 
@@ -54,6 +55,25 @@ enum ProgKey : int16_t { progByUID = 1, progByEventNo = 2 };
 // A stroke, distance or round missing from its code table, or an error:
 // a message and false.
 bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode);
+
+// The code-table and class-name answers of one run over many events (a
+// seeding run): each stroke, distance, round and class is asked of the meet
+// once, then answered from here. Kept only for the run, as the settings are.
+class ProgLookups {
+public:
+    ProgLookups();
+    ~ProgLookups();
+    ProgLookups(const ProgLookups&) = delete;
+    ProgLookups& operator=(const ProgLookups&) = delete;
+    struct Data;
+    Data& data() { return *m_d; }
+
+private:
+    std::unique_ptr<Data> m_d;
+};
+
+// The same as above, with the code tables and class names kept in lookups.
+bool funGetProgSetting(typProgSetting& prog, int32_t number, int16_t mode, ProgLookups& lookups);
 
 // Code-table kinds.
 enum CodeKind : int16_t { codeKind = 1, codeDis = 2, codeGaku = 3, codeYoketu = 4 };

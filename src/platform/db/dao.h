@@ -304,6 +304,11 @@ public:
     // Waits this long for another process's lock before a lock error.
     void SetBusyTimeout(int ms);
 
+    // A mark that moves whenever the file is written, by this connection or
+    // by another one (another terminal's commit included): two equal marks
+    // mean nothing was written in between.
+    std::pair<qint64, qint64> WriteMark();
+
     // The bare connection (for benchmarks and checks of the layer itself).
     ::sqlite3* Handle() const;
 

@@ -598,6 +598,21 @@ QString Database::QuickCheck()
     }
 }
 
+std::pair<qint64, qint64> Database::WriteMark()
+{
+    DbCore& c = core();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "PRAGMA data_version", -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
+    rc = sqlite3_step(st);
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW)
+        throwSqlite(rc, c.db, Op::Read, kDb, QFileInfo(c.path).fileName());
+    return {version, sqlite3_total_changes64(c.db)};
+}
+
 void Database::SetBusyTimeout(int ms)
 {
     sqlite3_busy_timeout(core().db, ms);

@@ -4,6 +4,7 @@
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "exchange/transfer/copyset.h"
+#include "exchange/transfer/restorerun.h"
 #include "exchange/transfer/staging.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <memory>
 
@@ -380,6 +383,160 @@ TEST_F(TransferCopy, TheSampleMeetSplitsOverDiskettesAndAStopLeavesTheUnfinished
     EXPECT_GT(written.size(), 10);
     EXPECT_FALSE(written.contains(QStringLiteral("MR051D.DAT")));
     EXPECT_EQ(written.filter(QRegularExpression(QStringLiteral("^MR[0-9]{3}D\\.DAT$"))).size(), written.size());
+}
+
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+QByteArray single(float v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);   // the test machine is little-endian, as the diskette
+    return b;
+}
+
+TEST_F(TransferCopy, TheMeetDisketteCarriesLabelEventsRecordsTeamsAffiliationsAndMeet)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1, 大会名１ = '夏季大会', 開催地 = '横浜', 始期間 = '2024/07/20', "
+                              "終期間 = '2024/07/22', プール = 3, タッチ板 = 3, 使用水路予選 = 8, 使用水路タイム決勝 = 8, "
+                              "使用水路決勝 = 8, 団体名 = 3, 組内最少人数 = 3"));
+    meet->insert(QStringLiteral("クラス"), {{"番号", 4}, {"クラス名称", QStringLiteral("小学生")}});
+    meet->exec(QStringLiteral("DELETE FROM 新記録名称"));
+    const char* names[][2] = {{"世界", ""}, {"日本", ""}, {"高校", "高校"}, {"中学", "中学"}, {"学童", "学童"}, {"大会", ""}};
+    for (int i = 0; i < 6; ++i)
+        meet->insert(QStringLiteral("新記録名称"), {{"記録区分番号", 0}, {"記録名称番号", i + 1}, {"記録名称", QString::fromUtf8(names[i][0])},
+                                                 {"カナ", QStringLiteral("K%1").arg(i)}, {"対象", QString::fromUtf8(names[i][1])}});
+    for (int i = 1; i <= 5; ++i)
+        meet->addSwimmer(i, QStringLiteral("選手%1").arg(i));
+    meet->addEvent(1, 1, 3, QStringLiteral("リレー"), QStringLiteral(" 100m"), QStringLiteral("タイム決勝"), 4, 2);
+    meet->addEvent(10, 10, 2, QStringLiteral("背泳ぎ"), QStringLiteral(" 300m"), QStringLiteral("スイムオフ"), 0, 1);
+    meet->addEvent(11, 11, 1, QStringLiteral("平泳ぎ"), QStringLiteral(" 100m"), QStringLiteral("決勝"), 0, 1);
+    meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 0}, {"記録名称番号", 1}, {"性別", 1}, {"種目", QStringLiteral("自由形")},
+                                          {"距離", QStringLiteral("50m")}, {"記録", QStringLiteral("   21.50")}});
+    meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 6}, {"記録名称番号", 1}, {"性別", 3}, {"種目", QStringLiteral("平泳ぎ")},
+                                          {"距離", QStringLiteral("100m")}, {"記録", QStringLiteral(" 1:05.00")}});
+    meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 0}, {"記録名称番号", 7}, {"性別", 1}, {"種目", QStringLiteral("自由形")},
+                                          {"距離", QStringLiteral("50m")}, {"記録", QStringLiteral("   20.00")}});
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 8}, {"チーム名", QStringLiteral("横浜A")}, {"ヨミガナ", QStringLiteral("ﾖｺﾊﾏ")},
+                                                  {"学校", QStringLiteral("高校")}});
+    meet->insert(QStringLiteral("所属"), {{"所属番号", 10}, {"所属名", QStringLiteral("横浜スイミングスクール")}, {"ヨミガナ", QStringLiteral("ﾖｺﾊﾏ")}});
+    meet->insert(QStringLiteral("所属"), {{"所属番号", 1000}, {"所属名", QStringLiteral("千")}});
+    int uid = 0;
+    for (const char* t : {"09:00", "15:00", "12:00"})
+        meet->insert(QStringLiteral("プールコンディション"), {{"lUID", ++uid}, {"日付", QStringLiteral("2024/07/20")}, {"時刻", QString::fromLatin1(t)},
+                                                        {"天気", QStringLiteral("晴れ")}, {"室温", 28.5}, {"水温", 27}});
+    meet->insert(QStringLiteral("プールコンディション"), {{"lUID", ++uid}, {"日付", QStringLiteral("2024/07/21")}, {"時刻", QStringLiteral("10:30")},
+                                                    {"天気", QStringLiteral("霧")}, {"室温", 30}, {"水温", 26}});
+    Staging staging;
+    for (int i = 1; i <= 3; ++i)
+        picks->answer(disk(i));
+    writer = std::make_unique<CopyWriter>(staging, target, progress, false);
+    ASSERT_EQ(writer->run(), 0) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(picks->shown().back().title, QStringLiteral("［大会１］フロッピーを作成します。"));
+    const QString vado = disk(3) + QStringLiteral("/VADO/");
+
+    const QByteArray label = readAll(vado + "SHIKIF.DAT");
+    ASSERT_EQ(label.size(), 256);
+    EXPECT_EQ(label.left(7), QByteArray("**") + le16(5) + le16(1) + QByteArray(1, label[6]));
+    EXPECT_EQ(at(label, 18, 24), sj(QStringLiteral("世界日本高校中学学童大会")));
+    EXPECT_EQ(at(label, 42, 6), QByteArray("003210"));
+    EXPECT_EQ(at(label, 48, 4), QByteArray("*2 3"));
+    EXPECT_EQ(at(label, 52, 12), QByteArray("K0K1K2K3K4K5"));
+    EXPECT_EQ(at(label, 64, 185), QByteArray(185, '\0'));
+    EXPECT_EQ(at(label, 249, 8), QByteArray("NTAIKAI1"));
+
+    const QByteArray index = readAll(vado + "MCOMPT.DAT");
+    ASSERT_EQ(index.size(), 2500 * 256);
+    EXPECT_EQ(at(record(index, 3), 1, 5), QByteArray("00005"));
+    EXPECT_EQ(at(record(index, 3), 81, 176), QByteArray(176, ' '));
+    EXPECT_EQ(at(record(index, 2), 129, 5), QByteArray("00004"));
+
+    const QByteArray classes = readAll(vado + "MCLASD.DAT");
+    EXPECT_EQ(classes, pad(sj(QStringLiteral("小学生")), 256) + QByteArray(256, ' '));
+
+    const QByteArray events = readAll(vado + "MEVNTD.DAT");
+    ASSERT_EQ(events.size(), 60 * 256);
+    EXPECT_EQ(at(events, 1, 25), QByteArray("16 2002 2") + le16(7) + le16(25) + le16(1) + QByteArray("1") + QByteArray(9, ' '));
+    EXPECT_EQ(at(events, 226, 25), QByteArray("22 4006 1") + le16(7) + le16(25) + le16(0) + QByteArray("0") + QByteArray(9, ' '));
+    EXPECT_EQ(at(record(events, 2), 1, 9), QByteArray("13 1005 1"));
+    EXPECT_EQ(at(record(events, 2), 26, 25), QByteArray(9, ' ') + QByteArray(6, '\0') + QByteArray(10, ' '));
+
+    EXPECT_EQ(at(readAll(vado + "M10050.DAT"), 1, 16), QByteArray("   21.50        "));
+    EXPECT_EQ(at(readAll(vado + "M30100.DAT"), 217, 8), QByteArray(" 1:05.00"));
+    EXPECT_EQ(QDir(vado).entryList({QStringLiteral("M[1-7]*.DAT")}, QDir::Files).size(), 28);
+
+    const QByteArray teams = readAll(vado + "MTEAMD.DAT");
+    ASSERT_EQ(teams.size(), 300 * 256);
+    EXPECT_EQ(at(teams, 1, 42), pad(sj(QStringLiteral("横浜A")), 20) + "3 " + pad("\xd6\xba\xca\xcf", 20));
+
+    const QByteArray aff = readAll(vado + "SYOZOKU.DAT");
+    ASSERT_EQ(aff.size(), 200 * 256);
+    EXPECT_EQ(at(record(aff, 1), 145, 16), sj(QStringLiteral("横浜スイミングス")));
+    EXPECT_EQ(at(record(aff, 101), 136, 15), pad("\xd6\xba\xca\xcf", 15));
+    EXPECT_EQ(record(aff, 100), QByteArray(256, ' '));   // 1000 is not written as 0 or 1000
+
+    const QByteArray meetFile = readAll(vado + "MMEETD.DAT");
+    ASSERT_EQ(meetFile.size(), 512);
+    EXPECT_EQ(at(meetFile, 1, 60), pad(sj(QStringLiteral("夏季大会")), 60));
+    EXPECT_EQ(at(meetFile, 181, 12), le16(2024) + le16(7) + le16(20) + le16(2024) + le16(7) + le16(22));
+    EXPECT_EQ(at(meetFile, 193, 8), QByteArray("2 83 8 8"));
+    const QByteArray cond = record(meetFile, 2);
+    EXPECT_EQ(at(cond, 1, 13), QByteArray("09001") + single(28) + single(27));
+    EXPECT_EQ(at(cond, 14, 13), QByteArray("15001") + single(28) + single(27));
+    EXPECT_EQ(at(cond, 27, 13), QByteArray("10300") + single(30) + single(26));
+    EXPECT_EQ(at(cond, 40, 13), QByteArray(5, ' ') + single(0) + single(0));
+    EXPECT_EQ(at(cond, 131, 126), QByteArray(126, ' '));
+}
+
+// The meet as the transfer carries it: swimmers, events and the swimmers in
+// their heats and lanes.
+QStringList transferable()
+{
+    QStringList out;
+    const char* queries[] = {
+        "SELECT 選手番号, trim(氏名), 性別, 所属１ FROM 選手マスター ORDER BY 選手番号",
+        "SELECT 競技番号, 性別, trim(種目), trim(距離), trim(予決), 組 FROM プログラム ORDER BY 競技番号",
+        "SELECT p.競技番号, r.組, r.水路, r.選手番号 FROM 記録マスター r JOIN プログラム p ON p.UID = r.UID "
+        "WHERE r.水路 < 50 ORDER BY 1, 2, 3",
+        "SELECT 所属番号, trim(所属名) FROM 所属 ORDER BY 所属番号"};
+    for (const char* q : queries) {
+        dao::Recordset rs = gdbMeet.OpenRecordset(QString::fromUtf8(q), dao::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row << rs.Value(i).toString();
+            out << row.join(u'|');
+        }
+        rs.Close();
+    }
+    return out;
+}
+
+TEST_F(TransferCopy, TheSampleMeetCopiedAndRestoredKeepsItsTransferableData)
+{
+    samplemeet::Data data = samplemeet::build();
+    QString error;
+    ASSERT_TRUE(samplemeet::fill(data, &error)) << error.toStdString();
+    const QStringList before = transferable();
+    Staging staging;
+    for (int i = 1; i <= 3; ++i)
+        picks->answer(disk(i));
+    writer = std::make_unique<CopyWriter>(staging, target, progress, false);
+    ASSERT_EQ(writer->run(), 0) << boxes.prompts().join(u'\n').toStdString();
+    ASSERT_EQ(writer->kyougiDisks(), 1);
+
+    picks.reset();
+    picks = std::make_unique<ui::PickerScript>();
+    picks->answer(disk(1));
+    picks->answer(disk(2));
+    DiskSource source;
+    source.folder = disk(3);
+    source.skipPrompt = true;
+    source.caption = QString::fromUtf8(kRestoreCaption);
+    RestoreRun restore(source, progress);
+    ASSERT_EQ(restore.run(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+    const QStringList after = transferable();
+    EXPECT_EQ(after.size(), before.size());
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+        ASSERT_EQ(after[i], before[i]) << i;
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace transfer {
@@ -626,6 +629,347 @@ int CopyWriter::writeResultDisks()
     writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
                blanks(246) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
     return 0;
+}
+
+} // namespace transfer
+
+// The 大会１ diskette ---------------------------------------------------------------
+
+namespace transfer {
+
+namespace {
+
+void putInt16(QByteArray& r, int pos, int value)
+{
+    const auto v = uint16_t(int16_t(value));
+    r[pos - 1] = char(v & 0xFF);
+    r[pos] = char(v >> 8);
+}
+
+void putSingle(QByteArray& r, int pos, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    for (int i = 0; i < 4; ++i)
+        r[pos - 1 + i] = char((bits >> (8 * i)) & 0xFF);
+}
+
+// Year, month and day of a stored date (a date or its text "yyyy/mm/dd"); 0s when empty.
+std::array<int, 3> dateParts(const QVariant& v)
+{
+    if (v.isNull())
+        return {0, 0, 0};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+        const QDate d = v.toDate();
+        return {d.year(), d.month(), d.day()};
+    }
+    const QString t = funLeftB(v.toString(), 10);
+    return {t.mid(0, 4).trimmed().toInt(), t.mid(5, 2).trimmed().toInt(), t.mid(8, 2).trimmed().toInt()};
+}
+
+QByteArray blankEventRecord()
+{
+    QByteArray r = blankRecord();
+    for (int s = 0; s < 10; ++s)
+        r.replace(s * 25 + 9, 6, QByteArray(6, '\0'));
+    return r;
+}
+
+} // namespace
+
+int CopyWriter::run()
+{
+    if (!begin())
+        return -1;
+    int r = writeSwimmerDisks();
+    if (r == 0)
+        r = writeResultDisks();
+    if (r == 0)
+        r = writeMeetDisk();
+    m_progress.status(QString());
+    m_progress.count(QString());
+    m_progress.bar(0, 10);
+    return r;
+}
+
+int CopyWriter::writeMeetDisk()
+{
+    if (prepare(QStringLiteral("大会"), 1) < 0)
+        return -1;
+    m_progress.status(QStringLiteral("大会１フロッピー作成中..."));
+    m_progress.count(QString());
+    const QString vado = joinPath(m_target.folder, QStringLiteral("VADO"));
+    if (!QDir().mkpath(vado))
+        throw std::runtime_error(QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
+
+    // The swimmer index: two staged swimmer rows a record.
+    if (!m_compact) {
+        RecordFile index(joinPath(vado, QStringLiteral("MCOMPT.DAT")));
+        int n = 0;
+        QByteArray rec;
+        m_staging.scanOut(QStringLiteral("CP"), [&](const QString& data) {
+            QByteArray half = blankRecord().left(128);
+            putText(half, 1, 80, data);
+            rec += half;
+            if (rec.size() == kRecordBytes) {
+                index.put(++n, rec);
+                rec.clear();
+            }
+        });
+        if (!rec.isEmpty())
+            index.put(++n, rec + QByteArray(128, ' '));
+        if (index.count() < 2500)
+            index.put(2500, blankRecord());
+        index.commit();
+    }
+    m_progress.bar(1, 10);
+
+    RecordFile classes(joinPath(vado, QStringLiteral("MCLASD.DAT")));
+    for (int r = 1; r <= 2; ++r) {
+        QByteArray rec = blankRecord();
+        for (int s = 1; s <= 5; ++s)
+            if (!m_slotName[(r - 1) * 5 + s].isEmpty())
+                putText(rec, (s - 1) * 30 + 1, 30, m_slotName[(r - 1) * 5 + s]);
+        classes.put(r, rec);
+    }
+    classes.commit();
+    m_progress.bar(2, 10);
+
+    writeEventList(vado);
+    m_progress.bar(3, 10);
+    writeRecordFiles(vado);
+    m_progress.bar(4, 10);
+
+    RecordFile teams(joinPath(vado, QStringLiteral("MTEAMD.DAT")));
+    int t = 0;
+    m_staging.scanOut(QStringLiteral("TM"), [&](const QString& data) {
+        QByteArray rec = blankRecord();
+        putText(rec, 1, 20, funMidB(data, 4, 20));
+        putText(rec, 21, 1, funMidB(data, 44, 1));
+        putText(rec, 23, 20, funMidB(data, 24, 20));
+        teams.put(++t, rec);
+    });
+    if (teams.count() < 300)
+        teams.put(300, blankRecord());
+    teams.commit();
+    m_progress.bar(5, 10);
+
+    writeAffiliations(vado);
+    m_progress.bar(6, 10);
+
+    const QByteArray label = meetLabel();
+    m_progress.bar(8, 10);
+    const QByteArray meet = meetRecord();
+    const QByteArray conditions = conditionRecord();
+    m_progress.bar(9, 10);
+    RecordFile labelFile(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
+    labelFile.put(1, label);
+    labelFile.commit();
+    RecordFile meetFile(joinPath(vado, QStringLiteral("MMEETD.DAT")));
+    meetFile.put(1, meet);
+    meetFile.put(2, conditions);
+    meetFile.commit();
+    m_progress.bar(10, 10);
+    return 0;
+}
+
+void CopyWriter::writeEventList(const QString& vado)
+{
+    RecordFile file(joinPath(vado, QStringLiteral("MEVNTD.DAT")));
+    QMap<int, QByteArray> records;
+    for (int r = 1; r <= 60; ++r)
+        records.insert(r, blankEventRecord());
+    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM プログラム ORDER BY 競技番号"),
+                                              dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int k = num(rs.Value(QStringLiteral("競技番号")));
+        if (k < 1 || k > 999)
+            continue;
+        const int sex = num(rs.Value(QStringLiteral("性別")));
+        const QString stroke = funLeftB(str(rs.Value(QStringLiteral("種目"))), 14);
+        const short strokeCode = stroke.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeStroke, stroke);
+        const QString roundText = funLeftB(str(rs.Value(QStringLiteral("予決"))), 10);
+        const short round = roundText.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeRound, roundText);
+        QByteArray slot(25, ' ');
+        putText(slot, 1, 1, sex == 3 ? QStringLiteral("1") : lastDigit(sex));
+        putText(slot, 2, 1, lastDigit(strokeCode));
+        putText(slot, 3, 4, transferDistance(str(rs.Value(QStringLiteral("距離"))), strokeCode));
+        putText(slot, 7, 1, lastDigit(round));
+        putText(slot, 8, 2, rightIn(num(rs.Value(QStringLiteral("組"))), 2).right(2));
+        const auto date = dateParts(rs.Value(QStringLiteral("日付")));
+        putInt16(slot, 10, date[1]);
+        putInt16(slot, 12, date[2]);
+        putInt16(slot, 14, m_eventDisk[k] % 10);
+        const int cls = num(rs.Value(QStringLiteral("クラス番号")));
+        putText(slot, 16, 1, m_gs.クラス分け ? lastDigit(classSlot(cls)) : QStringLiteral("0"));
+        const int r = (k - 1) / 10 + 1;
+        if (!records.contains(r))
+            records.insert(r, blankEventRecord());
+        records[r].replace(((k - 1) % 10) * 25, 25, slot);
+    }
+    rs.Close();
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        file.put(it.key(), it.value());
+    file.commit();
+}
+
+void CopyWriter::writeRecordFiles(const QString& vado)
+{
+    const struct { int stroke; std::initializer_list<int> metres; } sets[] = {
+        {1, {25, 50, 100, 200, 400, 800, 1500}}, {2, {25, 50, 100, 200}}, {3, {25, 50, 100, 200}},
+        {4, {25, 50, 100, 200}}, {5, {100, 200, 400}}, {6, {200, 400, 800}}, {7, {200, 400, 800}}};
+    QMap<QString, QByteArray> files;
+    for (const auto& s : sets)
+        for (int m : s.metres)
+            files.insert(QStringLiteral("M%1%2.DAT").arg(s.stroke).arg(m, 4, 10, QLatin1Char('0')), blankRecord());
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT * FROM 新記録 WHERE 記録区分番号 <= 99 ORDER BY 記録名称番号"), dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int category = num(rs.Value(QStringLiteral("記録区分番号")));
+        const int name = num(rs.Value(QStringLiteral("記録名称番号")));
+        const bool men = num(rs.Value(QStringLiteral("性別"))) == 1;
+        int pos = 0;
+        if (category == 0 && name >= 1 && name <= 6)
+            pos = (name - 1) * 8 + (men ? 1 : 89);
+        else if (category >= 1 && category <= 5 && name == 1)
+            pos = (category - 1) * 8 + (men ? 49 : 137);
+        else if (category >= 6 && category <= 10 && name == 1)
+            pos = (category - 6) * 8 + (men ? 177 : 217);
+        const QString stroke = funLeftB(str(rs.Value(QStringLiteral("種目"))), 14);
+        const short strokeCode = stroke.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeStroke, stroke);
+        const auto m = digits.match(ToNarrow(funLeftB(str(rs.Value(QStringLiteral("距離"))), 4)));
+        const int metres = m.hasMatch() ? m.captured(0).toInt() : 0;
+        const QString file = QStringLiteral("M%1%2.DAT").arg(strokeCode % 10).arg(metres % 10000, 4, 10, QLatin1Char('0'));
+        if (!files.contains(file))
+            files.insert(file, blankRecord());
+        if (pos > 0)
+            putText(files[file], pos, 8, str(rs.Value(QStringLiteral("記録"))));
+    }
+    rs.Close();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        RecordFile f(joinPath(vado, it.key()));
+        f.put(1, it.value());
+        f.commit();
+    }
+}
+
+void CopyWriter::writeAffiliations(const QString& vado)
+{
+    RecordFile file(joinPath(vado, QStringLiteral("SYOZOKU.DAT")));
+    std::vector<QByteArray> recs(200, blankRecord());
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT * FROM 所属 WHERE 所属番号 <= 1000 ORDER BY 所属番号"), dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int n = num(rs.Value(QStringLiteral("所属番号"))) % 1000;
+        if (n < 1)
+            continue;
+        const int r = (n - 1) / 10;
+        const int s = (n - 1) % 10;
+        putText(recs[r], s * 16 + 1, 16, str(rs.Value(QStringLiteral("所属名"))));
+        putText(recs[r + 100], s * 15 + 1, 15, str(rs.Value(QStringLiteral("ヨミガナ"))));
+    }
+    rs.Close();
+    for (int r = 0; r < 200; ++r)
+        file.put(r + 1, recs[r]);
+    file.commit();
+}
+
+QByteArray CopyWriter::meetLabel()
+{
+    QByteArray l(kRecordBytes, '\0');
+    if (m_gs.クラス分け)
+        l[1] = '*';
+    putText(l, 7, 1, lastDigit(m_gs.iOpt[records::optShozoku]));
+    putText(l, 49, 1, m_gs.iOpt[records::optDantai] == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+    putText(l, 50, 2, rightIn(m_gs.iOpt[records::optKumiMin], 2).right(2));
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT * FROM 新記録名称 WHERE 記録区分番号 = 0 ORDER BY 記録名称番号"), dao::dbOpenSnapshot);
+    for (int i = 1; i <= 6 && !rs.IsEOF(); ++i, rs.MoveNext()) {
+        putText(l, 18 + 4 * (i - 1), 4, str(rs.Value(QStringLiteral("記録名称"))));
+        if (!m_compact)
+            putText(l, 52 + 2 * (i - 1), 2, str(rs.Value(QStringLiteral("カナ"))));
+        const QString target = funLeftB(str(rs.Value(QStringLiteral("対象"))), 4);
+        putText(l, 41 + i, 1, lastDigit(std::clamp<int>(records::funCodeOf(records::kCodeGaku, target), 0, 9)));
+    }
+    rs.Close();
+    putText(l, 8, 10, funLeftB(m_gs.sLaneBox, 10));
+    // The lane marks are left zero: the older system reads no meaning it documents from them.
+    l[0] = '*';
+    putInt16(l, 3, m_swimmerCount);
+    putInt16(l, 5, m_teamCount);
+    l[47] = '*';
+    putText(l, 249, 8, QStringLiteral("NTAIKAI1"));
+    return l;
+}
+
+QByteArray CopyWriter::meetRecord()
+{
+    QByteArray r = blankRecord();
+    putText(r, 1, 60, m_gs.大会名１);
+    putText(r, 61, 60, m_gs.大会名２);
+    putText(r, 121, 60, m_gs.開催地);
+    const auto from = dateParts(m_gs.始期間.trimmed().isEmpty() ? QVariant() : QVariant(m_gs.始期間));
+    const auto to = dateParts(m_gs.終期間.trimmed().isEmpty() ? QVariant() : QVariant(m_gs.終期間));
+    for (int i = 0; i < 3; ++i) {
+        putInt16(r, 181 + 2 * i, from[i]);
+        putInt16(r, 187 + 2 * i, to[i]);
+    }
+    const int pads = m_gs.タッチ板;
+    putText(r, 193, 1, pads == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+    putText(r, 194, 2, rightIn(m_gs.iOpt[1], 2).right(2));
+    const char* pool[] = {" ", "4", "2", "3", "1"};
+    putText(r, 196, 1, QString::fromLatin1(m_gs.プール >= 1 && m_gs.プール <= 4 ? pool[m_gs.プール] : " "));
+    putText(r, 197, 2, rightIn(m_gs.iOpt[2], 2).right(2));
+    putText(r, 199, 2, rightIn(m_gs.iOpt[3], 2).right(2));
+    return r;
+}
+
+QByteArray CopyWriter::conditionRecord()
+{
+    struct Reading { QString time, weather; float room = 0, water = 0; bool set = false; };
+    struct Day { QString date; Reading first, last; };
+    std::vector<Day> days;
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT * FROM プールコンディション ORDER BY 日付, 時刻 DESC"), dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QVariant dv = rs.Value(QStringLiteral("日付"));
+        if (dv.isNull() || dv.toString().trimmed().isEmpty())
+            continue;
+        const auto dp = dateParts(dv);
+        const QString date = QStringLiteral("%1/%2/%3").arg(dp[0], 4, 10, QLatin1Char('0')).arg(dp[1], 2, 10, QLatin1Char('0')).arg(dp[2], 2, 10, QLatin1Char('0'));
+        const QString t = funLeftB(str(rs.Value(QStringLiteral("時刻"))), 5);
+        Reading rd{t.left(2) + t.right(2),
+                   lastDigit(records::funCodeOf(records::kCodeWeather, funLeftB(str(rs.Value(QStringLiteral("天気"))), 10))),
+                   float(std::trunc(rs.Value(QStringLiteral("室温")).toDouble())),
+                   float(std::trunc(rs.Value(QStringLiteral("水温")).toDouble())), true};
+        if (days.empty() || days.back().date != date)
+            days.push_back({date, {}, rd});
+        else
+            days.back().first = rd;
+    }
+    rs.Close();
+    QByteArray r = blankRecord();
+    for (int g = 0; g < 10; ++g) {
+        putSingle(r, g * 13 + 6, 0);
+        putSingle(r, g * 13 + 10, 0);
+    }
+    for (int k = 0; k < int(days.size()) && k < 5; ++k) {
+        Day d = days[k];
+        if (!d.first.set)
+            std::swap(d.first, d.last);   // one reading: it is the day's first
+        const Reading* groups[2] = {&d.first, &d.last};
+        for (int i = 0; i < 2; ++i) {
+            if (!groups[i]->set)
+                continue;
+            const int at = (2 * k + i) * 13 + 1;
+            putText(r, at, 4, groups[i]->time);
+            putText(r, at + 4, 1, groups[i]->weather);
+            putSingle(r, at + 5, groups[i]->room);
+            putSingle(r, at + 9, groups[i]->water);
+        }
+    }
+    return r;
 }
 
 } // namespace transfer

@@ -85,6 +85,9 @@ public:
     bool begin();
     int writeSwimmerDisks();   // 大会２ (and 大会３) with the "CP" rows
     int writeResultDisks();    // 競技１ ... with the "TM" rows
+    int writeMeetDisk();       // 大会１: index, classes, events, records, teams, affiliations, label, meet
+    // The whole set, from begin() to the 大会１ diskette.
+    int run();
 
     // What a run found (for the 大会１ diskette and for tests).
     int swimmerCount() const { return m_swimmerCount; }
@@ -106,6 +109,12 @@ private:
     QByteArray resultRecord(const QVariantMap& row, bool relay, int round);
     int prepare(const QString& kind, int number);
     void writeLabel(const QString& path, int number, const QString& identity);
+    void writeEventList(const QString& vado);
+    void writeRecordFiles(const QString& vado);
+    void writeAffiliations(const QString& vado);
+    QByteArray meetLabel();
+    QByteArray meetRecord();
+    QByteArray conditionRecord();
     QString swimmerRef(const QVariant& number, int width);
 
     Staging& m_staging;

@@ -133,4 +133,15 @@ QString Staging::getOut(const QString& key) const
     return dataOf(m_db, kOut, key);
 }
 
+void Staging::scanOut(const QString& prefix, const std::function<void(const QString& data)>& visit) const
+{
+    dao::Database db = m_db;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT データ FROM システム間出 WHERE substr(キー, 1, ?) = ? ORDER BY キー"),
+        dao::dbOpenSnapshot, dao::Params{int(prefix.size()), prefix});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        visit(rs.Value(0).toString());
+    rs.Close();
+}
+
 } // namespace transfer

@@ -51,6 +51,8 @@ public:
     // Files the copy side's row: added, or its data replaced when the key is there.
     void putOut(const QString& key, const QString& data);
     QString getOut(const QString& key) const;
+    // The data of every row whose key begins with the prefix, in key order.
+    void scanOut(const QString& prefix, const std::function<void(const QString& data)>& visit) const;
 
 private:
     QString m_path;

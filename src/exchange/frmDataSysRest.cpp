@@ -1,5 +1,7 @@
 #include "exchange/frmDataSysRest.h"
 
+#include "exchange/transferwindow.h"
+
 #include "core/app/appstate.h"
 #include "core/text/bytetext.h"
 #include "core/text/numconv.h"
@@ -23,61 +25,40 @@
 
 #include <algorithm>
 
-namespace {
-
-QFont gothic(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* statusLabel(QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setFont(gothic(9.75));
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
-    l->setFrameShape(QFrame::Box);
-    return l;
-}
-
-} // namespace
+using exchange::transferFont;
+using exchange::transferStatusLabel;
 
 frmDataSysRest::frmDataSysRest(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDataSysRest"));
     setWindowTitle(QString::fromUtf8(transfer::kRestoreCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(gothic(9));
+    setFont(transferFont(9));
     // The client area of the 5790 x 4350 window less its borders.
     setFixedSize(ui::twipsToPixels(5790 - 90), ui::twipsToPixels(4350 - 90));
     m_source.caption = windowTitle();
 
     Frame1 = new QGroupBox(QStringLiteral("入力元"), this);
-    Frame1->setFont(gothic(9.75, true));
+    Frame1->setFont(transferFont(9.75, true));
     ui::placeTwips(Frame1, 240, 120, 5295, 2535);
     Label5 = new QLabel(QStringLiteral("入力元フォルダ"), Frame1);
-    Label5->setFont(gothic(9));
+    Label5->setFont(transferFont(9));
     ui::placeTwips(Label5, 255, 300, 2055, 240);
     txtFolder = new QLineEdit(Frame1);
-    txtFolder->setFont(gothic(9));
+    txtFolder->setFont(transferFont(9));
     txtFolder->setReadOnly(true);
     ui::placeTwips(txtFolder, 240, 540, 3855, 330);
     cmdFolder = new QPushButton(QStringLiteral("参照..."), Frame1);
-    cmdFolder->setFont(gothic(9));
+    cmdFolder->setFont(transferFont(9));
     ui::placeTwips(cmdFolder, 4170, 540, 885, 330);
     File1 = new QListWidget(Frame1);
-    File1->setFont(gothic(9));
+    File1->setFont(transferFont(9));
     File1->setFocusPolicy(Qt::NoFocus);
     ui::placeTwips(File1, 240, 960, 4815, 1395);
 
-    Label3 = statusLabel(this);
+    Label3 = transferStatusLabel(this);
     ui::placeTwips(Label3, 240, 2880, 2535, 255);
-    Label4 = statusLabel(this);
+    Label4 = transferStatusLabel(this);
     ui::placeTwips(Label4, 2880, 2880, 2655, 255);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setTextVisible(false);
@@ -102,23 +83,13 @@ frmDataSysRest::frmDataSysRest(QWidget* parent) : QWidget(parent)
     });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
     // F5 runs (or stops a run), F10 closes; Escape does nothing.
-    ui::installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_F5) {
-            Command5->click();
-            return true;
-        }
-        if (e->key() == Qt::Key_F10) {
-            Command10->click();
-            return true;
-        }
-        return e->key() == Qt::Key_Escape;
-    });
+    exchange::installTransferKeys(this, Command5, Command10);
     subShowGuide();
 }
 
 QString frmDataSysRest::statusText(const QString& text)
 {
-    return funMidB(text + QString(25, QLatin1Char(' ')), 1, 25);
+    return exchange::transferStatusText(text);
 }
 
 void frmDataSysRest::setSourceFolder(const QString& folder)
@@ -154,8 +125,8 @@ transfer::RestoreEnd frmDataSysRest::Command5_Click()
     QApplication::restoreOverrideCursor();
     // The folder the last diskette came from is where the next run starts.
     txtFolder->setText(QDir::toNativeSeparators(m_source.folder));
-    Label3->setText(statusText(QString()));
-    Label4->setText(statusText(QString()));
+    Label3->setText(exchange::transferStatusText(QString()));
+    Label4->setText(exchange::transferStatusText(QString()));
     ProgressBar1->setValue(0);
     Command5->setText(QStringLiteral("実行(F5)"));
     Command10->setEnabled(true);
@@ -187,13 +158,13 @@ void frmDataSysRest::closeEvent(QCloseEvent* event)
 
 void frmDataSysRest::status(const QString& text)
 {
-    Label3->setText(statusText(text));
+    Label3->setText(exchange::transferStatusText(text));
     Label3->repaint();
 }
 
 void frmDataSysRest::count(const QString& text)
 {
-    Label4->setText(statusText(text));
+    Label4->setText(exchange::transferStatusText(text));
     Label4->repaint();
 }
 

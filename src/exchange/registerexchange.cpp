@@ -4,6 +4,7 @@
 #include "core/app/formtraits.h"
 #include "exchange/basicdata/frmDataExport.h"
 #include "exchange/exchangeforms.h"
+#include "exchange/frmDataSysCopy.h"
 #include "exchange/frmDataSysRest.h"
 #include "exchange/import/frmDataInport.h"
 #include "exchange/jpnsys/frmDataJPNSYS.h"
@@ -24,6 +25,8 @@ void registerForms()
     formtraits::registerTraits(QString::fromUtf8(kFrmDataJPNSYS), {.edit = formtraits::kEditOff});
     forms::registerForm(QString::fromUtf8(kFrmDataJPNSysGame), [] { return static_cast<QWidget*>(new frmDataJPNSysGame); });
     formtraits::registerTraits(QString::fromUtf8(kFrmDataJPNSysGame), {.edit = formtraits::kEditOff});
+    forms::registerForm(QString::fromUtf8(kFrmDataSysCopy), [] { return static_cast<QWidget*>(new frmDataSysCopy); });
+    formtraits::registerTraits(QString::fromUtf8(kFrmDataSysCopy), {.edit = formtraits::kEditOff});
 }
 
 } // namespace exchange

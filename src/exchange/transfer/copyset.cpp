@@ -1,8 +1,10 @@
 #include "exchange/transfer/copyset.h"
 
 #include "core/app/appstate.h"
+#include "core/db/dblock.h"
 #include "core/db/meetdb.h"
 #include "exchange/transfer/disklayout.h"
+#include "exchange/transfer/meethold.h"
 #include "core/records/codewords.h"
 #include "core/text/bytetext.h"
 #include "core/text/timetext.h"
@@ -305,7 +307,7 @@ bool CopyWriter::begin()
     m_eventDisk.fill(0);
     m_slotOf.fill(0);
     m_slotName.fill(QString());
-    m_used.clear();
+    m_labels.clear();
     m_written.clear();
     m_swimmerCount = m_teamCount = m_kyougi = 0;
     // The settings give the lanes and the lap step: without them nothing is written.
@@ -341,14 +343,22 @@ bool CopyWriter::checkLimits()
                       m_target.caption) == ui::vbYes;
 }
 
+bool CopyWriter::holdsOwnDisk(const QString& folder) const
+{
+    for (const Written& w : m_labels) {
+        const QFileInfo f(w.path);
+        const QString dir = f.absolutePath();
+        if ((dir == folder || QFileInfo(dir).absolutePath() == folder) && f.exists() && f.lastModified() == w.time)
+            return true;
+    }
+    return false;
+}
+
 int CopyWriter::prepare(const QString& kind, int number)
 {
-    const QSet<QString>& used = m_used;
-    if (prepareDisk(m_target, kind, number, m_progress, [&used](const QString& f) { return used.contains(f); }) < 0)
+    if (prepareDisk(m_target, kind, number, m_progress, [this](const QString& f) { return holdsOwnDisk(f); }) < 0)
         return -1;
-    const QString folder = QDir(m_target.folder).canonicalPath();
-    m_used.insert(folder);
-    m_written << folder;
+    m_written << QDir(m_target.folder).canonicalPath();
     return 0;
 }
 
@@ -357,6 +367,8 @@ void CopyWriter::writeLabel(const QString& path, int number, const QString& iden
     RecordFile label(path);
     label.put(1, labelRecord(number, identity));
     label.commit();
+    const QFileInfo f(path);
+    m_labels.append({f.canonicalFilePath(), f.lastModified()});
 }
 
 void CopyWriter::buildClassSlots()
@@ -765,6 +777,8 @@ int CopyWriter::writeMeetDisk()
     RecordFile labelFile(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
     labelFile.put(1, label);
     labelFile.commit();
+    const QFileInfo written(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
+    m_labels.append({written.canonicalFilePath(), written.lastModified()});
     RecordFile meetFile(joinPath(vado, QStringLiteral("MMEETD.DAT")));
     meetFile.put(1, meet);
     meetFile.put(2, conditions);
@@ -970,6 +984,55 @@ QByteArray CopyWriter::conditionRecord()
         }
     }
     return r;
+}
+
+} // namespace transfer
+
+// The run ---------------------------------------------------------------------------
+
+namespace transfer {
+
+CopyEnd copyMeet(DiskTarget& target, Progress& progress, bool compact)
+{
+    const QString caption = target.caption;
+    const QString path = gdbMeet.IsOpen() ? gdbMeet.Name() : gstrMDBPath;
+    if (path.isEmpty()) {
+        ui::MsgBox(QStringLiteral("大会データが開かれていません。"), ui::vbExclamation, caption);
+        return CopyEnd::Failed;
+    }
+    // No other terminal may change the meet while its set is written.
+    if (!holdMeetExclusively(path, caption))
+        return CopyEnd::Failed;
+    CopyEnd end = CopyEnd::Failed;
+    QString failure;
+    try {
+        Staging staging;
+        if (prepareDisk(target, QString(), 0, progress) < 0) {
+            end = CopyEnd::Stopped;
+        } else {
+            CopyWriter writer(staging, target, progress, compact);
+            end = writer.run() == 0 ? CopyEnd::Done : CopyEnd::Stopped;
+        }
+    } catch (const Stopped&) {
+        end = CopyEnd::Stopped;
+    } catch (const dao::DaoError& e) {
+        failure = e.description + QStringLiteral("(%1)").arg(e.number);
+        end = CopyEnd::Failed;
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+        end = CopyEnd::Failed;
+    }
+    progress.status(QString());
+    progress.count(QString());
+    progress.bar(0, 1);
+    funMDBOpen(path, false);
+    if (end == CopyEnd::Done)
+        ui::MsgBox(QStringLiteral("処理を完了しました。"), ui::vbInformation, caption);
+    else if (end == CopyEnd::Stopped)
+        ui::MsgBox(QStringLiteral("処理を中止しました。"), ui::vbExclamation, caption);
+    else
+        ui::MsgBox(failure + QChar(u'\r') + QStringLiteral("処理を中止しました。"), ui::vbExclamation, caption);
+    return end;
 }
 
 } // namespace transfer

@@ -11,7 +11,8 @@
 #include "core/records/gamesetting.h"
 
 #include <QByteArray>
-#include <QSet>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -20,7 +21,7 @@
 
 namespace transfer {
 
-inline constexpr const char* kCopyCaption = "システム間転送 <複写>";
+inline constexpr const char* kCopyCaption = "システム間転送 <複製作成>";
 
 // The two diskette formats, by their bytes.
 inline constexpr qint64 kFormat12 = 1250304;
@@ -43,7 +44,8 @@ QString makePrompt(const QString& kind, int number);
 // window, nothing asked) or asks for diskette `kind` `number` and checks the
 // folder picked. A used transfer diskette is cleared of the set's own files.
 // 0 to go on, -1 to stop (the message has been shown). `folderUsed` refuses
-// a folder that already holds a diskette of this run.
+// a folder that still holds a diskette of this run (the medium at a mount
+// point not yet changed), asked with the folder's canonical path.
 int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& progress,
                 const std::function<bool(const QString&)>& folderUsed = {});
 
@@ -129,8 +131,23 @@ private:
     std::array<int, 1000> m_eventDisk{};
     std::array<int, 100> m_slotOf{};
     std::array<QString, 11> m_slotName;
-    QSet<QString> m_used;
+    // The labels this run wrote, with their time, to know its diskettes again.
+    struct Written { QString path; QDateTime time; };
+    QList<Written> m_labels;
+    bool holdsOwnDisk(const QString& folder) const;
     QStringList m_written;
 };
+
+enum class CopyEnd {
+    Done,      // the set is complete ("処理を完了しました。")
+    Stopped,   // a prompt cancelled, a diskette refused or the stop button ("処理を中止しました。")
+    Failed,    // an error, shown; no success reported
+};
+
+// One copy run: the meet is held exclusively while the target folder is
+// checked and the set is written, and open shared again after every ending;
+// the closing message is shown after that. The staging rows live in a work
+// file of the run's own.
+CopyEnd copyMeet(DiskTarget& target, Progress& progress, bool compact);
 
 } // namespace transfer

@@ -9,6 +9,7 @@
 #include "core/text/errbox.h"
 #include "exchange/transfer/disklayout.h"
 #include "exchange/transfer/expand.h"
+#include "exchange/transfer/meethold.h"
 #include "exchange/transfer/staging.h"
 #include "platform/ui/msgbox.h"
 
@@ -52,22 +53,8 @@ RestoreEnd RestoreRun::run()
         return RestoreEnd::Failed;
     }
     // The whole set replaces the meet: no other terminal may work in it meanwhile.
-    subMDBClose();
-    try {
-        gwsMeet = &dao::DefaultWorkspace();
-        gdbMeet = gwsMeet->OpenDatabase(path, true);
-    } catch (const dao::DaoError& e) {
-        QString text;
-        if (e.number == dao::errDatabaseExclusive || e.number == dao::errFileInUse)
-            text = QStringLiteral("ある端末がこの大会データを保守(初期化など)中です。");
-        else if (e.number == dao::errOpenedExclusively)
-            text = QStringLiteral("他の端末で通常使用中ですので初期化できません。");
-        else if (funDBErr(e.number, text) == 0)
-            text = e.description;
-        funMDBOpen(path, false);
-        ui::MsgBox(text, ui::vbExclamation, caption());
+    if (!holdMeetExclusively(path, caption()))
         return RestoreEnd::Failed;
-    }
     RestoreEnd end = RestoreEnd::Failed;
     try {
         end = readAndExpand();

@@ -10,12 +10,14 @@
 #include "platform/ui/pickers.h"
 #include "support/keys.h"
 #include "support/meetfixture.h"
+#include "support/terminal.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -82,6 +84,26 @@ TEST_F(CopyWindow, TheMeetsOwnFolderIsRefusedAndAChosenFolderTakesTheSet)
     EXPECT_TRUE(boxes.prompts().contains(QStringLiteral("このフロッピーには今回の出力が書き込まれています。\r別のフロッピーを挿入してください。")));
     EXPECT_TRUE(QFileInfo::exists(disk(1) + QStringLiteral("/VADO/SHIKIF.DAT")));
     EXPECT_EQ(boxes.prompts().last(), QStringLiteral("処理を中止しました。"));
+}
+
+TEST_F(CopyWindow, AMeetAnotherTerminalHasOpenIsNotCopied)
+{
+    frmDataSysCopy w;
+    w.setTargetFolder(disk(1));
+    QProcess other;
+    startTerminal(other, QStringLiteral("hold"), meet->path());
+    ASSERT_TRUE(waitUntilReady(other));
+    EXPECT_EQ(w.Command5_Click(), transfer::CopyEnd::Failed);
+    other.closeWriteChannel();
+    other.waitForFinished();
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts().front() == QStringLiteral("他の端末で通常使用中ですので初期化できません。")
+                || boxes.prompts().front() == QStringLiteral("ある端末がこの大会データを保守(初期化など)中です。"))
+        << boxes.prompts().front().toStdString();
+    EXPECT_TRUE(picks.shown().empty());
+    EXPECT_TRUE(QDir(disk(1)).isEmpty());
+    ASSERT_TRUE(gdbMeet.IsOpen());
+    EXPECT_FALSE(gdbMeet.Exclusive());
 }
 
 TEST_F(CopyWindow, KeysAndRegistration)

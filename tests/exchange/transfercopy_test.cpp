@@ -241,6 +241,35 @@ TEST_F(TransferCopy, SwimmerRecordsClassSlotsAndStagingRows)
     EXPECT_EQ(writer->slotNames()[10], QString(30, u' '));
 }
 
+TEST_F(TransferCopy, SwimmersBeyondTheSetsLimitAreToldBeforeAnythingIsWritten)
+{
+    meet->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5003) "
+                              "INSERT INTO 選手マスター (選手番号, 性別, 氏名) SELECT i, 1, 'S' || i FROM n"));
+    Staging staging;
+    boxes.answer(ui::vbNo);
+    ASSERT_EQ(copy(staging), -2);
+    ASSERT_EQ(boxes.prompts().size(), 1u);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("選手が5000人を超えています(5003人)。")));
+    EXPECT_TRUE(picks->shown().empty());
+
+    // Going on: 大会２ holds 1 to 4000, 大会３ 4001 to 5000; the last three are left out.
+    boxes.answer(ui::vbYes);
+    ASSERT_EQ(copy(staging), 0) << boxes.prompts().join(u'\n').toStdString();
+    ASSERT_GE(picks->shown().size(), 2u);
+    EXPECT_EQ(picks->shown()[1].title, QStringLiteral("［大会３］フロッピーを作成します。"));
+    const QByteArray two = readAll(disk(1) + "/VADO/MCOMPD.DAT");
+    const QByteArray three = readAll(disk(2) + "/VADO/MCOMPD.DAT");
+    ASSERT_EQ(two.size(), 4000 * 256);
+    ASSERT_EQ(three.size(), 1000 * 256);
+    EXPECT_EQ(sw(record(two, 4000), sfName), pad("S4000", 16));
+    EXPECT_EQ(sw(record(three, 1), sfName) + sw(record(three, 1), sfSeq), pad("S4001", 16) + "04001");
+    EXPECT_EQ(sw(record(three, 1000), sfSeq), QByteArray("05000"));
+    EXPECT_EQ(readAll(disk(1) + "/VADO/SHIKIF.DAT").right(8), QByteArray("NTAIKAI2"));
+    EXPECT_EQ(readAll(disk(2) + "/VADO/SHIKIF.DAT").right(8), QByteArray("NTAIKAI3"));
+    EXPECT_TRUE(staging.getOut(QStringLiteral("CP 5001")).isNull());
+    EXPECT_FALSE(staging.getOut(QStringLiteral("CP 5000")).isNull());
+}
+
 TEST_F(TransferCopy, CompactFlagLeavesOutTheSwimmerRowsAndStagingIsEmptiedPerRun)
 {
     meet->addSwimmer(3, QStringLiteral("選手"));

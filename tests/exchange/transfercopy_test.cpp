@@ -101,6 +101,13 @@ TEST_F(TransferTarget, RefusedTargetsAreLeftAsTheyWere)
     EXPECT_EQ(boxes.prompts().last(), QStringLiteral("フロッピーが違います。初期化直後のＦＤＤを挿入してください。"));
     EXPECT_EQ(files(target.folder), QStringList{QStringLiteral("MCOMPD.DAT")});
 
+    // A folder no file can be made in (even by root): the process folder of /proc.
+    boxes.clear();
+    target.folder = QStringLiteral("/proc/self");
+    ASSERT_TRUE(QFileInfo(target.folder).isDir());
+    EXPECT_EQ(prepareDisk(target, QString(), 0, progress), -1);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("ディスクを書き込み可にして挿入してください。")});
+
     // A prompt cancelled.
     EXPECT_EQ(prepareDisk(target, QStringLiteral("競技"), 12, progress), -1);
     ASSERT_EQ(picks.shown().size(), 1u);

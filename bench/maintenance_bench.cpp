@@ -1,6 +1,4 @@
 // Timed from outside with farm-bench against the yardsticks:
-//   maintenance_bench pack <file> <archive>      our -lh5- encoder (vs gzip -6)
-//   maintenance_bench unpack <archive> <out>     extraction through liblhasa (vs lha x)
 //   maintenance_bench upgrade <meet> <folder>    the layout upgrade of a copy of <meet>
 //   maintenance_bench copy <meet> <folder>       INSERT ... SELECT of every table of <meet>
 //                                                into a fresh template copy (the upgrade's yardstick)
@@ -8,8 +6,8 @@
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "maintenance/upgrade.h"
-#include "platform/archive/lzh.h"
 #include "platform/db/dao.h"
+#include "platform/ui/msgbox.h"
 #include "support/samplemeet.h"
 
 #include <QApplication>
@@ -25,20 +23,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 4) {
-        std::fprintf(stderr, "usage: maintenance_bench pack|unpack|upgrade|copy <in> <out>\n");
+        std::fprintf(stderr, "usage: maintenance_bench upgrade|copy <meet> <folder>\n");
         return 2;
     }
     samplemeet::useBuildProgramDir();
+    ui::MsgBoxScript boxes;   // a box is told on stderr, never waited for
+    boxes.onShow = [](const ui::MsgRecord& r) { std::fprintf(stderr, "box: %s\n", qPrintable(r.prompt)); };
     const QString mode = a[1], in = a[2], out = a[3];
-    if (mode == QStringLiteral("pack")) {
-        QString err;
-        return lzh::PackFile(in, QStringLiteral("RevUvor.MDB"), out, &err) ? 0 : 1;
-    }
-    if (mode == QStringLiteral("unpack"))
-        return lzh::ExtractSingle(in, QStringLiteral("RevUvor.mdb"), QDir(out).filePath(QStringLiteral("RevUvor.MDB")), -1)
-                == lzh::Status::Ok
-            ? 0
-            : 1;
     const QString target = QDir(out).filePath(QStringLiteral("Swim05.mdb"));
     QFile::remove(target);
     if (mode == QStringLiteral("upgrade")) {
@@ -46,7 +37,7 @@ int main(int argc, char** argv)
         gstrDBFolder = out;
         gstrMDBPath = target;
         maintenance::gintDBUpdating = -1;
-        int16_t report = 0;
+        int16_t report = 1;
         const auto r = maintenance::subDBUpdate(report, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), nullptr);
         return r.result == maintenance::UpgradeResult::Done ? 0 : 1;
     }

@@ -45,15 +45,17 @@ frmDataInit::frmDataInit(QWidget* parent) : QWidget(parent)
     ui::placeTwips(Optmain[1], 240, 480, 2655, 255);
     ui::placeTwips(Optmain[2], 240, 840, 2595, 255);
     auto* label1 = new QLabel(QStringLiteral("(大会設定、記録データ、ポイントデータは初期化されます）"), this);
-    ui::placeTwips(label1, 2820, 870, 4575, 255);
+    // Wider than the original's: the texts are set in IPA faces here.
+    ui::placeTwips(label1, 2820, 870, 5940, 255);
 
     auto* classFrame = new QGroupBox(QStringLiteral("クラス分け"), this);
     classFrame->setFont(boldGothic());
     ui::placeTwips(classFrame, 240, 1320, 2415, 615);
     OptClass[1] = new QRadioButton(QStringLiteral("あり"), classFrame);
     OptClass[2] = new QRadioButton(QStringLiteral("なし"), classFrame);
-    ui::placeTwips(OptClass[1], 240, 240, 855, 255);
-    ui::placeTwips(OptClass[2], 1440, 240, 615, 255);
+    // Below the frame's caption, which Qt draws inside the frame.
+    ui::placeTwips(OptClass[1], 240, 300, 855, 255);
+    ui::placeTwips(OptClass[2], 1440, 300, 855, 255);
 
     auto* groups = new QGroupBox(this);
     ui::placeTwips(groups, 240, 2160, 8175, 2895);
@@ -84,7 +86,7 @@ frmDataInit::frmDataInit(QWidget* parent) : QWidget(parent)
         for (const auto& [text, left] : r.options) {
             auto* b = new QRadioButton(QString::fromUtf8(text), row);
             b->setObjectName(QStringLiteral("OptSub%1_%2").arg(g).arg(i));
-            ui::placeTwips(b, left, 0, i <= 2 ? 900 : 1770, 255);
+            ui::placeTwips(b, left, 0, i <= 2 ? 900 : i == 3 ? 1770 : 2445, 255);
             b->setEnabled(false);
             bg->addButton(b, i);
             OptSub[g].push_back(b);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace maintenance {
 
 RowBuilder::RowBuilder(dao::Database& db, const QString& table) : m_db(db), m_table(db.TableName(table))
@@ -11,23 +13,40 @@ RowBuilder::RowBuilder(dao::Database& db, const QString& table) : m_db(db), m_ta
     if (m_table.isEmpty())
         throw dao::DaoError(dao::errTableNotFound, dao::ErrorText(dao::errTableNotFound, table));
     const dao::TableDef def = db.TableDefs(m_table);
-    for (const dao::FieldInfo& f : def.Fields())
-        m_fields.insert(dao::FoldName(f.name), f);
+    m_fields = def.Fields();
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_slots.insert(dao::FoldName(m_fields[i].name), int(i));
+    m_at.assign(m_fields.size(), -1);
+}
+
+void RowBuilder::clear()
+{
+    m_values.clear();
+    std::fill(m_at.begin(), m_at.end(), -1);
+}
+
+int RowBuilder::slot(const QString& column) const
+{
+    return m_slots.value(dao::FoldName(column), -1);
 }
 
 void RowBuilder::put(const QString& column, const QVariant& value)
 {
-    const QString key = dao::FoldName(column);
-    auto it = m_fields.constFind(key);
-    if (it == m_fields.constEnd())
+    const int s = slot(column);
+    if (s < 0)
         throw dao::DaoError(dao::errItemNotFound, dao::ErrorText(dao::errItemNotFound, column));
-    const QVariant fitted = dao::detail::coerce(value, *it);
-    if (auto at = m_at.constFind(key); at != m_at.constEnd()) {
-        m_values[*at].second = fitted;
+    putSlot(s, value);
+}
+
+void RowBuilder::putSlot(int s, const QVariant& value)
+{
+    const QVariant fitted = dao::detail::coerce(value, m_fields[size_t(s)]);
+    if (m_at[size_t(s)] >= 0) {
+        m_values[size_t(m_at[size_t(s)])].second = fitted;
         return;
     }
-    m_at.insert(key, m_values.size());
-    m_values.emplace_back(it->name, fitted);
+    m_at[size_t(s)] = int(m_values.size());
+    m_values.emplace_back(m_fields[size_t(s)].name, fitted);
 }
 
 bool RowBuilder::store(bool overwrite)

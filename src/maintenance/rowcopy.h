@@ -17,7 +17,10 @@ public:
     const QString& table() const { return m_table; }
     // Sets a column; DaoError when the table lacks it or the value does not fit.
     void put(const QString& column, const QVariant& value);
-    void clear() { m_values.clear(); m_at.clear(); }
+    // The same by a column's slot (found once per table): -1 when the table lacks it.
+    int slot(const QString& column) const;
+    void putSlot(int slot, const QVariant& value);
+    void clear();
     // Appends the row, or writes it over every row of the table (a one-row
     // settings table); false when the table refused it.
     bool store(bool overwrite = false);
@@ -25,9 +28,10 @@ public:
 private:
     dao::Database& m_db;
     QString m_table;
-    QHash<QString, dao::FieldInfo> m_fields;
+    std::vector<dao::FieldInfo> m_fields;
+    QHash<QString, int> m_slots;                       // folded name -> field
     std::vector<std::pair<QString, QVariant>> m_values;
-    QHash<QString, size_t> m_at;
+    std::vector<int> m_at;                             // field -> value, -1 unset
 };
 
 } // namespace maintenance

@@ -138,76 +138,136 @@ void Upgrade::copyTable(const QString& name, int columnCount)
     if (m_view)
         m_view->progressRange(1, int(old.rows.size()));
 
+    // Each listed column's rule, its older column and its slot, found once for the table.
+    enum class Rule { Renumber, FromEventNo, Lap12, Lap3, Time, Federation, Zero, Copy };
+    struct Col {
+        QString name;
+        Rule rule = Rule::Copy;
+        int oldCol = -1;
+        int src = -1;    // the older column a rule reads instead
+        int slot = -1;
+    };
+    std::vector<Col> plan;
+    for (const QString& column : columns) {
+        Col c;
+        c.name = column;
+        c.oldCol = old.col(column);
+        c.src = c.oldCol;
+        c.slot = row.slot(column);
+        if (!results && !programme && (same(column, "UID") || same(column, "lUID"))) {
+            c.rule = Rule::Renumber;
+        } else if ((results || programme) && same(column, "UID")) {
+            c.rule = Rule::FromEventNo;
+            c.src = old.col(QStringLiteral("競技番号"));
+        } else if (results && (same(column, "ラップ１") || same(column, "ラップ２"))) {
+            c.rule = Rule::Lap12;
+        } else if (results && same(column, "ラップ３")) {
+            c.rule = Rule::Lap3;
+        } else if (results && (same(column, "ゴール") || same(column, "中間記録") || same(column, "エントリータイム")
+                               || same(column, "予選タイム"))) {
+            c.rule = Rule::Time;
+        } else if (same(name, "選手マスター") && same(column, "登録団体")) {
+            c.rule = Rule::Federation;
+            c.src = old.col(QStringLiteral("日水連コード"));
+        } else if (programme && (same(column, "競技面") || same(column, "午前午後"))) {
+            c.rule = Rule::Zero;
+        }
+        plan.push_back(c);
+    }
+    const int lapSlots[3] = {row.slot(QStringLiteral("ラップ１")), row.slot(QStringLiteral("ラップ２")),
+                             row.slot(QStringLiteral("ラップ３"))};
+    const QString missing = dao::ErrorText(dao::errItemNotFound);
+
     int idCounter = 1;
     for (size_t r = 0; r < old.rows.size(); ++r) {
         m_firstRow = r == 0;
         bool store = m_firstRow;
         row.clear();
-        auto put = [&](const QString& column, const QVariant& v) { row.put(column, v); };
         QString laps;
+        const QVariantList& from = old.rows[r];
         if (m_view)
             m_view->progressValue(int(r + 1));
-        for (const QString& column : columns) {
+        for (const Col& c : plan) {
             if (gintDBUpdating == 0)
                 throw Cancel{};
-            const int oldCol = old.col(column);
-            auto oldValue = [&](const QString& c) {
-                const int i = old.col(c);
-                if (i < 0)
-                    throw dao::DaoError(dao::errItemNotFound, dao::ErrorText(dao::errItemNotFound, c));
-                return old.rows[r][i];
-            };
+            if (c.oldCol < 0 && !c.name.isEmpty() && m_firstRow && m_mode == 1 && m_view)
+                m_view->addLine(name + QStringLiteral(",") + c.name + QStringLiteral("を追加"));
             bool failed = false;
-            bool counts = true;
-            try {
-                if (oldCol < 0 && !column.isEmpty() && m_firstRow && m_mode == 1 && m_view)
-                    m_view->addLine(name + QStringLiteral(",") + column + QStringLiteral("を追加"));
-                if (!results && !programme && (same(column, "UID") || same(column, "lUID"))) {
-                    counts = false;
-                    const QVariant before = oldCol >= 0 ? old.rows[r][oldCol] : QVariant();
-                    const int id = idCounter++;
-                    put(column, id);
-                    if (before.isNull() || before.toLongLong() != id)
-                        ++m_out.renumbered;
-                } else if ((results || programme) && same(column, "UID")) {
-                    put(column, oldValue(QStringLiteral("競技番号")));
-                } else if (results && (same(column, "ラップ１") || same(column, "ラップ２"))) {
-                    laps += oldValue(column).toString();
-                } else if (results && same(column, "ラップ３")) {
-                    const QVariant v = oldValue(column);
-                    laps += v.toString();
+            auto fail = [&](int number, const QString& description) {
+                failed = true;
+                // A missing column has been told already.
+                if (c.oldCol >= 0)
+                    reportColumn(name, c.name, number, description);
+            };
+            auto put = [&](int slot, const QVariant& v) {
+                if (slot < 0)
+                    return fail(dao::errItemNotFound, missing);
+                try {
+                    row.putSlot(slot, v);
+                } catch (const dao::DaoError& e) {
+                    fail(e.number, e.description);
+                }
+            };
+            switch (c.rule) {
+            case Rule::Renumber: {
+                const QVariant before = c.oldCol >= 0 ? from[c.oldCol] : QVariant();
+                const int id = idCounter++;
+                put(c.slot, id);
+                if (before.isNull() || before.toLongLong() != id)
+                    ++m_out.renumbered;
+                continue;   // not counted for the store rule
+            }
+            case Rule::FromEventNo:
+            case Rule::Copy:
+                if (c.src < 0)
+                    fail(dao::errItemNotFound, missing);
+                else
+                    put(c.slot, from[c.src]);
+                break;
+            case Rule::Lap12:
+                if (c.oldCol < 0)
+                    fail(dao::errItemNotFound, missing);
+                else
+                    laps += from[c.oldCol].toString();
+                break;
+            case Rule::Lap3:
+                if (c.oldCol < 0) {
+                    fail(dao::errItemNotFound, missing);
+                } else {
+                    laps += from[c.oldCol].toString();
                     const QString spread = funLapDBConv(1, laps, m_lapStep);
                     laps.clear();
-                    put(QStringLiteral("ラップ１"), spread.mid(0, 180));
-                    put(QStringLiteral("ラップ２"), spread.mid(180, 180));
-                    put(QStringLiteral("ラップ３"), spread.mid(360, 180));
-                } else if (results && (same(column, "ゴール") || same(column, "中間記録") || same(column, "エントリータイム")
-                                       || same(column, "予選タイム"))) {
-                    const QVariant v = oldValue(column);
-                    if (v.isNull())
-                        throw dao::DaoError(94, QStringLiteral("Null の使い方が不正です。"));
-                    put(column, funTimeCnv(4, v.toString()));
-                } else if (same(name, "選手マスター") && same(column, "登録団体")) {
-                    put(column, funNullCnv(oldValue(QStringLiteral("日水連コード")), ncFixedText, 5));
-                } else if (programme && (same(column, "競技面") || same(column, "午前午後"))) {
-                    put(column, 0);
-                } else {
-                    put(column, oldValue(column));
+                    for (int k = 0; k < 3; ++k)
+                        put(lapSlots[k], spread.mid(k * 180, 180));
                 }
-            } catch (const dao::DaoError& e) {
-                failed = true;
-                // The missing column has been told already.
-                if (oldCol >= 0)
-                    reportColumn(name, column, e.number, e.description);
+                break;
+            case Rule::Time:
+                if (c.oldCol < 0)
+                    fail(dao::errItemNotFound, missing);
+                else if (from[c.oldCol].isNull())
+                    fail(94, QStringLiteral("Null の使い方が不正です。"));
+                else
+                    put(c.slot, funTimeCnv(4, from[c.oldCol].toString()));
+                break;
+            case Rule::Federation:
+                if (c.src < 0)
+                    fail(dao::errItemNotFound, missing);
+                else
+                    put(c.slot, funNullCnv(from[c.src], ncFixedText, 5));
+                break;
+            case Rule::Zero:
+                put(c.slot, 0);
+                break;
             }
-            if (!failed && counts && (oldCol < 0 || !old.rows[r][oldCol].isNull()))
+            if (!failed && (c.oldCol < 0 || !from[c.oldCol].isNull()))
                 store = true;
         }
         if (store) {
             if (!row.store(editSettings))
                 ++m_out.refusedRows;
-        } else
+        } else {
             ++m_out.droppedRows;
+        }
         m_firstRow = false;
         if (m_view)
             m_view->yield();

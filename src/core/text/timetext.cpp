@@ -150,6 +150,9 @@ int16_t funTimeLead(const QString& text)
     p = t.indexOf(u'.');
     if (p >= 0)
         t = t.left(p);
+    // Blank laps are most of a lap string: they answer 0 without a conversion error.
+    if (t.trimmed().isEmpty())
+        return 0;
     try {
         return vb::CInt(t);
     } catch (const vb::Error&) {

@@ -25,15 +25,15 @@ constexpr int kMaxCodeLen = 16;
 constexpr int kBlockSymbols = 0x8000;
 
 // Search effort close to gzip -6: chains of 128, a match of 128 ends the search,
-// and a match of 32 or more is taken without looking one byte further.
+// and a match of 16 or more is taken without looking one byte further.
 constexpr int kMaxChain = 128;
 constexpr int kNiceLength = 128;
-constexpr int kLazyLimit = 32;
+constexpr int kLazyLimit = 16;
 constexpr int kHashBits = 15;
 
 class BitWriter {
 public:
-    explicit BitWriter(QByteArray& out) : m_out(out) {}
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
     void put(int nbits, uint32_t value)
     {
         if (nbits == 0)
@@ -42,19 +42,19 @@ public:
         m_n += nbits;
         while (m_n >= 8) {
             m_n -= 8;
-            m_out.append(char((m_acc >> m_n) & 0xFF));
+            m_out.push_back(uint8_t(m_acc >> m_n));
         }
     }
     void flush()
     {
         if (m_n > 0)
-            m_out.append(char((m_acc << (8 - m_n)) & 0xFF));
+            m_out.push_back(uint8_t(m_acc << (8 - m_n)));
         m_n = 0;
         m_acc = 0;
     }
 
 private:
-    QByteArray& m_out;
+    std::vector<uint8_t>& m_out;
     uint64_t m_acc = 0;
     int m_n = 0;
 };
@@ -287,7 +287,7 @@ class MatchFinder {
 public:
     explicit MatchFinder(const QByteArray& data)
         : m_d(reinterpret_cast<const uint8_t*>(data.constData())), m_n(int(data.size())),
-          m_head(size_t(1) << kHashBits, -1), m_prev(size_t(std::max(m_n, 1)), -1)
+          m_head(size_t(1) << kHashBits, -1), m_prev(size_t(kDicSize), -1)
     {
     }
     void insert(int pos)
@@ -295,7 +295,7 @@ public:
         if (pos + 2 >= m_n)
             return;
         const uint32_t h = hash(pos);
-        m_prev[pos] = m_head[h];
+        m_prev[size_t(pos & (kDicSize - 1))] = m_head[h];
         m_head[h] = pos;
     }
     // Longest match for pos among the positions inserted so far.
@@ -307,10 +307,14 @@ public:
         int best = kThreshold - 1;
         int cand = m_head[hash(pos)];
         const uint8_t* cur = m_d + pos;
-        while (cand >= 0 && chain-- > 0) {
+        // The chain links live in a ring of one window: a link older than the
+        // window, or one its slot no longer holds, ends the search.
+        int last = pos;
+        while (cand >= 0 && cand < last && chain-- > 0) {
             const int d = pos - cand;
             if (d > kDicSize)
                 break;
+            last = cand;
             const uint8_t* p = m_d + cand;
             if (p[best] == cur[best] && p[0] == cur[0] && p[1] == cur[1]) {
                 int l = 2;
@@ -323,7 +327,7 @@ public:
                         break;
                 }
             }
-            cand = m_prev[cand];
+            cand = m_prev[size_t(cand & (kDicSize - 1))];
         }
         return best >= kThreshold ? best : 0;
     }
@@ -344,8 +348,8 @@ private:
 
 QByteArray EncodeLh5(const QByteArray& data)
 {
-    QByteArray out;
-    out.reserve(data.size() / 3 + 64);
+    std::vector<uint8_t> out;
+    out.reserve(size_t(data.size()) / 3 + 64);
     BitWriter bw(out);
     MatchFinder mf(data);
     const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
@@ -399,7 +403,7 @@ QByteArray EncodeLh5(const QByteArray& data)
     if (!syms.empty())
         sendBlock(bw, syms);
     bw.flush();
-    return out;
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
 }
 
 } // namespace lzh

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <cstring>
+#include <unistd.h>
 
 extern "C" {
 #include <lhasa.h>
@@ -224,24 +225,62 @@ Status ReadSingle(const QByteArray& archive, const QString& memberName, qint64 m
 Status ExtractSingle(const QString& archivePath, const QString& memberName, const QString& outPath,
                      qint64 maxLength, QString* detail)
 {
-    QFile in(archivePath);
-    if (!in.open(QIODevice::ReadOnly)) {
+    auto fail = [&](Status st, const QString& why) {
         if (detail)
-            *detail = in.errorString();
-        return Status::NotArchive;
-    }
-    const QByteArray arc = in.readAll();
-    in.close();
-    QByteArray data;
-    const Status st = ReadSingle(arc, memberName, maxLength, &data, detail);
-    if (st != Status::Ok)
+            *detail = why;
         return st;
-    QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        if (detail)
-            *detail = out.errorString();
-        return Status::WriteFailed;
+    };
+    const QByteArray arcName = QFile::encodeName(archivePath);
+    LHAInputStream* stream = lha_input_stream_from(const_cast<char*>(arcName.constData()));
+    if (!stream)
+        return fail(Status::NotArchive, QStringLiteral("cannot open"));
+    LHAReader* reader = lha_reader_new(stream);
+    if (!reader) {
+        lha_input_stream_free(stream);
+        return fail(Status::Malformed, QStringLiteral("reader"));
     }
+    struct Cleanup {
+        LHAReader* r;
+        LHAInputStream* s;
+        ~Cleanup()
+        {
+            lha_reader_free(r);
+            lha_input_stream_free(s);
+        }
+    } cleanup{reader, stream};
+
+    LHAFileHeader* h = lha_reader_next_file(reader);
+    if (!h)
+        return fail(Status::NotArchive, QStringLiteral("no header"));
+    const QString stored = QString::fromLocal8Bit(h->filename ? h->filename : "");
+    if (isDirectoryMethod(h->compress_method) || h->symlink_target
+        || stored.compare(memberName, Qt::CaseInsensitive) != 0)
+        return fail(Status::WrongMembers, stored);
+    if (maxLength >= 0 && qint64(h->length) > maxLength)
+        return fail(Status::TooLarge, QString::number(qulonglong(h->length)));
+    const qint64 expected = qint64(h->length);
+
+    // The library writes the member under a fresh name beside the target and
+    // checks its length and CRC as it goes; only a whole member is renamed in.
+    QTemporaryFile tmp(outPath + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
+        return fail(Status::WriteFailed, tmp.errorString());
+    tmp.close();
+    const QByteArray tmpName = QFile::encodeName(tmp.fileName());
+    if (!lha_reader_extract(reader, const_cast<char*>(tmpName.constData()), nullptr, nullptr))
+        return fail(Status::CrcMismatch, QStringLiteral("CRC or length"));
+    if (QFileInfo(tmp.fileName()).size() != expected)
+        return fail(Status::CrcMismatch, QStringLiteral("length"));
+    if (lha_reader_next_file(reader))
+        return fail(Status::WrongMembers, QStringLiteral("more than one member"));
+    QFile written(tmp.fileName());
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+        return fail(Status::WriteFailed, written.errorString());
+    written.close();
+    QFile::remove(outPath);
+    if (!QFile::rename(tmp.fileName(), outPath))
+        return fail(Status::WriteFailed, QStringLiteral("rename"));
+    tmp.setAutoRemove(false);
     return Status::Ok;
 }
 

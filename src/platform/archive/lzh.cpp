@@ -119,6 +119,51 @@ bool isDirectoryMethod(const char* m)
     return std::strncmp(m, "-lhd-", 5) == 0;
 }
 
+
+// The one member of an archive, its reader and stream freed with it.
+struct OpenMember {
+    LHAInputStream* stream = nullptr;
+    LHAReader* reader = nullptr;
+    LHAFileHeader* header = nullptr;
+    ~OpenMember()
+    {
+        if (reader)
+            lha_reader_free(reader);
+        if (stream)
+            lha_input_stream_free(stream);
+    }
+};
+
+// Takes the stream, reads the first header and checks it before anything
+// of the member is read: a regular file under memberName of at most
+// maxLength bytes (no cap when negative). why says what was refused.
+Status openMember(OpenMember& m, LHAInputStream* stream, const QString& memberName, qint64 maxLength, QString& why)
+{
+    m.stream = stream;
+    m.reader = lha_reader_new(stream);
+    if (!m.reader) {
+        why = QStringLiteral("reader");
+        return Status::Malformed;
+    }
+    m.header = lha_reader_next_file(m.reader);
+    if (!m.header) {
+        why = QStringLiteral("no header");
+        return Status::NotArchive;
+    }
+    const LHAFileHeader* h = m.header;
+    const QString stored = QString::fromLocal8Bit(h->filename ? h->filename : "");
+    if (isDirectoryMethod(h->compress_method) || h->symlink_target
+        || stored.compare(memberName, Qt::CaseInsensitive) != 0) {
+        why = stored;
+        return Status::WrongMembers;
+    }
+    if (maxLength >= 0 && qint64(h->length) > maxLength) {
+        why = QString::number(qulonglong(h->length));
+        return Status::TooLarge;
+    }
+    return Status::Ok;
+}
+
 } // namespace
 
 QByteArray MakeArchive(const QString& memberName, const QByteArray& data)
@@ -170,30 +215,12 @@ Status ReadSingle(const QByteArray& archive, const QString& memberName, qint64 m
     LHAInputStream* stream = lha_input_stream_new(&kMemType, &ms);
     if (!stream)
         return fail(Status::Malformed, QStringLiteral("stream"));
-    LHAReader* reader = lha_reader_new(stream);
-    if (!reader) {
-        lha_input_stream_free(stream);
-        return fail(Status::Malformed, QStringLiteral("reader"));
-    }
-    struct Cleanup {
-        LHAReader* r;
-        LHAInputStream* s;
-        ~Cleanup()
-        {
-            lha_reader_free(r);
-            lha_input_stream_free(s);
-        }
-    } cleanup{reader, stream};
-
-    LHAFileHeader* h = lha_reader_next_file(reader);
-    if (!h)
-        return fail(Status::NotArchive, QStringLiteral("no header"));
-    const QString stored = QString::fromLocal8Bit(h->filename ? h->filename : "");
-    if (isDirectoryMethod(h->compress_method) || h->symlink_target
-        || stored.compare(memberName, Qt::CaseInsensitive) != 0)
-        return fail(Status::WrongMembers, stored);
-    if (maxLength >= 0 && qint64(h->length) > maxLength)
-        return fail(Status::TooLarge, QString::number(qulonglong(h->length)));
+    OpenMember m;
+    QString why;
+    if (const Status st = openMember(m, stream, memberName, maxLength, why); st != Status::Ok)
+        return fail(st, why);
+    LHAReader* reader = m.reader;
+    const LHAFileHeader* h = m.header;
     const qint64 expected = qint64(h->length);
     const uint16_t expectedCrc = h->crc;
     QByteArray data;
@@ -234,30 +261,12 @@ Status ExtractSingle(const QString& archivePath, const QString& memberName, cons
     LHAInputStream* stream = lha_input_stream_from(const_cast<char*>(arcName.constData()));
     if (!stream)
         return fail(Status::NotArchive, QStringLiteral("cannot open"));
-    LHAReader* reader = lha_reader_new(stream);
-    if (!reader) {
-        lha_input_stream_free(stream);
-        return fail(Status::Malformed, QStringLiteral("reader"));
-    }
-    struct Cleanup {
-        LHAReader* r;
-        LHAInputStream* s;
-        ~Cleanup()
-        {
-            lha_reader_free(r);
-            lha_input_stream_free(s);
-        }
-    } cleanup{reader, stream};
-
-    LHAFileHeader* h = lha_reader_next_file(reader);
-    if (!h)
-        return fail(Status::NotArchive, QStringLiteral("no header"));
-    const QString stored = QString::fromLocal8Bit(h->filename ? h->filename : "");
-    if (isDirectoryMethod(h->compress_method) || h->symlink_target
-        || stored.compare(memberName, Qt::CaseInsensitive) != 0)
-        return fail(Status::WrongMembers, stored);
-    if (maxLength >= 0 && qint64(h->length) > maxLength)
-        return fail(Status::TooLarge, QString::number(qulonglong(h->length)));
+    OpenMember m;
+    QString why;
+    if (const Status st = openMember(m, stream, memberName, maxLength, why); st != Status::Ok)
+        return fail(st, why);
+    LHAReader* reader = m.reader;
+    const LHAFileHeader* h = m.header;
     const qint64 expected = qint64(h->length);
 
     // The library writes the member under a fresh name beside the target and

@@ -86,6 +86,64 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, int32_t no, const Columns&
     place(plan, at, std::move(item));
 }
 
+// A record as a reader builds it: its number, its columns and a swimmer's
+// entries.
+struct Item {
+    int32_t no = 0;
+    Columns row;
+    QList<Columns> entries;
+};
+
+// What a reader keeps while it walks a file: the plan it fills, the
+// numbering and where each number's item stands.
+struct Walk {
+    Walk(Plan::Kind kind, bool update, const QString& start, ImportSink& out) : num(start), sink(out)
+    {
+        plan.kind = kind;
+        plan.update = update;
+    }
+    // A record refused: listed and left out.
+    void refuse(int32_t first, int64_t no, const QString& text)
+    {
+        warn(first, no, text);
+        ++plan.refused;
+    }
+    // A value dropped or a doubt: listed, the record kept.
+    void warn(int32_t first, int64_t no, const QString& text)
+    {
+        sink.errLine(first, listed(no), text);
+        ++plan.errors;
+    }
+    void keep(const Item& item) { place(plan, at, item.no, item.row, item.entries); }
+    // Hands on record 0 to total - 1 with the progress shown. A cancel, or
+    // the file found unsound on the way, ends the walk with no rows.
+    template <class OnRecord>
+    bool each(int total, OnRecord onRecord)
+    {
+        sink.status(QString::fromUtf8(kProcessing));
+        sink.progress(total, 0);
+        for (int i = 0; i < total; ++i) {
+            if (sink.cancelled()) {
+                plan.cancelled = true;
+                plan.items.clear();
+                return false;
+            }
+            sink.progress(total, i + 1);
+            onRecord(i);
+            if (!plan.fileError.isEmpty()) {
+                plan.items.clear();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Plan plan;
+    Numbering num;
+    QHash<int32_t, qsizetype> at;
+    ImportSink& sink;
+};
+
 bool digits(const QString& s)
 {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -120,8 +178,8 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
     namespace c = layouts::swcomp;
     namespace e = layouts::swent;
     using layouts::fieldOf;
-    Plan plan;
-    plan.kind = Plan::Kind::Swimmers;
+    Walk w(Plan::Kind::Swimmers, false, start, sink);
+    Plan& plan = w.plan;
     QStringList comps, ents;
     if (!splitRecords(comp, c::kLength, compName, comps, plan.fileError) ||
         !splitRecords(ent, e::kLength, entName, ents, plan.fileError))
@@ -135,29 +193,14 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
     for (qsizetype j = 0; j < ents.size(); ++j)
         byNo[funValTrim(fieldOf(ents[j], e::regNo))] << j;
 
-    Numbering num(start);
-    QHash<int32_t, qsizetype> at;
-    const int total = int(comps.size());
-    sink.status(QString::fromUtf8(kProcessing));
-    sink.progress(total, 0);
     // Stroke by distance code: "1" where the combination is allowed.
     static const QString allowed = QStringLiteral("00000000111101111111000011110000111100000011010000110110001101100");
     static const int exchangeDistance[9] = {0, 1, 2, 3, 4, 0, 5, 6, 7};
-    for (int i = 0; i < total; ++i) {
-        if (sink.cancelled()) {
-            plan.cancelled = true;
-            plan.items.clear();
-            return plan;
-        }
-        sink.progress(total, i + 1);
+    w.each(int(comps.size()), [&](int i) {
         const QString& r = comps[i];
         const int32_t fileNo = funValTrim(fieldOf(r, c::regNo));
-        const int64_t meetNo = num.keep ? fileNo : num.next;
-        auto refuse = [&](const QString& text) {
-            sink.errLine(fileNo, listed(meetNo), text);
-            ++plan.refused;
-            ++plan.errors;
-        };
+        const int64_t meetNo = w.num.keep ? fileNo : w.num.next;
+        auto refuse = [&](const QString& text) { w.refuse(fileNo, meetNo, text); };
         const QString sex = fieldOf(r, c::sex);
         const QString kana = fieldOf(r, c::kana);
         const QString blocks[3] = {fieldOf(r, c::aff1), fieldOf(r, c::aff2), fieldOf(r, c::aff3)};
@@ -169,67 +212,39 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
         const QString js = fieldOf(r, c::jsCode);
         const int schoolNo = funValTrim(school);
         const QString birthText = funBirthConv(birth, currentYear);
-        if (fileNo < 1) {
-            refuse(kNoZero);
-            continue;
-        }
-        if (meetNo < 1 || meetNo > kMaxSwimmerNo) {
-            refuse(kNoError);
-            continue;
-        }
-        if (sex != u"1" && sex != u"2") {
-            refuse(QStringLiteral("性別に誤りがあります"));
-            continue;
-        }
-        if (!funIsHankaku(kana)) {
-            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("氏名(カナ）")));
-            continue;
-        }
+        if (fileNo < 1)
+            return refuse(kNoZero);
+        if (meetNo < 1 || meetNo > kMaxSwimmerNo)
+            return refuse(kNoError);
+        if (sex != u"1" && sex != u"2")
+            return refuse(QStringLiteral("性別に誤りがあります"));
+        if (!funIsHankaku(kana))
+            return refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("氏名(カナ）")));
         if (!std::all_of(std::begin(blocks), std::end(blocks),
-                         [](const QString& b) { return funIsHankaku(fieldOf(b, c::affKana)); })) {
-            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("所属名(カナ）")));
-            continue;
-        }
-        if (mainAff > QStringLiteral("3")) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
-            continue;
-        }
-        if (!schools.contains(schoolNo)) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
-            continue;
-        }
+                         [](const QString& b) { return funIsHankaku(fieldOf(b, c::affKana)); }))
+            return refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("所属名(カナ）")));
+        if (mainAff > QStringLiteral("3"))
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
+        if (!schools.contains(schoolNo))
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
         if (schoolNo > 0) {
             const int g = funValTrim(grade);
             const School& s = schools[schoolNo];
-            if (g < s.first || g > s.last) {
-                refuse(funMsgFormat2(QStringLiteral("学校・学年組み合わせエラー [%%]"), school, grade));
-                continue;
-            }
+            if (g < s.first || g > s.last)
+                return refuse(funMsgFormat2(QStringLiteral("学校・学年組み合わせエラー [%%]"), school, grade));
         }
-        if (!dantai.trimmed().isEmpty() && (funValTrim(dantai) < 1 || funValTrim(dantai) > 999)) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("団体番号"), dantai));
-            continue;
-        }
-        if (!jsCodeSound(js)) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("日水連コード"), js));
-            continue;
-        }
+        if (!dantai.trimmed().isEmpty() && (funValTrim(dantai) < 1 || funValTrim(dantai) > 999))
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("団体番号"), dantai));
+        if (!jsCodeSound(js))
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("日水連コード"), js));
         const int month = funValTrim(birth.mid(2, 2));
-        if (month < 1 || month > 12) {
-            refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("月"), birth));
-            continue;
-        }
+        if (month < 1 || month > 12)
+            return refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("月"), birth));
         const int day = funValTrim(birth.mid(4, 2));
-        if (day < 1 || day > 31) {
-            refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("日"), birth));
-            continue;
-        }
+        if (day < 1 || day > 31)
+            return refuse(funMsgFormat2(QStringLiteral("生年月日（%）設定エラー [%]"), QStringLiteral("日"), birth));
 
-        struct {
-            int32_t no;
-            Columns row;
-            QList<Columns> entries;
-        } item{static_cast<int32_t>(meetNo), {}, {}};
+        Item item{static_cast<int32_t>(meetNo), {}, {}};
         const int sexNo = funValTrim(sex);
         QSet<int> taken;
         QSet<QString> events;
@@ -247,10 +262,7 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
             const QString time = fieldOf(er, e::time).leftJustified(8, u' ');
             const int stroke = funValTrim(strokeCh);
             const int dist = funValTrim(distCh);
-            auto drop = [&](const QString& text) {
-                sink.errLine(fileNo, item.no, text);
-                ++plan.errors;
-            };
+            auto drop = [&](const QString& text) { w.warn(fileNo, item.no, text); };
             if (stroke < 1 || stroke > 7) {
                 drop(funMsgFormat2(QStringLiteral("エントリー種目コード設定エラー エントリーNo.% [%]"), noText, strokeCh));
                 continue;
@@ -320,10 +332,10 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
                  << qMakePair(QStringLiteral("検索コード"), QVariant(QString()))
                  << qMakePair(QStringLiteral("加盟団体番号"), QVariant(funValTrim(js.left(2))))
                  << qMakePair(QStringLiteral("新日水連コード"), QVariant(fieldOf(r, c::newJsCode)));
-        place(plan, at, item.no, item.row, item.entries);
-        if (!num.keep)
-            ++num.next;
-    }
+        w.keep(item);
+        if (!w.num.keep)
+            ++w.num.next;
+    });
     return plan;
 }
 
@@ -334,8 +346,8 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
 {
     namespace t = layouts::swteam;
     using layouts::fieldOf;
-    Plan plan;
-    plan.kind = Plan::Kind::Teams;
+    Walk w(Plan::Kind::Teams, false, start, sink);
+    Plan& plan = w.plan;
     QStringList recs;
     if (!splitRecords(data, t::kLength, fileName, recs, plan.fileError))
         return plan;
@@ -343,71 +355,37 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
         plan.noData = true;
         return plan;
     }
-    Numbering num(start);
-    QHash<int32_t, qsizetype> at;
-    const int total = int(recs.size());
-    sink.status(QString::fromUtf8(kProcessing));
-    sink.progress(total, 0);
-    for (int i = 0; i < total; ++i) {
-        if (sink.cancelled()) {
-            plan.cancelled = true;
-            plan.items.clear();
-            return plan;
-        }
-        sink.progress(total, i + 1);
+    w.each(int(recs.size()), [&](int i) {
         const QString& r = recs[i];
         const int regNo = funToInteger(narrowFixed(fieldOf(r, t::regNo), 4));
-        const int64_t teamNo = num.keep ? regNo : num.next;
+        const int64_t teamNo = w.num.keep ? regNo : w.num.next;
         // A record refused or not, the running number moves on.
-        if (!num.keep)
-            ++num.next;
-        auto refuse = [&](const QString& text) {
-            sink.errLine(regNo, listed(teamNo), text);
-            ++plan.refused;
-            ++plan.errors;
-        };
-        auto warn = [&](const QString& text) {
-            sink.errLine(regNo, listed(teamNo), text);
-            ++plan.errors;
-        };
+        if (!w.num.keep)
+            ++w.num.next;
+        auto refuse = [&](const QString& text) { w.refuse(regNo, teamNo, text); };
+        auto warn = [&](const QString& text) { w.warn(regNo, teamNo, text); };
         const QString name = fixed(vb::RTrim(fieldOf(r, t::name)), 30);
         const QString kanaNarrow = funNarrow(vb::RTrim(fieldOf(r, t::kana)));
         const QString affNo = fieldOf(r, t::affNo);
         const QString fed = fieldOf(r, t::fedNo);
         const QString school = funNarrow(fieldOf(r, t::school));
         const QString classCode = narrowFixed(fieldOf(r, t::classNo), 2);
-        if (regNo < 1 || regNo > kMaxTeamNo) {
-            refuse(kNoZero);
-            continue;
-        }
-        if (teamNo < 1 || teamNo > kMaxTeamNo) {
-            refuse(kNoError);
-            continue;
-        }
-        if (name.trimmed().isEmpty()) {
-            refuse(QStringLiteral("チーム名が読み取れませんでした"));
-            continue;
-        }
-        if (!funIsHankaku(kanaNarrow)) {
-            refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("チーム(カナ)")));
-            continue;
-        }
-        if (affNo.trimmed().isEmpty()) {
-            refuse(QStringLiteral("所属番号が読み取れませんでした"));
-            continue;
-        }
-        if (funToInteger(fed) < 0 || funToInteger(fed) > 99) {
-            refuse(QStringLiteral("加盟Ｎｏに誤りがあります。"));
-            continue;
-        }
-        if (!school.trimmed().isEmpty() && school > QStringLiteral("9")) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
-            continue;
-        }
-        if (funToInteger(classCode) < 0 || funToInteger(classCode) > 99) {
-            refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("クラスコード"), classCode));
-            continue;
-        }
+        if (regNo < 1 || regNo > kMaxTeamNo)
+            return refuse(kNoZero);
+        if (teamNo < 1 || teamNo > kMaxTeamNo)
+            return refuse(kNoError);
+        if (name.trimmed().isEmpty())
+            return refuse(QStringLiteral("チーム名が読み取れませんでした"));
+        if (!funIsHankaku(kanaNarrow))
+            return refuse(funMsgFormat1(QStringLiteral("%に全角文字が混じっています。"), QStringLiteral("チーム(カナ)")));
+        if (affNo.trimmed().isEmpty())
+            return refuse(QStringLiteral("所属番号が読み取れませんでした"));
+        if (funToInteger(fed) < 0 || funToInteger(fed) > 99)
+            return refuse(QStringLiteral("加盟Ｎｏに誤りがあります。"));
+        if (!school.trimmed().isEmpty() && school > QStringLiteral("9"))
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("学校コード"), school));
+        if (funToInteger(classCode) < 0 || funToInteger(classCode) > 99)
+            return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("クラスコード"), classCode));
         const int stroke = funToInteger(fieldOf(r, t::stroke));
         const bool strokeOk = stroke == 6 || stroke == 7;
         QString strokeName = QString(14, u' ');
@@ -436,10 +414,7 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
             if (v == std::floor(v) && schools.contains(int(v)))
                 schoolName = schools.value(int(v)).name;
         }
-        struct {
-            int32_t no;
-            Columns row;
-        } item{static_cast<int32_t>(teamNo), {}};
+        Item item{static_cast<int32_t>(teamNo), {}, {}};
         item.row = {{QStringLiteral("チーム番号"), item.no},
                     {QStringLiteral("チーム名"), name},
                     {QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4))},
@@ -457,8 +432,8 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
                     {QStringLiteral("距離"), distName},
                     {QStringLiteral("性別"), sex},
                     {QStringLiteral("エントリータイム"), time}};
-        place(plan, at, item.no, item.row, {});
-    }
+        w.keep(item);
+    });
     return plan;
 }
 
@@ -473,51 +448,39 @@ QString col(const QStringList& f, int n) { return n < f.size() ? f.at(n) : QStri
 // listed; the first line is the heading (for the swimmers: the first line
 // that holds a comma).
 template <class OnLine>
-bool eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHasComma, Plan& plan,
-                 ImportSink& sink, OnLine onLine)
+void eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHasComma, Walk& w, OnLine onLine)
 {
     QStringList lines;
-    if (!splitLines(data, fileName, lines, plan.fileError))
-        return false;
-    sink.status(QString::fromUtf8(kProcessing));
-    const int total = int(lines.size());
-    sink.progress(total, 0);
+    if (!splitLines(data, fileName, lines, w.plan.fileError))
+        return;
     bool heading = true;
     QStringList f;
-    for (int i = 0; i < total; ++i) {
-        if (sink.cancelled()) {
-            plan.cancelled = true;
-            plan.items.clear();
-            return false;
-        }
-        sink.progress(total, i + 1);
+    w.each(int(lines.size()), [&](int i) {
         const int32_t lineNo = i + 1;
         if (heading && !headingHasComma) {
             heading = false;
-            continue;
+            return;
         }
         const int count = funDelimiterCut(lines[i], f);
         if (count == -1) {
-            plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("引用符（\"）が閉じていません"));
-            plan.items.clear();
-            return false;
+            w.plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("引用符（\"）が閉じていません"));
+            return;
         }
         if (count <= 0) {
-            sink.errLine(0, 0,
-                         QString::number(lineNo) + (count == 0 ? QStringLiteral("行目、カンマがありません")
-                                                               : QStringLiteral("行目、項目が50を超えています")));
-            ++plan.errors;
+            w.sink.errLine(0, 0,
+                           QString::number(lineNo) + (count == 0 ? QStringLiteral("行目、カンマがありません")
+                                                                 : QStringLiteral("行目、項目が50を超えています")));
+            ++w.plan.errors;
             if (!heading)
-                ++plan.refused;
-            continue;
+                ++w.plan.refused;
+            return;
         }
         if (heading) {
             heading = false;
-            continue;
+            return;
         }
         onLine(lineNo, f);
-    }
-    return true;
+    });
 }
 
 // School kind and year.
@@ -536,25 +499,17 @@ bool isGrade(const QString& code)
 Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
 {
     namespace s = layouts::csvsensyu;
-    Plan plan;
-    plan.kind = Plan::Kind::Swimmers;
-    plan.update = true;
-    Numbering num(start);
-    QHash<int32_t, qsizetype> at;
-    eachCsvLine(data, fileName, true, plan, sink, [&](int32_t lineNo, const QStringList& f) {
-        int64_t no = num.next;
-        if (num.keep) {
+    Walk w(Plan::Kind::Swimmers, true, start, sink);
+    eachCsvLine(data, fileName, true, w, [&](int32_t lineNo, const QStringList& f) {
+        int64_t no = w.num.next;
+        if (w.num.keep) {
             try {
                 no = ToLong(funNarrow(col(f, s::regNo.col)));
             } catch (const std::exception&) {
                 no = 0;
             }
         }
-        auto refuse = [&](const QString& text) {
-            sink.errLine(lineNo, listed(no), text);
-            ++plan.refused;
-            ++plan.errors;
-        };
+        auto refuse = [&](const QString& text) { w.refuse(lineNo, no, text); };
         auto narrowCol = [&](const layouts::Column& c) { return narrowFixed(col(f, c.col), c.width); };
         const QString kanaMsg = QStringLiteral("%に全角文字が混じっています。");
         if (no < 1 || no > kMaxSwimmerNo)
@@ -596,11 +551,7 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
         if (funToInteger(mainAff) < 1 || funToInteger(mainAff) > 4)
             return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("使用所属番号"), mainAff));
 
-        struct {
-            int32_t no;
-            Columns row;
-            QList<Columns> entries;
-        } item{static_cast<int32_t>(no), {}, {}};
+        Item item{static_cast<int32_t>(no), {}, {}};
         const int sexNo = funToInteger(sex);
         const QString classText = col(f, s::classNo.col);
         const int classNo = vb::IsNumeric(classText) ? funToInteger(classText) : 0;
@@ -611,8 +562,7 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             if (code.trimmed().isEmpty() && time.trimmed().isEmpty())
                 continue;
             auto drop = [&](const QString& pattern, const QString& value) {
-                sink.errLine(lineNo, item.no, funMsgFormat2(pattern, QString::number(m), value));
-                ++plan.errors;
+                w.warn(lineNo, item.no, funMsgFormat2(pattern, QString::number(m), value));
             };
             if (!funIsEventCode(code)) {
                 drop(QStringLiteral("エントリー種目コード設定エラー エントリーNo.% [%]"), code);
@@ -665,28 +615,20 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             item.row << qMakePair(QString::fromUtf8(s::affName[a].name),
                                   QVariant(fixed(col(f, s::affName[a].col), s::affName[a].width)))
                      << qMakePair(QString::fromUtf8(s::affKana[a].name), QVariant(affKana[a]));
-        place(plan, at, item.no, item.row, item.entries);
-        if (!num.keep)
-            ++num.next;
+        w.keep(item);
+        if (!w.num.keep)
+            ++w.num.next;
     });
-    return plan;
+    return w.plan;
 }
 
 Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
 {
     namespace t = layouts::csvteam;
-    Plan plan;
-    plan.kind = Plan::Kind::Teams;
-    plan.update = true;
-    Numbering num(start);
-    QHash<int32_t, qsizetype> at;
-    eachCsvLine(data, fileName, false, plan, sink, [&](int32_t lineNo, const QStringList& f) {
-        const int64_t no = num.keep ? funToInteger(funNarrow(col(f, t::regNo.col))) : num.next;
-        auto refuse = [&](const QString& text) {
-            sink.errLine(lineNo, listed(no), text);
-            ++plan.refused;
-            ++plan.errors;
-        };
+    Walk w(Plan::Kind::Teams, true, start, sink);
+    eachCsvLine(data, fileName, false, w, [&](int32_t lineNo, const QStringList& f) {
+        const int64_t no = w.num.keep ? funToInteger(funNarrow(col(f, t::regNo.col))) : w.num.next;
+        auto refuse = [&](const QString& text) { w.refuse(lineNo, no, text); };
         auto narrowCol = [&](const layouts::Column& c) { return narrowFixed(col(f, c.col), c.width); };
         if (no < 1 || no > kMaxTeamNo)
             return refuse(kNoError);
@@ -718,10 +660,7 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
         QString form;
         if (!funCsvTimeForm(funNarrow(col(f, t::time.col)), form))
             return refuse(QStringLiteral("エントリータイムエラー。"));
-        struct {
-            int32_t no;
-            Columns row;
-        } item{static_cast<int32_t>(no), {}};
+        Item item{static_cast<int32_t>(no), {}, {}};
         item.row = {{QStringLiteral("チーム番号"), item.no},
                     {QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width)},
                     {QStringLiteral("ヨミガナ"), kana},
@@ -738,11 +677,11 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
                     {QStringLiteral("種目"), funEventStroke(code)},
                     {QStringLiteral("距離"), funEventDistance(code)},
                     {QStringLiteral("エントリータイム"), funCsvTimeText(form)}};
-        place(plan, at, item.no, item.row, {});
-        if (!num.keep)
-            ++num.next;
+        w.keep(item);
+        if (!w.num.keep)
+            ++w.num.next;
     });
-    return plan;
+    return w.plan;
 }
 
 } // namespace Veksys

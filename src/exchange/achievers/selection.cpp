@@ -1,0 +1,401 @@
+#include "exchange/achievers/selection.h"
+
+#include "core/db/dblock.h"
+#include "core/db/meetdb.h"
+#include "core/records/codewords.h"
+#include "core/text/numconv.h"
+#include "core/text/timetext.h"
+#include "core/text/values.h"
+#include "platform/text/vbfunc.h"
+#include "platform/ui/hourglass.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace achievers {
+
+namespace {
+
+const QString kBlank9(9, u' ');
+
+QString lastDigit(int code) { return QString::number(code).right(1); }
+
+int16_t intOf(const QVariant& v) { return int16_t(funNullCnv(v, ncInteger, 0).toInt()); }
+QString fixed(const QVariant& v, int16_t width) { return funNullCnv(v, ncFixedText, width).toString(); }
+
+QString classCode(int n) { return QString::number(n).rightJustified(2, u' ').right(2); }
+
+// The stroke name without its blank fill, half- or full-width.
+QString strokeName(int code)
+{
+    QString t = records::funCodeToName(records::kCodeStroke, short(code));
+    while (!t.isEmpty() && (t.back() == u' ' || t.back() == u'　'))
+        t.chop(1);
+    while (!t.isEmpty() && (t.front() == u' ' || t.front() == u'　'))
+        t.remove(0, 1);
+    return t;
+}
+
+Query resultRows(const QString& key, bool classes, const QVariant& entrant, int rounds)
+{
+    Query q;
+    q.sql = QStringLiteral(
+        "SELECT 記録マスター.事由入力ステータス, 記録マスター.ゴール, 記録マスター.中間記録, 記録マスター.選手番号,"
+        " 記録マスター.第１泳者, 記録マスター.第２泳者, 記録マスター.第３泳者, 記録マスター.第４泳者,"
+        " 記録マスター.失格泳者 FROM 記録マスター INNER JOIN プログラム ON 記録マスター.競技番号 = プログラム.競技番号"
+        " WHERE プログラム.種目 LIKE ? AND trim(プログラム.距離) = ? AND プログラム.性別 = ?");
+    q.params.add(strokeName(ToInteger(key.mid(2, 1))));
+    // The meet keeps its distances as the distance table names them ("50m"),
+    // the name table right-aligns them ("  50m"): blanks do not count.
+    q.params.add(vb::Trim(records::funCodeToName(records::kCodeDistance, ToInteger(key.mid(1, 1)))));
+    q.params.add(ToInteger(key.mid(0, 1)));
+    if (entrant.isValid()) {
+        q.sql += QStringLiteral(" AND 記録マスター.選手番号 = ?");
+        q.params.add(entrant);
+    }
+    if (classes) {
+        q.sql += QStringLiteral(" AND 記録マスター.クラス番号 = ?");
+        q.params.add(ToInteger(key.mid(3, 2)));
+    }
+    if (rounds == 1)
+        q.sql += QStringLiteral(" AND プログラム.予決 IN ('決勝', 'タイム決勝')");
+    else if (rounds == 2)
+        q.sql += QStringLiteral(" AND プログラム.予決 NOT IN ('決勝', 'タイム決勝')");
+    q.sql += QStringLiteral(" ORDER BY 記録マスター.ゴール");
+    return q;
+}
+
+dao::Recordset open(const Query& q)
+{
+    return gdbMeet.OpenRecordset(q.sql, dao::dbOpenSnapshot, q.params, dao::dbReadOnly);
+}
+
+// A row of the work table for the first event key.
+WorkRow rowFor(const QString& key, const QString& entrant, const QString& time)
+{
+    WorkRow r;
+    r.entrant = entrant;
+    r.sex = key.mid(0, 1);
+    r.stroke = key.mid(2, 1);
+    r.distance = key.mid(1, 1);
+    r.classCode = key.mid(3, 2);
+    r.time = funNullCnv(funTimeCnv(10, time), ncFixedText, 8).toString();
+    return r;
+}
+
+void counted(Selection& s)
+{
+    ++s.outCount;
+    if (s.showCount)
+        s.showCount(QStringLiteral("抽出者  ") + QString::number(s.outCount));
+}
+
+void showNumber(Selection& s, const QString& number)
+{
+    if (s.showNumber)
+        s.showNumber(number);
+}
+
+void addRow(Selection& s, const WorkRow& r)
+{
+    s.work.add(r);
+    counted(s);
+}
+
+// The four legs of a relay row, each with its own row in the relay's event.
+void addLegs(Selection& s, const dao::Recordset& rs, const QString& key, const QString& time)
+{
+    for (const char* leg : {"第１泳者", "第２泳者", "第３泳者", "第４泳者"}) {
+        const int16_t no = intOf(rs[QString::fromUtf8(leg)]);
+        if (no > 0)
+            addRow(s, rowFor(key, swimmerKey(no), time));
+    }
+}
+
+// The box of a step's failure, titled with the window's caption.
+void showFailure(const std::exception& e, const QString& caption, const QString& data)
+{
+    ShowDBErrBox(e, caption, data);
+}
+
+bool judged(const dao::Recordset& rs, const QString& key, const QString& race, const QString& prepared,
+            const JudgeOptions& o)
+{
+    const int16_t status = intOf(rs[QStringLiteral("事由入力ステータス")]);
+    const QChar code = key.at(2);
+    if (status == 1 || status == 3)
+        return false;
+    if (status == 2) {
+        const bool legCounts = (code == u'6' && o.relayFirst == 1) || (code == u'7' && o.medleyFirst == 1);
+        if (!legCounts || intOf(rs[QStringLiteral("失格泳者")]) == 1)
+            return false;
+    }
+    return passesStandard(prepared, race, o.precision);
+}
+
+} // namespace
+
+bool passesStandard(const QString& prepared, const QString& race, int16_t precision)
+{
+    const QString t = funTimeCnv(4, funTimeCnv(6, race));
+    if (funTimeLead(t) <= 0)
+        return false;
+    const int n = precision == 1 ? 7 : 8;
+    return !(prepared.left(n) < t.left(n));
+}
+
+Standard subLoadStdRecord(const dao::Recordset& rs, bool classes)
+{
+    Standard s;
+    s.sex = QString::number(intOf(rs[QStringLiteral("性別")]));
+    s.distance = QString::number(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
+    s.stroke = QString::number(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
+    if (classes) {
+        const QVariant cat = rs[QStringLiteral("記録区分番号")];
+        const int n = vb::Trim(Nz(cat).toString()).isEmpty() ? 100 : intOf(cat);
+        s.classCode = classCode(n - 100);
+    } else {
+        s.classCode = QStringLiteral(" 1");
+    }
+    s.time = fixed(rs[QStringLiteral("記録")], 8);
+    return s;
+}
+
+std::vector<Standard> loadStandards(bool classes)
+{
+    std::vector<Standard> out;
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        classes ? QStringLiteral("SELECT * FROM 新記録 WHERE 記録区分番号 >= 101")
+                : QStringLiteral("SELECT * FROM 新記録 WHERE 記録区分番号 = 100"),
+        dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out.push_back(subLoadStdRecord(rs, classes));
+    return out;
+}
+
+Query funSqlAllRounds(const QString& key, bool classes) { return resultRows(key, classes, QVariant(), 0); }
+Query funSqlFinals(const QString& key, bool classes) { return resultRows(key, classes, QVariant(), 1); }
+Query funSqlOtherRounds(const QString& key, const QVariant& entrant, bool classes)
+{
+    return resultRows(key, classes, entrant, 2);
+}
+
+void funSelectSpecialSwimmers(Selection& s, const QList<int32_t>& picked, int16_t& result)
+{
+    ui::Hourglass wait;
+    result = -1;
+    try {
+        for (int32_t no : picked) {
+            result = 0;
+            counted(s);
+            showNumber(s, QStringLiteral("登録No. ") + QString::number(no));
+            dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM エントリー WHERE 選手番号 = ?"),
+                                                      dao::dbOpenSnapshot, dao::Params{no}, dao::dbReadOnly);
+            if (rs.IsEOF()) {
+                // The swimmer still reaches the output, with no event.
+                WorkRow r;
+                r.entrant = swimmerKey(no);
+                s.work.add(r);
+                continue;
+            }
+            for (int n = 0; n < 10 && !rs.IsEOF(); ++n, rs.MoveNext()) {
+                WorkRow r;
+                r.entrant = swimmerKey(no);
+                r.stroke = lastDigit(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
+                r.distance =
+                    lastDigit(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
+                r.classCode = s.classes ? classCode(intOf(rs[QStringLiteral("クラス番号")])) : QStringLiteral(" 1");
+                const QVariant entry = rs[QStringLiteral("エントリータイム")];
+                r.time = vb::Trim(Nz(entry).toString()).isEmpty() ? QStringLiteral("99:99.99")
+                                                                  : funTimeCnv(10, entry.toString()).left(8);
+                const QString sex = vb::Trim(Nz(rs[QStringLiteral("性別")]).toString());
+                r.sex = QString::number(intOf(sex.right(1)));
+                r.special = true;
+                s.work.add(r);
+            }
+        }
+    } catch (const std::exception& e) {
+        result = -999;
+        showFailure(e, s.caption, QStringLiteral("エントリー"));
+    }
+}
+
+void funSelectSpecialTeams(Selection& s, const QList<int32_t>& picked, int16_t& result)
+{
+    ui::Hourglass wait;
+    result = -1;
+    try {
+        for (int32_t no : picked) {
+            result = 0;
+            counted(s);
+            showNumber(s, QStringLiteral("登録No. ") + QString::number(no));
+            dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター WHERE チーム番号 = ?"),
+                                                      dao::dbOpenSnapshot, dao::Params{no}, dao::dbReadOnly);
+            if (rs.IsEOF()) {
+                // gone since the list was filled
+                --s.outCount;
+                continue;
+            }
+            WorkRow r;
+            r.entrant = teamKey(no);
+            r.stroke = lastDigit(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
+            r.distance = lastDigit(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
+            r.classCode = s.classes ? classCode(intOf(rs[QStringLiteral("クラス番号")])) : QStringLiteral(" 1");
+            const QVariant entry = rs[QStringLiteral("エントリータイム")];
+            r.time = vb::Trim(Nz(entry).toString()).isEmpty() ? QStringLiteral("99:99.99")
+                                                              : funTimeCnv(10, entry.toString()).left(8);
+            const QString sex = vb::Trim(Nz(rs[QStringLiteral("性別")]).toString());
+            r.sex = QString::number(intOf(sex.right(1)));
+            r.special = true;
+            s.work.add(r);
+        }
+    } catch (const std::exception& e) {
+        result = -999;
+        showFailure(e, s.caption, QStringLiteral("チーム"));
+    }
+}
+
+void funSelectByTime(Selection& s, int16_t& flag)
+{
+    ui::Hourglass wait;
+    if (vb::Trim(s.standard.time).isEmpty())
+        return;
+    const QString prepared = funTimeCnv(6, s.standard.time);
+    const QString key1 = s.standard.key();
+    const QString sex = s.standard.sex, dist = s.standard.distance, stroke = s.standard.stroke,
+                  cls = s.standard.classCode;
+    QString key2;
+    const bool shortDist = dist == u"2" || dist == u"3" || dist == u"4";
+    const QString relayDist = shortDist ? QString(QStringLiteral("456").at(dist.toInt() - 2)) : QString();
+    if (stroke == u"1" && s.judge.split1500 == 1 && dist == u"6")
+        key2 = sex + QStringLiteral("7") + stroke + cls;
+    else if (stroke == u"1" && s.judge.relayFirst == 1 && shortDist)
+        key2 = sex + relayDist + QStringLiteral("6") + cls;
+    else if (stroke == u"2" && s.judge.medleyFirst == 1 && shortDist)
+        key2 = sex + relayDist + QStringLiteral("7") + cls;
+
+    try {
+        for (int pass = 1; pass <= 2; ++pass) {
+            const QString key = pass == 1 ? key1 : key2;
+            if (key.isEmpty())
+                break;
+            flag = -1;
+            const QString column = pass == 1 ? QStringLiteral("ゴール") : QStringLiteral("中間記録");
+            const bool relay = key.at(2) > u'5';
+            dao::Recordset rs = open(funSqlAllRounds(key, s.classes));
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const QVariant noValue = rs[QStringLiteral("選手番号")];
+                if (intOf(noValue) < 1)
+                    continue;
+                const QVariant raw = rs[column];
+                const QString race = raw.isNull() || raw.toString().isEmpty() ? kBlank9 : raw.toString();
+                if (!judged(rs, key, race, prepared, s.judge))
+                    continue;
+                const QString number = Nz(noValue).toString();
+                const Found found = s.work.find(number, race, relay, s.standard);
+                if (found == kStays)
+                    continue;
+                showNumber(s, QStringLiteral("登録No. ") + number.rightJustified(5, u' '));
+                if (!relay || pass == 1) {
+                    const QString entrant = relay ? teamKey(number) : swimmerKey(number);
+                    const WorkRow row = rowFor(key1, entrant, race);
+                    if (found == kImproves) {
+                        s.work.replaceTime(row.time);
+                        counted(s);
+                    } else {
+                        addRow(s, row);
+                    }
+                    if (relay)
+                        addLegs(s, rs, key1, race);
+                } else {
+                    // a relay's first leg judged for the individual standard
+                    const int16_t first = intOf(rs[QStringLiteral("第１泳者")]);
+                    if (first > 0)
+                        addRow(s, rowFor(key1, swimmerKey(first), race));
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        showFailure(e, s.caption, QStringLiteral("記録"));
+    }
+    showNumber(s, QString());
+}
+
+void funSelectTopN(Selection& s, int16_t& flag)
+{
+    ui::Hourglass wait;
+    if (!vb::IsNumeric(s.topN))
+        return;
+    const int16_t n = ToInteger(s.topN);
+    if (n == 0)
+        return;
+    const QString key = s.standard.key();
+    const bool relay = key.at(2) > u'5';
+    try {
+        flag = -1;
+        dao::Recordset rs = open(funSqlFinals(key, s.classes));
+        int rows = 0, place = 0;
+        QString previous;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const QVariant noValue = rs[QStringLiteral("選手番号")];
+            const int16_t status = intOf(rs[QStringLiteral("事由入力ステータス")]);
+            const QString goal = fixed(rs[QStringLiteral("ゴール")], 8);
+            if (intOf(noValue) < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
+                continue;
+            ++rows;
+            if (goal != previous)
+                place = rows;
+            previous = goal;
+            if (place > n)
+                continue;
+            // The recorded time is the faster of the final and the entrant's
+            // best valid swim of the earlier rounds.
+            const QString number = Nz(noValue).toString();
+            QString time = goal;
+            dao::Recordset other = open(funSqlOtherRounds(key, noValue, s.classes));
+            for (; !other.IsEOF(); other.MoveNext()) {
+                const QString g = fixed(other[QStringLiteral("ゴール")], 8);
+                const int16_t st = intOf(other[QStringLiteral("事由入力ステータス")]);
+                if ((st == 0 || st == 4) && funTimeLead(funTimeCnv(4, g)) > 0 && g < time)
+                    time = g;
+            }
+            other.Close();
+            if (s.work.find(number, time, relay, s.standard) != kNone)
+                continue;
+            showNumber(s, QStringLiteral("登録No. ") + number.rightJustified(5, u' '));
+            addRow(s, rowFor(key, relay ? teamKey(number) : swimmerKey(number), time));
+            if (relay)
+                addLegs(s, rs, key, time);
+        }
+    } catch (const std::exception& e) {
+        showFailure(e, s.caption, QStringLiteral("記録"));
+    }
+    showNumber(s, QString());
+}
+
+SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList<int32_t>& teams,
+                       const std::vector<Standard>& standards, const std::function<bool()>& stop)
+{
+    s.outCount = 0;
+    s.work.clear();
+    int16_t result = 0;
+    funSelectSpecialSwimmers(s, swimmers, result);
+    if (result != 0 && result != -1)
+        return SelectEnd::SpecialFailed;
+    result = 0;
+    funSelectSpecialTeams(s, teams, result);
+    if (result != 0 && result != -1)
+        return SelectEnd::SpecialFailed;
+    for (const Standard& standard : standards) {
+        if (stop && stop())
+            return SelectEnd::Stopped;
+        s.standard = standard;
+        int16_t flag = 0;
+        funSelectByTime(s, flag);
+        funSelectTopN(s, flag);
+    }
+    return SelectEnd::Done;
+}
+
+} // namespace achievers

@@ -1,0 +1,83 @@
+#pragma once
+// The achievers' work table ＶＥＫＳＹＳ出: one row per selected achievement
+// of one entrant in one event, kept in a work database of its own that lives
+// as long as the standard-record window. The list and the exchange files
+// read it after a selection.
+#include "platform/db/dao.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace achievers {
+
+inline constexpr const char* kWorkTable = "ＶＥＫＳＹＳ出";
+
+// The current standard: the event key's parts and the standard time.
+struct Standard {
+    QString sex;        // "1" 男子, "2" 女子, "3" 混合
+    QString distance;   // exchange code, one character
+    QString stroke;     // exchange code, one character
+    QString classCode;  // class number right-aligned in two characters, " 1" without classes
+    QString time;       // 8-character time text, blank when the standard has none
+    // Sex, distance, stroke and class joined: the event key.
+    QString key() const { return sex + distance + stroke + classCode; }
+};
+
+// One row of the work table.
+struct WorkRow {
+    QString entrant;    // swimmerKey() or teamKey()
+    QString stroke;
+    QString distance;
+    QString classCode;
+    QString time;
+    QString sex;
+    bool special = false;
+};
+
+// "  123" for swimmer 123; "T  12" for relay team 12 (a longer team number
+// keeps its last four digits).
+QString swimmerKey(int32_t number);
+QString swimmerKey(const QString& number);
+QString teamKey(int32_t number);
+QString teamKey(const QString& number);
+
+// What a lookup found for an entrant in the current standard's event.
+enum Found : int16_t {
+    kImproves = 1,   // a row whose stored time is slower than the given one
+    kStays = 2,      // a row whose stored time is as fast or faster, or the given time is blank
+    kNone = 3,       // no row of the entrant in this event
+};
+
+class WorkTable {
+public:
+    // A fresh work database under a unique name in the system's temporary
+    // folder, with the table built empty. Throws dao::DaoError.
+    WorkTable();
+    // Closes the database and removes its file.
+    ~WorkTable();
+    WorkTable(const WorkTable&) = delete;
+    WorkTable& operator=(const WorkTable&) = delete;
+
+    dao::Database database() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Empties the table before a selection.
+    void clear();
+    // Appends a row.
+    void add(const WorkRow& row);
+    // funFindVekWork: the entrant's row of the standard's event, found by
+    // its key; on kImproves replaceTime() changes that row.
+    Found find(const QString& number, const QVariant& time, bool team, const Standard& standard);
+    void replaceTime(const QString& time);
+    // Rows in the table.
+    int count();
+
+private:
+    QString m_path;
+    dao::Database m_db;
+    qint64 m_found = -1;   // rowid of the row the last lookup stopped on
+};
+
+} // namespace achievers

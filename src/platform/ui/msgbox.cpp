@@ -183,7 +183,7 @@ public:
         const int room = cap - (sizeHint().width() - label->sizeHint().width());
         if (label->sizeHint().width() > room) {
             label->setWordWrap(true);
-            label->setFixedWidth(room);
+            label->setFixedSize(room, label->heightForWidth(room));
         }
         // The window manager's title bar: its font is larger and bold, and
         // its buttons take room beside the title.
@@ -191,7 +191,10 @@ public:
         titleFont.setBold(true);
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
         const int titleNeed = QFontMetrics(titleFont).horizontalAdvance(title) + 120;
-        setMinimumWidth(std::min(cap, std::max(sizeHint().width(), titleNeed)));
+        const int width = std::min(cap, std::max(sizeHint().width(), titleNeed));
+        // A box of one size that ends under its buttons: the window manager
+        // then draws no resize handle below them.
+        setFixedSize(width, all->totalSizeHint().height());
     }
 
     QLabel* label = nullptr;

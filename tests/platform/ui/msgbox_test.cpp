@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -48,6 +49,26 @@ TEST(MsgBoxLayout, LongLinesAreNotWrapped)
         longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
     EXPECT_GE(label->width(), longest);
     box->close();
+}
+
+TEST(MsgBoxLayout, TheBoxIsOfOneSizeThatEndsUnderItsButtons)
+{
+    // A short prompt and one long enough to wrap on the screen.
+    const QString prompts[] = {QStringLiteral("入力範囲外です。"), QString(300, QChar(u'あ'))};
+    for (const QString& prompt : prompts) {
+        auto box = ui::newMsgBoxDialog(prompt, ui::vbYesNo, QStringLiteral("[Warning]"));
+        box->show();
+        QApplication::processEvents();
+        // Not resizable: the window manager draws no handle under the buttons.
+        EXPECT_EQ(box->minimumSize(), box->maximumSize());
+        int bottom = 0;
+        for (auto* b : box->findChildren<QPushButton*>()) bottom = std::max(bottom, b->geometry().bottom() + 1);
+        EXPECT_EQ(box->height() - bottom, box->layout()->contentsMargins().bottom()) << prompt.size();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("prompt"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height());
+        box->close();
+    }
 }
 
 TEST(MsgBoxLayout, ButtonsAndEscapeAnswer)

@@ -29,6 +29,13 @@ void MaskedBox::SetText(const QString& text)
     setText(text);
 }
 
+void MaskedBox::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (IsBlank())
+        setCursorPosition(0);
+}
+
 bool MaskedBox::IsBlank() const
 {
     const QString shown = displayText();

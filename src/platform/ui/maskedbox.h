@@ -19,6 +19,11 @@ public:
     // True when no digit position is filled.
     bool IsBlank() const;
 
+protected:
+    // A click into a blank box puts the cursor at its first position, where
+    // typing starts filling it; a filled box takes the cursor where clicked.
+    void mousePressEvent(QMouseEvent* e) override;
+
 private:
     QString m_mask;
     QChar m_prompt;

@@ -1,5 +1,6 @@
 // Results by event, without and with laps, on the recording surface.
 #include "results_fixture.h"
+#include "support/samplemeet.h"
 
 #include "reports/results/results.h"
 
@@ -159,6 +160,30 @@ TEST_F(ResultsByEvent, LapSheetRowHeightsAndPagesByEventKind)
     bool footer = false;
     for (const auto& l : relay.drawn()[0].lines) footer |= l.width == 4 && l.y1 == 290;
     EXPECT_TRUE(footer);
+}
+
+TEST_F(ResultsByEvent, LapSheetRelayFinalTimeLineSitsWithItsOwnTeam)
+{
+    // 4 x 100 m at 50 m laps, timed to 350 m only: the final time prints on a
+    // line under the last leg, and the row makes room for it.
+    meet->addEvent(42, 1, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("タイム決勝"), 0, 2);
+    for (int i = 0; i < 12; ++i) {
+        meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 500 + i}, {"チーム名", QStringLiteral("チーム%1").arg(i)}});
+        QString lap(540, u' ');
+        for (int slot = 1; slot <= 14; ++slot) lap.replace((slot - 1) * 9, 8, samplemeet::timeText(slot * 1400 + i));
+        addResult(42, i / 8 + 1, i % 8 + 1, 500 + i, QStringLiteral(" 4:%1.00").arg(10 + i), 0,
+                  {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}, {"ラップ１", lap.left(180)}});
+    }
+    const auto out = render(funRpt030504, {42});
+    ASSERT_EQ(out.pages, 2);
+    int checked = 0;
+    for (const auto& page : out.drawn()) {
+        EXPECT_EQ(relayFinalLineFaults(page, 50, checked), QStringList());
+        for (const auto& t : page.texts)
+            if (t.y > 46 && t.y < 290) EXPECT_LE(t.y + 4, 290) << t.text.toStdString();
+    }
+    EXPECT_GE(checked, 9);
+    EXPECT_EQ(render(funRpt030504, {42}, 1, 0, true).pages, out.pages);
 }
 
 } // namespace

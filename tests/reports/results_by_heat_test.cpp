@@ -155,6 +155,32 @@ TEST_F(ResultsByHeat, TallRowsBreakThePageTheSameWayInEveryPass)
     }
 }
 
+TEST_F(ResultsByHeat, ARelaysFinalTimeLineSitsWithItsOwnTeam)
+{
+    // 4 x 100 m at 50 m laps: two laps a leg. Teams 500 to 507 are timed to
+    // 350 m only, so their final time prints on a line under the last leg;
+    // team 508 has its finish in the lap string.
+    meet->addEvent(20, 1, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("予選"), 0, 1);
+    for (int i = 0; i < 8; ++i) {
+        const int team = i < 7 ? 500 + i : 508;
+        meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", team}, {"チーム名", QStringLiteral("チーム%1").arg(team)}});
+        QString lap(540, u' ');
+        for (int slot = 1; slot <= (team == 508 ? 16 : 14); ++slot)
+            lap.replace((slot - 1) * 9, 8, samplemeet::timeText(slot * 1400 + i));
+        addResult(20, 1, i + 1, team, QStringLiteral(" 4:%1.00").arg(10 + i), 0,
+                  {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}, {"ラップ１", lap.left(180)}});
+    }
+    const auto all = render(funRpt030502, {20}, 1, 0, false, true, 1);
+    ASSERT_GE(all.pages, 1);
+    int checked = 0;
+    for (const auto& page : all.drawn()) EXPECT_EQ(relayFinalLineFaults(page, 48, checked), QStringList());
+    EXPECT_GE(checked, 5);
+    // the pages break at the same rows when only counted
+    EXPECT_EQ(render(funRpt030502, {20}, 1, 0, true, true, 1).pages, all.pages);
+    for (int p = 1; p <= all.pages; ++p)
+        EXPECT_EQ(render(funRpt030502, {20}, p, p, false, false, 1).drawn().at(0).allTexts(), all.drawn()[p - 1].allTexts());
+}
+
 } // namespace
 
 // ---- through the framework's dispatch, over the programme list's selection ----

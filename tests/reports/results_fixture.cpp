@@ -95,3 +95,24 @@ QStringList overruns(const prn::DrawnPage& p, double minY)
     }
     return out;
 }
+
+QStringList relayFinalLineFaults(const prn::DrawnPage& p, double teamX, int& checked)
+{
+    auto topsAt = [&](double x) {
+        std::vector<double> ys;
+        for (const auto& t : p.texts)
+            if (std::abs(t.x - x) < 0.01 && t.y >= 46 && !t.text.trimmed().isEmpty()) ys.push_back(t.y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    };
+    const auto teams = topsAt(teamX), legs = topsAt(33), finals = topsAt(157);
+    QStringList out;
+    for (double f : finals) {
+        const auto leg = std::lower_bound(legs.begin(), legs.end(), f);
+        const auto next = std::upper_bound(teams.begin(), teams.end(), f);
+        if (leg == legs.begin() || next == teams.end()) continue;
+        ++checked;
+        if (*next - f <= f - *(leg - 1)) out << QStringLiteral("%1 / %2").arg(f).arg(*next);
+    }
+    return out;
+}

@@ -44,3 +44,9 @@ QStringList textsAt(const prn::DrawnPage& p, double x, double minY = 46);
 // past the page's right edge, as "text>next". The faces are fixed-pitch: a
 // byte is half the font size wide.
 QStringList overruns(const prn::DrawnPage& p, double minY = 46);
+
+// Final-time lines of relay rows (X base 10: the time under the last leg at
+// 157, leg numbers at 33) that sit no nearer their own last leg above than
+// the next team's row below (team names at teamX), as "final y / next y".
+// checked counts the final-time lines followed by a team on the page.
+QStringList relayFinalLineFaults(const prn::DrawnPage& p, double teamX, int& checked);

@@ -251,19 +251,47 @@ void SubDrawLapHeads(ResultPaint& c, prn::Surface& s, double x0, double y, bool 
     }
 }
 
-void SubDrawLap(const ResultPaint& c, const dao::Recordset& row, prn::Surface& s, int16_t xBase, int16_t yBase,
-                int16_t kind)
+namespace {
+
+// The row's lap string: its three lap columns, 60 slots of 9 characters.
+QString lapString(const dao::Recordset& row)
 {
     QString joined;
     for (const char* col : {"ラップ１", "ラップ２", "ラップ３"})
         joined += textOf(row.Value(QString::fromUtf8(col))).leftJustified(180, u' ', true);
-    // Slot i of the lap string; a time given to tenths gets its hundredths 0.
-    auto slotText = [&](int i) {
-        if (i < 1 || i > 60) return QString();
-        QString t = joined.mid((i - 1) * 9, 9);
-        if (t.size() >= 8 && t.at(7) == u' ' && !vb::Trim(t).isEmpty()) t = t.left(7) + QStringLiteral("0 ");
-        return t;
-    };
+    return joined;
+}
+
+// Slot i of a lap string; a time given to tenths gets its hundredths 0.
+QString lapSlot(const QString& joined, int i)
+{
+    if (i < 1 || i > 60) return QString();
+    QString t = joined.mid((i - 1) * 9, 9);
+    if (t.size() >= 8 && t.at(7) == u' ' && !vb::Trim(t).isEmpty()) t = t.left(7) + QStringLiteral("0 ");
+    return t;
+}
+
+} // namespace
+
+int16_t funLapsPerLeg(int16_t lapCount)
+{
+    return lapCount < 1 ? lapCount : roundEven((lapCount + 1) / 4.0);
+}
+
+bool funTeamFinishLine(const ResultPaint& c, const dao::Recordset& row, int16_t lapsPerLeg, int16_t interval)
+{
+    if (c.optLap() == 3 || lapsPerLeg < 1) return false;
+    const int16_t status = intOf(row.Value(QStringLiteral("事由入力ステータス")), -1);
+    if (status != 0 && status != 4) return false;
+    // The last slot the fourth leg reads.
+    return vb::Trim(lapSlot(lapString(row), interval * 4 * lapsPerLeg / 25)).isEmpty();
+}
+
+void SubDrawLap(const ResultPaint& c, const dao::Recordset& row, prn::Surface& s, int16_t xBase, int16_t yBase,
+                int16_t kind)
+{
+    const QString joined = lapString(row);
+    auto slotText = [&](int i) { return lapSlot(joined, i); };
 
     const int16_t count = c.lap.gintLapCount;
     const int16_t interval = c.lap.gintLapInterval;

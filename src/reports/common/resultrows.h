@@ -129,6 +129,14 @@ void SubDrawLapHeads(ResultPaint& c, prn::Surface& s, double x0, double y, bool 
 void SubDrawLap(const ResultPaint& c, const dao::Recordset& row, prn::Surface& s, int16_t xBase, int16_t yBase,
                 int16_t kind);
 
+// Laps per leg of a relay from the event's lap count, as its page header
+// turns it (a count below 1 stays).
+int16_t funLapsPerLeg(int16_t lapCount);
+// Whether a relay row prints its final time on a line of its own under the
+// last leg, its finish not being in the lap string: the row's height holds
+// that line, so it does not sit against the next row.
+bool funTeamFinishLine(const ResultPaint& c, const dao::Recordset& row, int16_t lapsPerLeg, int16_t interval);
+
 // ---- result rows ----
 
 // Right-hand part of an individual row; extra 5 mm lines of record marks.

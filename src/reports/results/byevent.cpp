@@ -69,7 +69,8 @@ struct EventSheet {
         const int lanes = funLaneLimit(run.c.game, ev.Value(QStringLiteral("予決")));
         if (a->countOnly) {
             const int16_t cls = a->req.gintClassIndex;
-            QString sql = QStringLiteral("SELECT 事由入力ステータス, ゴール FROM 記録マスター"
+            // The laps tell whether a relay row takes a line for its final time.
+            QString sql = QStringLiteral("SELECT 事由入力ステータス, ゴール, ラップ１, ラップ２, ラップ３ FROM 記録マスター"
                                          " WHERE UID = ? AND 水路 <= ? AND 選手番号 <> 0");
             dao::Params p{uid, lanes};
             if (cls != 0) {
@@ -272,6 +273,15 @@ struct LapBudget {
     int16_t lines = 0;      // c
     int16_t allowance = 0;  // a
     int16_t units = 0;      // what one row takes of the allowance
+    int16_t lapsPerLeg = 0; // a relay's laps per leg, and the lap interval
+    int16_t interval = 0;
+
+    // A relay row that prints its final time on a line under its last leg
+    // takes one unit more, so that line stays with its own team.
+    int16_t unitsOf(const ResultPaint& c, const dao::Recordset& row, bool relay) const
+    {
+        return int16_t(units + (relay && funTeamFinishLine(c, row, lapsPerLeg, interval) ? 1 : 0));
+    }
 };
 
 LapBudget lapBudget(const ResultPaint& c, bool relay)
@@ -289,6 +299,8 @@ LapBudget lapBudget(const ResultPaint& c, bool relay)
     }
     if (c.optLap() == 3 || c.lap.gintLapCount == 0) b.lines = 0;
     b.units = int16_t((relay && b.lines == 0 ? 4 : b.lines) + 2);
+    b.lapsPerLeg = funLapsPerLeg(c.lap.gintLapCount);
+    b.interval = c.lap.gintLapInterval;
     return b;
 }
 
@@ -316,7 +328,8 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
         onEvent(b);
         for (; !rows.IsEOF(); rows.MoveNext()) {
             if (!listed(rows)) continue;
-            if (used + b.units + 1 > b.allowance) {
+            const int16_t units = b.unitsOf(c, rows, *relay);
+            if (used + units + 1 > b.allowance) {
                 ++p;
                 used = 1;
                 index = 1;
@@ -327,7 +340,7 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
                 if (sh.inRange(p)) drawRow(rows, p, index, place, *relay);
             }
             ++index;
-            used += b.units;
+            used += units;
         }
     }
     return p;
@@ -396,7 +409,7 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
                         printAt(s, 113, y, textOf(row.Value(QStringLiteral("学校2"))));
                 }
                 e = funDrawTeamRow(c, row, s, 10, int16_t(y), 1);
-                o += c.optLap() == 3 ? 22 + 5 * e : 7 + 4 * budget.lines + 5 * e;
+                o += c.optLap() == 3 ? 22 + 5 * e : 7 + 4 * (budget.lines + budget.unitsOf(c, row, true) - budget.units) + 5 * e;
             }
             if (index % 5 == 0) {
                 s.setDrawWidth(1);

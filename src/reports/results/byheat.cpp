@@ -31,20 +31,23 @@ int16_t heatLapLines(const ResultPaint& c, const LapState& lap, int16_t kind)
     return int16_t(std::max(1, segments / 8 + (segments > 8 ? 1 : 0)));
 }
 
-// Height of a row below the page header (record-mark lines counted).
-int16_t rowBody(const ResultPaint& c, const dao::Recordset& row, int16_t lapLines, int16_t kind)
+// Height of a row below the page header (record-mark lines counted, and
+// the line of a relay's final time printed under its last leg).
+int16_t rowBody(const ResultPaint& c, const dao::Recordset& row, int16_t lapLines, int16_t kind, const LapState& lap)
 {
     const int16_t m = funRecordMarkCount(row);
     if (kind == 1) return int16_t(4 * lapLines + 5 * m + 11);
     if (c.optLap() == 3) return int16_t(5 * m + 24);
-    return int16_t(4 * lapLines + 5 * m + 9);
+    const bool finishLine = funTeamFinishLine(c, row, funLapsPerLeg(lap.gintLapCount), lap.gintLapInterval);
+    return int16_t(4 * lapLines + 5 * m + 9 + (finishLine ? 4 : 0));
 }
 
 // The height a row takes from top, the page header included when the row
 // opens a heat (top 0) or follows a page break (top 5).
-int16_t funRowHeight(const ResultPaint& c, const dao::Recordset& row, int16_t top, int16_t lapLines, int16_t kind)
+int16_t funRowHeight(const ResultPaint& c, const dao::Recordset& row, int16_t top, int16_t lapLines, int16_t kind,
+                     const LapState& lap)
 {
-    return int16_t(rowBody(c, row, lapLines, kind) + (top == 0 || top == 5 ? kHeaderHeight : 0));
+    return int16_t(rowBody(c, row, lapLines, kind, lap) + (top == 0 || top == 5 ? kHeaderHeight : 0));
 }
 
 struct HeatSheet {
@@ -119,7 +122,7 @@ std::optional<int32_t> walk030502(HeatSheet& sh, bool drawing, Row&& drawRow)
                 if (longOf(rows.Value(entrant)) == 0) continue;
                 hadRow = true;
                 // A row that opens a page stays on it, however tall.
-                if (y != 0 && y != 5 && y + funRowHeight(c, rows, y, lapLines, kind) >= kPageBottom) {
+                if (y != 0 && y != 5 && y + funRowHeight(c, rows, y, lapLines, kind, lap) >= kPageBottom) {
                     ++page;
                     y = 5;
                 }
@@ -127,7 +130,7 @@ std::optional<int32_t> walk030502(HeatSheet& sh, bool drawing, Row&& drawRow)
                 const int16_t top = opens ? int16_t(kHeaderHeight) : y;
                 if (drawing && sh.a->first <= page && (sh.a->last <= 0 || page <= sh.a->last))
                     drawRow(rows, page, opens, top, kind, h, places.value(int(longOf(rows.Value(QStringLiteral("水路"))))));
-                y = int16_t(top + rowBody(c, rows, lapLines, kind));
+                y = int16_t(top + rowBody(c, rows, lapLines, kind, lap));
             }
         }
         if (sh.allHeats && !hadRow) --page;

@@ -10,6 +10,7 @@
 #include "programme/registerprogramme.h"
 #include "reports/entry_lists/entrylists.h"
 #include "reports/listing/listing.h"
+#include "reports/progformat/progformat.h"
 #include "reports/results/results.h"
 #include "reports/startlist/startlist.h"
 #include "seeding/registerseeding.h"
@@ -28,6 +29,7 @@ void subRegisterForms()
     capture::registerForms();
     reports::entry_lists::registerRenderers();
     reports::listing::registerRenderers();
+    reports::progformat::registerRenderers();
     reports::results::registerRenderers();
     reports::startlist::registerRenderers();
     competition::registerForms();

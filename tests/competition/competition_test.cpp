@@ -19,7 +19,9 @@
 #include "platform/ui/dirlist.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "platform/print/backends.h"
 #include "reports/mdlreport.h"
+#include "reports/progformat/progformat.h"
 #include "support/keys.h"
 
 #include <QAbstractButton>
@@ -474,6 +476,34 @@ TEST_F(PrintDialog, HeatOfTheHeatResultsMustExistAmongTheSelectedEvents)
     ui::MsgBoxScript boxes;
     EXPECT_FALSE(dlg->funSetRptOption());
     EXPECT_EQ(boxes.prompts(), QStringList({"組1は印刷出来ませんでした"}));
+}
+
+TEST_F(PrintDialog, ProgrammeFormatTabsPrintTheSelectedEvents)
+{
+    reports::progformat::registerRenderers();
+    select(game, {0, 1});
+    struct Case {
+        frmPrintKyogi::Tab tab;
+        int option;          // optPrint: 0 1競技毎, 1 連続, 2 連続(新記録付), 3 1競技毎（団体付）
+        const char* id;
+        int pages;           // event 1 (3 heats) and event 2 (1 heat)
+    } cases[] = {
+        {frmPrintKyogi::TabProgStart, 0, "Rpt030101", 2}, {frmPrintKyogi::TabProgStart, 2, "Rpt030102", 1},
+        {frmPrintKyogi::TabProgResult, 3, "Rpt030601", 2}, {frmPrintKyogi::TabProgResult, 1, "Rpt030602", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        dlg->setActiveTab(c.tab);
+        dlg->prog[c.tab == frmPrintKyogi::TabProgStart ? 0 : 1].optPrint[c.option]->setChecked(true);
+        ui::MsgBoxScript boxes;
+        ASSERT_TRUE(dlg->funSetRptOption());
+        EXPECT_EQ(mdlReport::gRpt().gstrRptID, QString::fromUtf8(c.id));
+        prn::NullSurface counter;
+        const mdlReport::DispatchResult r = mdlReport::dispatch(counter, 1, 1, true, mdlReport::gRpt(), 1);
+        EXPECT_TRUE(r.selected);
+        EXPECT_EQ(r.pages, c.pages);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('|').toStdString();
+    }
 }
 
 TEST_F(PrintDialog, TabsTurnIntoTheirReportsAndOptions)

@@ -27,15 +27,14 @@ int16_t roundEven(double v)
     return int16_t(std::nearbyint(v));
 }
 
-// Hundredths of a cleaned time for the placing; -1 when it does not read.
-int32_t rankHundredths(const QString& cleaned)
+} // namespace
+
+int32_t funRankHundredths(const QString& cleaned)
 {
     const QString t = funTimeCnv(4, cleaned.rightJustified(8, u' '));
     if (vb::Trim(t).isEmpty()) return -1;
     return funTextToHund(t);
 }
-
-} // namespace
 
 QString textOf(const QVariant& v)
 {
@@ -178,7 +177,7 @@ std::optional<QDate> funDateOf(const QVariant& v)
 
 int32_t Placing::rank(const QString& cleanedTime)
 {
-    const int32_t h = rankHundredths(cleanedTime);
+    const int32_t h = funRankHundredths(cleanedTime);
     const QString key = h >= 0 ? QString::number(h) : QStringLiteral("T") + cleanedTime;
     if (m_prevSet && key == m_prev) {
         ++m_ties;

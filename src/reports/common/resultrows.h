@@ -82,6 +82,10 @@ int32_t longOf(const QVariant& v);
 QString funPrintTime(const QVariant& time);
 // The cleaned time the ranking reads: "#" as "0", trimmed.
 QString funCleanTime(const QVariant& time);
+// Hundredths of a cleaned time as the placings compare them (a mark in the
+// last character and a time given to tenths read as the time they stand
+// for); -1 when it does not read.
+int32_t funRankHundredths(const QString& cleanedTime);
 // The marks of a 30-byte mark field, each its first 6 bytes, stopping at the
 // first empty part (at most 3).
 QStringList funMarkList(const QVariant& marks);

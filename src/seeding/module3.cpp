@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 
+#include <numeric>
 #include <optional>
 
 namespace Module3 {
@@ -187,22 +188,21 @@ int lanesForRound(const QString& yoketu, const std::array<int16_t, 23>& iOpt)
 
 QString heatRowsStamp(const std::vector<int32_t>& uids, qint64* rows)
 {
-    // The engine writes the rows out as one text (a null apart from an
-    // empty text), so the check inside a seeding's transaction costs one
-    // step per event however many rows it has.
+    // The engine digests the rows itself (a null apart from an empty text),
+    // so the check inside a seeding's transaction costs one step per row
+    // and builds no text.
     static const QString sql = QStringLiteral(
-        "SELECT Count(*), group_concat(quote(組) || ',' || quote(水路) || ',' || quote(選手番号) || ',' || "
-        "quote(エントリータイム) || ',' || quote(予選タイム) || ',' || quote(ゴール) || ',' || "
-        "quote(事由入力ステータス) || ',' || quote(引継タイム１), ';') "
-        "FROM (SELECT * FROM 記録マスター WHERE UID = ? ORDER BY 組, 水路)");
+        "SELECT Count(*), RowsDigest(組, 水路, 選手番号, エントリータイム, 予選タイム, ゴール, 事由入力ステータス, "
+        "引継タイム１) FROM (SELECT 組, 水路, 選手番号, エントリータイム, 予選タイム, ゴール, 事由入力ステータス, 引継タイム１ "
+        "FROM 記録マスター WHERE UID = ? ORDER BY 組, 水路)");
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (int32_t uid : uids) {
         dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::Params{uid});
         const qint64 count = rs.Value(0).toLongLong();
         if (rows)
             *rows += count;
-        hash.addData(QByteArray::number(uid) + '#' + QByteArray::number(count) + '#' +
-                     rs.Value(1).toString().toUtf8() + '\x03');
+        hash.addData(QByteArray::number(uid) + '#' + QByteArray::number(count) + '#' + rs.Value(1).toString().toLatin1() +
+                     '\x03');
     }
     return QString::fromLatin1(hash.result().toHex());
 }
@@ -220,7 +220,20 @@ namespace {
 
 QString poolKey(bool relay, int16_t sex, const QString& stroke, const QString& distance)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(relay ? 2 : 1).arg(sex).arg(vb::RTrim(stroke), vb::RTrim(distance));
+    return (relay ? u'2' : u'1') + QString::number(sex) + u'|' + vb::RTrim(stroke) + u'|' + vb::RTrim(distance);
+}
+
+// A class number that is a whole number, as the integer column gives it.
+std::optional<qint64> wholeClass(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -235,10 +248,13 @@ void EntrantPool::read(const QString& where, const dao::Params& params)
                    : QStringLiteral("SELECT 選手番号, エントリータイム, クラス番号, 性別, 種目, 距離 FROM エントリー")) +
                 QStringLiteral(" WHERE Nz(不参加, 0) = 0 AND 性別 IS NOT NULL") + where,
             dao::dbOpenForwardOnly, params);
-        for (; !rs.IsEOF(); rs.MoveNext())
-            m_rows[poolKey(relay, vb::CInt(rs.Value(3)), Nz(rs.Value(4), QString()).toString(),
-                           Nz(rs.Value(5), QString()).toString())]
-                .push_back({rs.Value(0), Nz(rs.Value(1), QString()).toString(), rs.Value(2)});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            Group& g = m_rows[poolKey(relay, vb::CInt(rs.Value(3)), Nz(rs.Value(4), QString()).toString(),
+                                      Nz(rs.Value(5), QString()).toString())];
+            g.rows.push_back({rs.Value(0), Nz(rs.Value(1), QString()).toString(), rs.Value(2)});
+            const std::optional<qint64> cls = wholeClass(g.rows.back().classNo);
+            (cls ? g.byClass[*cls] : g.unclassed).push_back(qsizetype(g.rows.size()) - 1);
+        }
     }
 }
 
@@ -260,13 +276,31 @@ std::vector<Entrant> EntrantPool::pick(bool relay, int16_t sex, const QString& s
     const auto it = m_rows.constFind(poolKey(relay, sex, stroke, distance));
     if (it == m_rows.constEnd())
         return out;
-    for (const Row& r : *it) {
+    // The places of the rows that may be the event's, in the order read.
+    std::vector<qsizetype> places;
+    if (!classesOn) {
+        places.resize(it->rows.size());
+        std::iota(places.begin(), places.end(), qsizetype(0));
+    } else {
+        places = it->unclassed;
+        std::vector<int16_t> wanted = classes;
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        for (int16_t c : wanted) {
+            const auto bucket = it->byClass.constFind(c);
+            if (bucket != it->byClass.constEnd())
+                places.insert(places.end(), bucket->begin(), bucket->end());
+        }
+        std::sort(places.begin(), places.end());
+    }
+    for (qsizetype at : places) {
+        const Row* r = &it->rows[size_t(at)];
         if (classesOn &&
-            (r.classNo.isNull() || std::find(classes.begin(), classes.end(), vb::CInt(r.classNo)) == classes.end()))
+            (r->classNo.isNull() || std::find(classes.begin(), classes.end(), vb::CInt(r->classNo)) == classes.end()))
             continue;
-        if (r.number.isNull())
+        if (r->number.isNull())
             vb::Raise(vb::errInvalidNull);
-        out.push_back({vb::CLng(r.number), r.time, classesOn ? vb::CInt(r.classNo) : int16_t(0)});
+        out.push_back({vb::CLng(r->number), r->time, classesOn ? vb::CInt(r->classNo) : int16_t(0)});
     }
     return out;
 }

@@ -55,8 +55,17 @@ private:
         QString time;
         QVariant classNo;
     };
+    // The rows of one sex, stroke and distance in the order read, and their
+    // places by whole class number (a class of any other form goes with the
+    // Nulls to `unclassed`), so that an event of one class reads only its
+    // class's rows.
+    struct Group {
+        std::vector<Row> rows;
+        QHash<qint64, std::vector<qsizetype>> byClass;
+        std::vector<qsizetype> unclassed;
+    };
     void read(const QString& where, const dao::Params& params);
-    QHash<QString, std::vector<Row>> m_rows;   // by relay, sex, stroke and distance
+    QHash<QString, Group> m_rows;   // by relay, sex, stroke and distance
 };
 
 // What the preliminary seeding of one event reads before it plans.

@@ -272,13 +272,74 @@ int16_t funTimeNorm(const QString& text, QString& normalised)
 
 int32_t funTextToHund(const QString& text)
 {
-    QString n;
-    if (funTimeNorm(text, n) != 0)
-        return -1;
-    if (n.isEmpty())
+    // funTimeNorm's reading, counted without building its text: seeding
+    // orders every entrant by it and the result pages rank on it.
+    qsizetype i = 0, end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == QChar(0x3000); };
+    while (i < end && blank(text.at(i)))
+        ++i;
+    while (end > i && blank(text.at(end - 1)))
+        --end;
+    if (i == end)
         return 3600000;
-    const int64_t v = n.mid(0, 2).toLongLong() * 360000 + n.mid(3, 2).toLongLong() * 6000 +
-                      n.mid(6, 2).toLongLong() * 100 + n.mid(9).toLongLong();
+    int64_t parts[3] = {};
+    int count = 0;
+    int64_t current = 0;
+    int digits = 0;
+    const auto close = [&] {
+        // Nine digits are already far beyond any part's range.
+        parts[count++] = digits > 9 ? 1000000000 : current;
+        current = 0;
+        digits = 0;
+    };
+    bool point = false;
+    for (; i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits <= 9)
+                current = current * 10 + (c - u'0');
+        } else if (c == u' ') {
+            continue;
+        } else if (c == u':') {
+            if (count == 2)
+                return -1;
+            close();
+        } else if (c == u'.') {
+            point = true;
+            ++i;
+            break;
+        } else {
+            return -1;
+        }
+    }
+    close();
+    int64_t fraction = 0;
+    int fracDigits = 0;
+    for (; point && i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
+            return -1;
+        if (++fracDigits > 9)
+            return -1;
+        fraction = fraction * 10 + (c - u'0');
+    }
+    if (fracDigits == 1)
+        fraction *= 10;   // tenths
+    int64_t h = 0, m = 0;
+    const int64_t s = parts[count - 1];
+    if (count >= 2)
+        m = parts[count - 2];
+    if (count == 3)
+        h = parts[0];
+    // A race time "mm:ss.ff" holds up to 99 minutes, as a typed time does:
+    // minutes past the hour carry into the hours.
+    if (count == 2 && m <= 99)
+        h = m / 60, m %= 60;
+    if (h > 99 || m > 59 || s > 59)
+        return -1;
+    const int64_t v = h * 360000 + m * 6000 + s * 100 + fraction;
     return v > INT32_MAX ? -1 : int32_t(v);
 }
 

@@ -34,6 +34,8 @@ enum class Op { Read, Write, Begin, Open, Schema };
 // every field read asks whether a handle is the process's own.
 pid_t processId();
 
+// The engine functions, and the layer's own aggregate RowsDigest(...): a
+// SHA-1 (hex) over the values of the rows it is given, types included.
 void registerFunctions(sqlite3* db);
 // The collation "JET" (case and width folded, Shift-JIS order), the engine's
 // LIKE and the concatenation vb_cat of "&".
@@ -87,7 +89,7 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     NameMap tables;                  // folded -> stored
     NameMap columns;                 // folded -> stored, every table
     QHash<QString, TableInfo> tableInfo;   // folded table name -> info
-    QHash<QString, Resolved> resolvedCache;
+    QHash<QString, Resolved> resolvedCache[2];   // statements, query definitions
     struct DynasetPlan {
         QString sql;         // with the base table's rowid in front; "" read-only
         QString baseTable;

@@ -236,7 +236,8 @@ void DbCore::ensureSchema()
     tables.clear();
     columns.clear();
     tableInfo.clear();
-    resolvedCache.clear();
+    for (auto& cache : resolvedCache)
+        cache.clear();
     dynasetPlans.clear();
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db,
@@ -298,13 +299,14 @@ const TableInfo* DbCore::table(const QString& name)
 const Resolved& DbCore::resolve(const QString& sql, bool queryMode)
 {
     ensureSchema();
-    const QString key = (queryMode ? u'Q' : u'S') + sql;
-    auto it = resolvedCache.find(key);
-    if (it != resolvedCache.end())
+    // One cache a mode, so that a lookup hashes the text as it was given.
+    QHash<QString, Resolved>& cache = resolvedCache[queryMode ? 1 : 0];
+    auto it = cache.find(sql);
+    if (it != cache.end())
         return *it;
-    if (resolvedCache.size() > 2000)
-        resolvedCache.clear();
-    return *resolvedCache.insert(key, resolveSql(sql, tables, columns, queryMode));
+    if (cache.size() > 2000)
+        cache.clear();
+    return *cache.insert(sql, resolveSql(sql, tables, columns, queryMode));
 }
 
 sqlite3_stmt* DbCore::prepare(const QString& sql, const QString& source, Op op)

@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace dao {
 namespace detail {
 
@@ -480,7 +482,15 @@ namespace {
 
 bool isBareName(const QString& source)
 {
-    const std::vector<Token> t = tokenize(source.trimmed());
+    // A statement has blanks between its words; a name has none unless it
+    // is quoted. Most sources are statements: they are not tokenised here.
+    const QString s = source.trimmed();
+    if (s.isEmpty())
+        return false;
+    if (s.front() != u'[' && s.front() != u'"' && s.front() != u'`' &&
+        std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); }))
+        return false;
+    const std::vector<Token> t = tokenize(s);
     return t.size() == 1 && t[0].isName();
 }
 

@@ -3,7 +3,10 @@
 #include "platform/db/daocore.h"
 #include "platform/text/vbfunc.h"
 
+#include <QCryptographicHash>
+
 #include <cmath>
+#include <string>
 
 namespace dao::detail {
 
@@ -249,6 +252,60 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, vb::Format(fromValue(argv[0]), pattern));
 }
 
+// RowsDigest(a, b, ...): one SHA-1 over every row's values, in the order
+// the rows come, each value with its type, so that a Null differs from an
+// empty text and 5 from '5'. A check that rows are still as they were seen
+// costs one step per row and no text building.
+struct Digest {
+    std::string* bytes;
+};
+
+template <typename T>
+void putRaw(std::string& b, T v)
+{
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void fnDigestStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* d = static_cast<Digest*>(sqlite3_aggregate_context(ctx, sizeof(Digest)));
+    if (!d) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!d->bytes)
+        d->bytes = new std::string;
+    std::string& b = *d->bytes;
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value* v = argv[i];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: b += 'n'; break;
+        case SQLITE_INTEGER: b += 'i'; putRaw(b, sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: b += 'f'; putRaw(b, sqlite3_value_double(v)); break;
+        default: {
+            b += sqlite3_value_type(v) == SQLITE_BLOB ? 'b' : 't';
+            const void* p = sqlite3_value_type(v) == SQLITE_BLOB ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
+            putRaw(b, int32_t(n));
+            b.append(static_cast<const char*>(p), size_t(n));
+        }
+        }
+    }
+    b += ';';
+}
+
+void fnDigestFinal(sqlite3_context* ctx)
+{
+    auto* d = static_cast<Digest*>(sqlite3_aggregate_context(ctx, 0));
+    std::string* bytes = d ? d->bytes : nullptr;
+    const QByteArray hex = QCryptographicHash::hash(bytes ? QByteArrayView(bytes->data(), qsizetype(bytes->size()))
+                                                          : QByteArrayView(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex();
+    delete bytes;
+    sqlite3_result_text(ctx, hex.constData(), int(hex.size()), SQLITE_TRANSIENT);
+}
+
 void add(sqlite3* db, const char* name, int argc, Fn fn)
 {
     sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr,
@@ -288,6 +345,8 @@ void registerFunctions(sqlite3* db)
     add(db, "rtrim", 1, guarded<fnRTrim>);
     add(db, "format", 1, guarded<fnFormat>);
     add(db, "format", 2, guarded<fnFormat>);
+    sqlite3_create_function_v2(db, "rowsdigest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, fnDigestStep,
+                               fnDigestFinal, nullptr);
 }
 
 } // namespace dao::detail

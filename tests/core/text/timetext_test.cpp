@@ -145,6 +145,33 @@ TEST(TimeText, TypedTimesOfAnHourAndMoreReadAsTyped)
         EXPECT_EQ(funTextToHund(u(bad)), -1) << bad;
 }
 
+// Hundredths are read as the normalised text reads: any text of digits,
+// colons, points and blanks gives what funTimeNorm's text gives.
+TEST(TimeText, HundredthsAgreeWithTheNormalisedText)
+{
+    const auto viaText = [](const QString& t) -> int32_t {
+        QString n;
+        if (funTimeNorm(t, n) != 0)
+            return -1;
+        if (n.isEmpty())
+            return 3600000;
+        const int64_t v = n.mid(0, 2).toLongLong() * 360000 + n.mid(3, 2).toLongLong() * 6000 +
+                          n.mid(6, 2).toLongLong() * 100 + n.mid(9).toLongLong();
+        return v > INT32_MAX ? -1 : int32_t(v);
+    };
+    const QString alphabet = QStringLiteral("0123456789012345:. . \u3000x");
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int k = 0; k < 20000; ++k) {
+        QString t;
+        for (int n = int(next() % 16); n > 0; --n)
+            t += alphabet.at(qsizetype(next() % uint32_t(alphabet.size())));
+        ASSERT_EQ(funTextToHund(t), viaText(t)) << qPrintable(t);
+    }
+    for (const char* t : {"   58.10", " 1:02.34", "1234567890.5", "0000000059.99", "1:2:3:4", "59.1234567891", ""})
+        EXPECT_EQ(funTextToHund(u(t)), viaText(u(t))) << t;
+}
+
 TEST(TimeText, ClockValues)
 {
     struct Case {

@@ -31,7 +31,12 @@ void insertRow(dao::Database& db, const QString& table, const Row& row)
                params, dao::dbFailOnError);
 }
 
-bool makeTemplate(const QString& path, QString* error, const std::vector<std::pair<QString, Row>>& extra)
+namespace {
+
+// Creates the database file and lets `fill` make its tables. A file there
+// before is refused; a half-made one is removed.
+template <class Fill>
+bool makeDatabase(const QString& path, QString* error, Fill fill)
 {
     if (QFileInfo::exists(path)) {
         if (error)
@@ -41,15 +46,7 @@ bool makeTemplate(const QString& path, QString* error, const std::vector<std::pa
     try {
         dao::Database db = dao::CreateDatabase(path);
         try {
-            for (const Table& t : meetTables()) {
-                if (!t.inTemplate)
-                    continue;
-                createTable(db, t);
-                for (const Row& r : t.rows)
-                    insertRow(db, t.name, r);
-            }
-            for (const auto& [table, row] : extra)
-                insertRow(db, table, row);
+            fill(db);
         } catch (...) {
             db.Close();
             throw;
@@ -64,47 +61,46 @@ bool makeTemplate(const QString& path, QString* error, const std::vector<std::pa
     }
 }
 
+} // namespace
+
+bool makeTemplate(const QString& path, QString* error, const std::vector<std::pair<QString, Row>>& extra)
+{
+    return makeDatabase(path, error, [&](dao::Database& db) {
+        for (const Table& t : meetTables()) {
+            if (!t.inTemplate)
+                continue;
+            createTable(db, t);
+            for (const Row& r : t.rows)
+                insertRow(db, t.name, r);
+        }
+        for (const auto& [table, row] : extra)
+            insertRow(db, table, row);
+    });
+}
+
 bool makeOldTemplate(const QString& path, QString* error)
 {
-    if (QFileInfo::exists(path)) {
-        if (error)
-            *error = path + QStringLiteral(": exists");
-        return false;
-    }
-    try {
-        dao::Database db = dao::CreateDatabase(path);
-        try {
-            for (const Table& t : meetTables()) {
-                if (!t.inTemplate || !t.old)
-                    continue;
-                Table old = t;
-                old.columns.clear();
-                for (const Column& c : t.columns)
-                    if (c.old)
-                        old.columns.push_back(c);
-                // Indexes over columns the 4.6 layout lacks go with them.
-                old.indexes.clear();
-                for (const Index& ix : t.indexes) {
-                    bool kept = true;
-                    for (const QString& c : ix.columns)
-                        kept = kept && old.column(c);
-                    if (kept)
-                        old.indexes.push_back(ix);
-                }
-                createTable(db, old);
+    return makeDatabase(path, error, [](dao::Database& db) {
+        for (const Table& t : meetTables()) {
+            if (!t.inTemplate || !t.old)
+                continue;
+            Table old = t;
+            old.columns.clear();
+            for (const Column& c : t.columns)
+                if (c.old)
+                    old.columns.push_back(c);
+            // Indexes over columns the 4.6 layout lacks go with them.
+            old.indexes.clear();
+            for (const Index& ix : t.indexes) {
+                bool kept = true;
+                for (const QString& c : ix.columns)
+                    kept = kept && old.column(c);
+                if (kept)
+                    old.indexes.push_back(ix);
             }
-        } catch (...) {
-            db.Close();
-            throw;
+            createTable(db, old);
         }
-        db.Close();
-        return true;
-    } catch (const dao::DaoError& e) {
-        QFile::remove(path);
-        if (error)
-            *error = QStringLiteral("%1 (%2) %3").arg(e.description).arg(e.number).arg(e.detail);
-        return false;
-    }
+    });
 }
 
 bool writeDBCheck(const QString& iniPath, QString* error)

@@ -3,6 +3,7 @@
 #include "maintenance/backupset.h"
 #include "maintenance/convold.h"
 #include "maintenance/maintenanceforms.h"
+#include "maintenance/meetslots.h"
 #include "maintenance/upgrade.h"
 
 #include "core/app/appstate.h"
@@ -85,10 +86,7 @@ frmDataBP::frmDataBP(QWidget* parent) : QWidget(parent)
 
     connect(cmdStart, &QPushButton::clicked, this, &frmDataBP::CmdStart_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmDataBP::CmdEnd_Click);
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& d) {
-        if (!Dir1->setPath(d))
-            ShowErrBox(QStringLiteral("drive1_Change"), 68, QStringLiteral("デバイスが準備されていません。"));
-    });
+    maintenance::followDrive(Drive1, Dir1);
     connect(lstList, &QListWidget::itemSelectionChanged, this,
             [this] { StatusBar1->showMessage(QStringLiteral("バックアップを行うデータを選択してください。")); });
     // F5 runs also while 実行 is disabled.
@@ -117,39 +115,10 @@ bool frmDataBP::funListUp()
 {
     lstList->clear();
     QString folder;
-    funINIRead(QStringLiteral("Path"), QStringLiteral("Database"), folder);
-    if (folder.trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
-        return false;
-    }
-    try {
-        for (int n = 1; n <= 99; ++n) {
-            const QString path = funPathJoin(folder, QStringLiteral("Swim%1.mdb").arg(n, 2, 10, QLatin1Char('0')));
-            if (funFileExist(path) != 1)
-                continue;
-            dao::Workspace ws;
-            dao::Database db = ws.OpenDatabase(path, false, true);
-            QVariant name;
-            bool row = false;
-            {
-                dao::Recordset rs = db.OpenRecordset(QStringLiteral("大会設定"), dao::dbOpenForwardOnly);
-                row = !rs.IsEOF();
-                if (row)
-                    name = rs.Value(QStringLiteral("大会名１"));
-            }
-            db.Close();
-            if (!row) {
-                ui::MsgBox(QString::number(n) + QStringLiteral("番目のﾃﾞｰﾀﾍﾞｰｽに大会設定が存在しません。"), ui::vbOKOnly,
-                           QStringLiteral("[Warning]"));
-                return false;
-            }
-            lstList->addItem(QStringLiteral("%1 ").arg(n, 2, 10, QLatin1Char('0')) + name.toString());
-        }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("funListUp"), e);
-        return false;
-    }
-    return true;
+    return maintenance::eachMeetSlot(QStringLiteral("funListUp"), false, folder, [this](const maintenance::MeetSlot& m) {
+        if (m.kind == maintenance::MeetSlot::Kind::Meet)
+            lstList->addItem(m.nn + QLatin1Char(' ') + m.title);
+    });
 }
 
 void frmDataBP::CmdStart_Click()
@@ -231,10 +200,7 @@ void frmDataBP::CmdStart_Click()
             req.oldLayout = true;
             req.source = converted;
         }
-        maintenance::RunView view;
-        view.status = [this](const QString& t) { StatusBar1->showMessage(t); };
-        view.yield = [] { QApplication::processEvents(); };
-        m_result = maintenance::BackupDatabase(req, view);
+        m_result = maintenance::BackupDatabase(req, maintenance::statusBarView(StatusBar1));
         if (!converted.isEmpty())
             QFile::remove(converted);
         hg.restore();

@@ -2,6 +2,7 @@
 
 #include "maintenance/backupset.h"
 #include "maintenance/maintenanceforms.h"
+#include "maintenance/meetslots.h"
 #include "maintenance/upgrade.h"
 #include "maintenance/workfile.h"
 
@@ -67,10 +68,7 @@ frmDataConv::frmDataConv(QWidget* parent) : QWidget(parent)
 
     connect(CmdExit, &QPushButton::clicked, this, &frmDataConv::CmdExit_Click);
     connect(CmdEnd, &QPushButton::clicked, this, &frmDataConv::CmdEnd_Click);
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& d) {
-        if (!Dir1->setPath(d))
-            ShowErrBox(QStringLiteral("drive1_Change"), 68, QStringLiteral("デバイスが準備されていません。"));
-    });
+    maintenance::followDrive(Drive1, Dir1);
     ui::installFunctionKeys(this);
 
     forms::placeTopLeft(this);
@@ -89,47 +87,17 @@ bool frmDataConv::funListUpAll()
 {
     lstList->clear();
     QString folder;
-    funINIRead(QStringLiteral("Path"), QStringLiteral("Database"), folder);
-    if (folder.trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。"), ui::vbOKOnly, QStringLiteral("[Warning]"));
-        return false;
-    }
-    gstrDBFolder = folder;
-    try {
-        for (int i = 1; i <= 99; ++i) {
-            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-            const QString path = funPathJoin(folder, QStringLiteral("Swim") + nn + QStringLiteral(".mdb"));
-            if (funFileExist(path) != 1) {
-                lstList->addItem(nn + QStringLiteral(" (未登録)"));
-                continue;
-            }
-            QString name;
-            if (maintenance::funIsJetMeet(path)) {
-                lstList->addItem(nn + QStringLiteral(" "));
-                continue;
-            }
-            dao::Workspace ws;
-            dao::Database db = ws.OpenDatabase(path, false, true);
-            bool row = false;
-            {
-                dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 大会設定"), dao::dbOpenForwardOnly);
-                row = !rs.IsEOF();
-                if (row)
-                    name = rs.Value(QStringLiteral("大会名１")).toString();
-            }
-            db.Close();
-            if (!row) {
-                ui::MsgBox(QString::number(i) + QStringLiteral("番目のﾃﾞｰﾀﾍﾞｰｽに大会設定が存在しません。"), ui::vbOKOnly,
-                           QStringLiteral("[Warning]"));
-                return false;
-            }
-            lstList->addItem(nn + QStringLiteral(" ") + name);
-        }
-    } catch (const std::exception& e) {
-        ShowErrBox(QStringLiteral("funListUpAll"), e);
-        return false;
-    }
-    return true;
+    const bool listed =
+        maintenance::eachMeetSlot(QStringLiteral("funListUpAll"), true, folder, [this](const maintenance::MeetSlot& m) {
+            if (m.kind == maintenance::MeetSlot::Kind::Free)
+                lstList->addItem(m.nn + QStringLiteral(" (未登録)"));
+            else
+                lstList->addItem(m.nn + QLatin1Char(' ') + m.title);
+        });
+    // A restore goes to the folder the list shows, also when a meet in it could not be read.
+    if (!folder.trimmed().isEmpty())
+        gstrDBFolder = folder;
+    return listed;
 }
 
 bool frmDataConv::funCheckFreeNo(const QString& path)
@@ -168,10 +136,7 @@ bool frmDataConv::funRestoreSet(const QString& nn)
         return false;
     StatusBar1->showMessage(QStringLiteral("データベース復元中‥‥"));
     QApplication::processEvents();
-    maintenance::RunView view;
-    view.status = [this](const QString& t) { StatusBar1->showMessage(t); };
-    view.yield = [] { QApplication::processEvents(); };
-    maintenance::funBackupRestore(folder, gstrDBFolder, view);
+    maintenance::funBackupRestore(folder, gstrDBFolder, maintenance::statusBarView(StatusBar1));
     StatusBar1->clearMessage();
     return true;
 }

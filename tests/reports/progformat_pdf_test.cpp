@@ -8,6 +8,7 @@
 #include "reports/progformat/progformat.h"
 #include "support/meetfixture.h"
 #include "support/samplemeet.h"
+#include "sheetcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,7 @@ TEST_F(SampleProgSheets, FirstDayPrintsToPdfAtEveryHeatsAPage)
         for (int perPage : {8, 10, 12}) {
             SCOPED_TRACE(std::string(sh.id) + " " + std::to_string(perPage));
             req.glngRptOpt = {perPage, 1, 2, 1};
+            req.gintProgFormat = perPage == 10 ? 1 : 2;   // the 10-heat one-event sheets with the organisation
             prn::NullSurface counter;
             const int32_t count = call(sh, counter, 1, 1, true);
             ASSERT_GT(count, 1);
@@ -149,6 +151,10 @@ TEST_F(SampleProgSheets, FirstDayPrintsToPdfAtEveryHeatsAPage)
             prn::RecordingSurface all;
             ASSERT_EQ(call(sh, all, 1, count, false), count);
             ASSERT_EQ(int(all.pages().size()), count);
+            for (int n = 0; n < count; ++n) {
+                const QStringList faults = sheetFaults(all.pages()[size_t(n)]);
+                EXPECT_TRUE(faults.isEmpty()) << "page " << n + 1 << ": " << faults.join(QLatin1Char('\n')).toStdString();
+            }
             for (int32_t n : {1, (count + 1) / 2, count}) {
                 prn::RecordingSurface picture(false);
                 EXPECT_EQ(call(sh, picture, n, n, false), count);

@@ -1,6 +1,7 @@
 // The programme-format sheets on the recording surface: the block layout of
 // the one-event sheets, the slot layout of the continuous ones, page breaks
 // across events, lane lines against heat rows, and places with ties.
+#include "sheetcheck.h"
 #include "startlist_support.h"
 
 #include "core/db/meetdb.h"
@@ -56,20 +57,10 @@ std::vector<Title> titles(const prn::DrawnPage& p)
     return out;
 }
 
-// Every text and line stays on the sheet above the frame's bottom rule, and
-// no text starts inside another text of the same line.
 void expectInsideAndApart(const prn::DrawnPage& p)
 {
-    for (const auto& t : p.texts) {
-        const double w = prn::textWidthMm(t.text, t.fontName, t.fontSize, t.bold);
-        EXPECT_LE(t.y + prn::textHeightMm(t.fontName, t.fontSize, t.bold), 294.5) << t.text.toStdString();
-        EXPECT_LE(t.x + w, 208.5) << t.text.toStdString();
-        for (const auto& u : p.texts) {
-            if (&u == &t || std::abs(u.y - t.y) > 0.01 || u.x <= t.x) continue;
-            EXPECT_LE(t.x + w, u.x + 0.3) << t.text.toStdString() << " runs into " << u.text.toStdString();
-        }
-    }
-    for (const auto& l : p.lines) EXPECT_LE(std::max(l.y1, l.y2), 294.5);
+    const QStringList faults = sheetFaults(p);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 const prn::DrawnText* textAt(const prn::DrawnPage& p, double x, double y)
@@ -161,6 +152,14 @@ TEST_F(ProgSheet, PreliminaryHeatsFillTwoColumnsUnderTheBlockHeader)
     EXPECT_NE(out.pages[2].find(QStringLiteral("着　順")), nullptr);
     EXPECT_EQ(texts(out.pages[2], QStringLiteral(" 8.")).size(), 1u);
     EXPECT_TRUE(texts(out.pages[2], QStringLiteral(" 9.")).empty());
+
+    // A range draws its pages only; on the printer a last page of 0 is every page.
+    prn::RecordingSurface range, every;
+    EXPECT_EQ(call(funRpt030101, range, 2, 3, 1), 3);
+    ASSERT_EQ(range.pages().size(), 2u);
+    EXPECT_EQ(range.pages()[0].allTexts(), out.pages[1].allTexts());
+    EXPECT_EQ(call(funRpt030101, every, 1, 0, 1), 3);
+    EXPECT_EQ(every.pages().size(), 3u);
 
     // The preview of page 2 is page 2 of the printout.
     prn::RecordingSurface picture(false);

@@ -132,6 +132,8 @@ int32_t ContinuousSheet::run()
     sh.s.setFontSize(10);
     if (!sh.selectEvents()) return common::drawPages(sh.args, 0, sh.proc, {});
     const std::vector<Page> pages = paginate(sh, sh.args.req.gintStartHeat);
+    // On the printer a last page of 0 asks for every page.
+    if (sh.s.isPrinter() && sh.args.last == 0) sh.args.last = int32_t(pages.size());
     return common::drawPages(sh.args, int32_t(pages.size()), sh.proc, [&](int32_t p) {
         if (sh.args.req.glngRptOpt[3] == 1) mdlReport::SubDrawFrame(sh.s);
         for (const Block& b : pages[size_t(p - 1)]) drawBlock(b);

@@ -105,6 +105,8 @@ int32_t OneEventSheet::run()
     sh.s.setFontSize(withOrg ? 9 : 10);
     if (!sh.selectEvents()) return common::drawPages(sh.args, 0, sh.proc, {});
     const std::vector<Page> pages = paginate(sh);
+    // On the printer a last page of 0 asks for every page.
+    if (sh.s.isPrinter() && sh.args.last == 0) sh.args.last = int32_t(pages.size());
     return common::drawPages(sh.args, int32_t(pages.size()), sh.proc,
                              [&](int32_t p) { drawPage(pages[size_t(p - 1)]); });
 }

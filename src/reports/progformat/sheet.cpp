@@ -310,7 +310,8 @@ QString Sheet::eventNo(const Event& e) const
 void Sheet::put(double x, double y, const QString& text, int bytes, double xEnd)
 {
     const int fit = std::min(bytes, xEnd < 1e8 ? fitBytes(xEnd - x, s.fontSize()) : 512);
-    if (funByteCount(text) <= fit) common::printAt(s, x, y, text);
+    // No character is wider than two bytes: most texts need no count.
+    if (text.size() * 2 <= fit || funByteCount(text) <= fit) common::printAt(s, x, y, text);
     else common::printCut(s, x, y, text, fit);
 }
 

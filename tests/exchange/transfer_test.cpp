@@ -524,4 +524,16 @@ TEST(TransferLayout, NumbersAreStagedWhereTheExpansionReadsThem)
     EXPECT_EQ(c.left(21), QStringLiteral("10001   26.25    -1.5"));
 }
 
+TEST(TransferLayout, ARecordWrittenWithTooFewOrTooManyNumbersIsRefused)
+{
+    const QByteArray text(256, ' ');
+    EXPECT_THROW(writeRecord(meetLayout(), text, {2026, 7, 20, 2026, 7}), std::logic_error);
+    EXPECT_THROW(writeRecord(labelLayout(), text, {5, 1, 0}), std::logic_error);
+    EXPECT_THROW(writeRecord(labelLayout(), text.left(255), {5, 1}), std::logic_error);
+    // A skipped field keeps the bytes it was given; the numbers go where the reader looks.
+    const QByteArray label = writeRecord(labelLayout(), QByteArray(256, '\0'), {-2, 300});
+    EXPECT_EQ(label.mid(2, 4), QByteArray("\xfe\xff\x2c\x01", 4));
+    EXPECT_EQ(label.mid(63, 10), QByteArray(10, '\0'));
+}
+
 } // namespace

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 namespace transfer {
@@ -651,21 +650,6 @@ namespace transfer {
 
 namespace {
 
-void putInt16(QByteArray& r, int pos, int value)
-{
-    const auto v = uint16_t(int16_t(value));
-    r[pos - 1] = char(v & 0xFF);
-    r[pos] = char(v >> 8);
-}
-
-void putSingle(QByteArray& r, int pos, float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    for (int i = 0; i < 4; ++i)
-        r[pos - 1 + i] = char((bits >> (8 * i)) & 0xFF);
-}
-
 // Year, month and day of a stored date (a date or its text "yyyy/mm/dd"); 0s when empty.
 std::array<int, 3> dateParts(const QVariant& v)
 {
@@ -679,13 +663,12 @@ std::array<int, 3> dateParts(const QVariant& v)
     return {t.mid(0, 4).trimmed().toInt(), t.mid(5, 2).trimmed().toInt(), t.mid(8, 2).trimmed().toInt()};
 }
 
-QByteArray blankEventRecord()
-{
-    QByteArray r = blankRecord();
-    for (int s = 0; s < 10; ++s)
-        r.replace(s * 25 + 9, 6, QByteArray(6, '\0'));
-    return r;
-}
+// A record of the event list as it is filled: its text and the numbers of
+// its ten slots (month, day and results diskette of each), in the layout's order.
+struct EventRecord {
+    QByteArray text = blankRecord();
+    std::vector<double> numbers = std::vector<double>(30, 0);
+};
 
 } // namespace
 
@@ -790,9 +773,9 @@ int CopyWriter::writeMeetDisk()
 void CopyWriter::writeEventList(const QString& vado)
 {
     RecordFile file(joinPath(vado, QStringLiteral("MEVNTD.DAT")));
-    QMap<int, QByteArray> records;
+    QMap<int, EventRecord> records;
     for (int r = 1; r <= 60; ++r)
-        records.insert(r, blankEventRecord());
+        records.insert(r, EventRecord());
     dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM プログラム ORDER BY 競技番号"),
                                               dao::dbOpenSnapshot);
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -810,20 +793,19 @@ void CopyWriter::writeEventList(const QString& vado)
         putText(slot, 3, 4, transferDistance(str(rs.Value(QStringLiteral("距離"))), strokeCode));
         putText(slot, 7, 1, lastDigit(round));
         putText(slot, 8, 2, rightIn(num(rs.Value(QStringLiteral("組"))), 2).right(2));
-        const auto date = dateParts(rs.Value(QStringLiteral("日付")));
-        putInt16(slot, 10, date[1]);
-        putInt16(slot, 12, date[2]);
-        putInt16(slot, 14, m_eventDisk[k] % 10);
         const int cls = num(rs.Value(QStringLiteral("クラス番号")));
         putText(slot, 16, 1, m_gs.クラス分け ? lastDigit(classSlot(cls)) : QStringLiteral("0"));
-        const int r = (k - 1) / 10 + 1;
-        if (!records.contains(r))
-            records.insert(r, blankEventRecord());
-        records[r].replace(((k - 1) % 10) * 25, 25, slot);
+        const int s = (k - 1) % 10;
+        EventRecord& rec = records[(k - 1) / 10 + 1];
+        rec.text.replace(s * 25, 25, slot);
+        const auto date = dateParts(rs.Value(QStringLiteral("日付")));
+        rec.numbers[3 * s] = date[1];
+        rec.numbers[3 * s + 1] = date[2];
+        rec.numbers[3 * s + 2] = m_eventDisk[k] % 10;
     }
     rs.Close();
     for (auto it = records.cbegin(); it != records.cend(); ++it)
-        file.put(it.key(), it.value());
+        file.put(it.key(), writeRecord(eventLayout(), it->text, it->numbers));
     file.commit();
 }
 
@@ -910,11 +892,9 @@ QByteArray CopyWriter::meetLabel()
     putText(l, 8, 10, funLeftB(m_gs.sLaneBox, 10));
     // The lane marks are left zero: the older system reads no meaning it documents from them.
     l[0] = '*';
-    putInt16(l, 3, m_swimmerCount);
-    putInt16(l, 5, m_teamCount);
     l[47] = '*';
     putText(l, 249, 8, QStringLiteral("NTAIKAI1"));
-    return l;
+    return writeRecord(labelLayout(), l, {double(m_swimmerCount), double(m_teamCount)});
 }
 
 QByteArray CopyWriter::meetRecord()
@@ -925,10 +905,6 @@ QByteArray CopyWriter::meetRecord()
     putText(r, 121, 60, m_gs.開催地);
     const auto from = dateParts(m_gs.始期間.trimmed().isEmpty() ? QVariant() : QVariant(m_gs.始期間));
     const auto to = dateParts(m_gs.終期間.trimmed().isEmpty() ? QVariant() : QVariant(m_gs.終期間));
-    for (int i = 0; i < 3; ++i) {
-        putInt16(r, 181 + 2 * i, from[i]);
-        putInt16(r, 187 + 2 * i, to[i]);
-    }
     const int pads = m_gs.タッチ板;
     putText(r, 193, 1, pads == 1 ? QStringLiteral("1") : QStringLiteral("2"));
     putText(r, 194, 2, rightIn(m_gs.iOpt[1], 2).right(2));
@@ -936,7 +912,8 @@ QByteArray CopyWriter::meetRecord()
     putText(r, 196, 1, QString::fromLatin1(m_gs.プール >= 1 && m_gs.プール <= 4 ? pool[m_gs.プール] : " "));
     putText(r, 197, 2, rightIn(m_gs.iOpt[2], 2).right(2));
     putText(r, 199, 2, rightIn(m_gs.iOpt[3], 2).right(2));
-    return r;
+    return writeRecord(meetLayout(), r, {double(from[0]), double(from[1]), double(from[2]), double(to[0]),
+                                         double(to[1]), double(to[2])});
 }
 
 QByteArray CopyWriter::conditionRecord()
@@ -964,10 +941,8 @@ QByteArray CopyWriter::conditionRecord()
     }
     rs.Close();
     QByteArray r = blankRecord();
-    for (int g = 0; g < 10; ++g) {
-        putSingle(r, g * 13 + 6, 0);
-        putSingle(r, g * 13 + 10, 0);
-    }
+    // Room and water temperature of each group, in the layout's order.
+    std::vector<double> temperatures(20, 0);
     for (int k = 0; k < int(days.size()) && k < 5; ++k) {
         Day d = days[k];
         if (!d.first.set)
@@ -976,14 +951,14 @@ QByteArray CopyWriter::conditionRecord()
         for (int i = 0; i < 2; ++i) {
             if (!groups[i]->set)
                 continue;
-            const int at = (2 * k + i) * 13 + 1;
-            putText(r, at, 4, groups[i]->time);
-            putText(r, at + 4, 1, groups[i]->weather);
-            putSingle(r, at + 5, groups[i]->room);
-            putSingle(r, at + 9, groups[i]->water);
+            const int g = 2 * k + i;
+            putText(r, g * 13 + 1, 4, groups[i]->time);
+            putText(r, g * 13 + 5, 1, groups[i]->weather);
+            temperatures[2 * g] = groups[i]->room;
+            temperatures[2 * g + 1] = groups[i]->water;
         }
     }
-    return r;
+    return writeRecord(conditionLayout(), r, temperatures);
 }
 
 } // namespace transfer

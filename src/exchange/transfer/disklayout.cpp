@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace transfer {
 
@@ -118,6 +120,36 @@ int readInt16(const QByteArray& record, int pos)
     const auto lo = static_cast<unsigned char>(record.at(pos - 1));
     const auto hi = static_cast<unsigned char>(record.at(pos));
     return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+QByteArray writeRecord(const RecordLayout& layout, const QByteArray& text, const std::vector<double>& numbers)
+{
+    if (text.size() != kRecordBytes)
+        throw std::logic_error(std::string("transfer record of ") + layout.name + ": not one record long");
+    QByteArray record = text;
+    size_t next = 0;
+    for (const Field& f : layout.fields) {
+        if (f.kind != FieldKind::Int16 && f.kind != FieldKind::Single)
+            continue;
+        if (next == numbers.size())
+            throw std::logic_error(std::string("transfer record of ") + layout.name + ": too few numbers");
+        const double v = numbers[next++];
+        if (f.kind == FieldKind::Int16) {
+            // The copy hands on whole numbers; the diskette keeps their low 16 bits.
+            const auto n = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int32_t>(v)));
+            record[f.diskPos - 1] = char(n & 0xFF);
+            record[f.diskPos] = char(n >> 8);
+        } else {
+            const auto single = static_cast<float>(v);
+            uint32_t bits = 0;
+            std::memcpy(&bits, &single, 4);
+            for (int i = 0; i < 4; ++i)
+                record[f.diskPos - 1 + i] = char((bits >> (8 * i)) & 0xFF);
+        }
+    }
+    if (next != numbers.size())
+        throw std::logic_error(std::string("transfer record of ") + layout.name + ": too many numbers");
+    return record;
 }
 
 QString stageRecord(const RecordLayout& layout, const QByteArray& record, const QString& file, int recordNo)

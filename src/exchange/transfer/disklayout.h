@@ -82,6 +82,13 @@ int badTextByte(const char* bytes, int n);
 // not finite. `record` must be kRecordBytes long.
 QString stageRecord(const RecordLayout& layout, const QByteArray& record, const QString& file, int recordNo);
 
+// A record's diskette bytes after its layout, the way back: a text field
+// takes the bytes `text` holds at its place, a number field the next of
+// `numbers` in the layout's order, and a skipped field keeps what `text`
+// holds there. Throws std::logic_error when `text` is not kRecordBytes long
+// or the numbers are not as many as the layout's number fields.
+QByteArray writeRecord(const RecordLayout& layout, const QByteArray& text, const std::vector<double>& numbers);
+
 // The 16-bit number at a diskette position (from 1).
 int readInt16(const QByteArray& record, int pos);
 

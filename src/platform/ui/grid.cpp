@@ -273,6 +273,9 @@ public:
         }
         editor->installEventFilter(m_grid);  // keys typed in the editor are the grid's KeyDown too
         m_grid->m_editor = editor;
+        m_grid->m_editIndex = index;
+        m_grid->m_editorShown = false;
+        m_grid->m_enterPressed = false;
         m_grid->m_editCol = col;
         m_grid->m_editRow = row;
         m_grid->m_editChanged = false;
@@ -1063,7 +1066,19 @@ void Grid::SetReDraw(bool on)
     if (on) viewport()->update();
 }
 
-bool Grid::IsEditing() const { return m_editor != nullptr; }
+bool Grid::IsEditing() const { return owns(m_editor); }
+
+bool Grid::owns(const QWidget* editor) const
+{
+    if (!editor || editor != m_editor) return false;
+    // The view takes the editor in only after the delegate has made it; until
+    // then it is open. Once taken in, it is ours while the view still holds it.
+    if (indexWidget(m_editIndex) == editor) {
+        m_editorShown = true;
+        return true;
+    }
+    return !m_editorShown;
+}
 
 // ---- selection ----------------------------------------------------------------------
 
@@ -1522,22 +1537,36 @@ void Grid::commitOpenEditor()
     }
 }
 
+void Grid::commitData(QWidget* editor)
+{
+    // A queued Enter or a focus change may come for an editor a command has
+    // already committed and closed, or one the view let go with its row.
+    if (!owns(editor)) return;
+    QTableWidget::commitData(editor);
+}
+
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (!owns(editor)) {
+        if (editor && editor == m_editor) {   // let go by the view: nothing left to close
+            m_editor = nullptr;
+            m_editCol = m_editRow = 0;
+            m_editChanged = m_refusing = m_enterPressed = false;
+        }
+        return;
+    }
+    const bool enter = std::exchange(m_enterPressed, false) && hint == QAbstractItemDelegate::SubmitModelCache;
     const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     const int col = m_editCol, row = m_editRow;
     const bool changed = m_editChanged;
-    const bool ours = editor == m_editor;
-    const bool refused = ours && std::exchange(m_refusing, false);
+    const bool refused = std::exchange(m_refusing, false);
     const Refusal why = refused ? m_refusal : Refusal{};
-    if (ours) {
-        m_editor = nullptr;
-        m_editCol = m_editRow = 0;
-        m_editChanged = false;
-        m_lastRefused = refused;
-    }
+    m_editor = nullptr;
+    m_editCol = m_editRow = 0;
+    m_editChanged = false;
+    m_lastRefused = refused;
     QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
-    if (ours && col > 0) {
+    if (col > 0) {
         Q_EMIT EditMode(col, row, 0, changed);
         if (changed) Q_EMIT Change(col, row);
     }
@@ -1550,7 +1579,15 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     if (tab) {
         const QModelIndex t = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (t.isValid()) operatorMove(t.column() + 1, t.row() + 1);
+    } else if (enter && m_enterAction == EnterAction::Down) {
+        moveDown();
     }
+}
+
+void Grid::moveDown()
+{
+    const QModelIndex t = moveCursor(MoveDown, Qt::NoModifier);
+    if (t.isValid() && t != currentIndex()) operatorMove(t.column() + 1, t.row() + 1);
 }
 
 bool Grid::operatorMove(int col, int row)
@@ -1600,6 +1637,11 @@ void Grid::keyPressEvent(QKeyEvent* e)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35 && key != Qt::Key_F2) { e->ignore(); return; }
     if (e->matches(QKeySequence::Copy)) { ClipboardCopy(); e->accept(); return; }
     if (e->matches(QKeySequence::Paste)) { ClipboardPaste(); e->accept(); return; }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !IsEditing() && m_enterAction == EnterAction::Down) {
+        moveDown();
+        e->accept();
+        return;
+    }
     if (key == Qt::Key_Space && !IsEditing() && e->modifiers() == Qt::NoModifier) {
         const CellKind k = typeAt(ActiveCol(), ActiveRow()).kind;
         if (k == CellKind::Check) { toggleCheck(ActiveCol(), ActiveRow()); e->accept(); return; }
@@ -1689,6 +1731,7 @@ bool Grid::eventFilter(QObject* o, QEvent* e)
         static quint64 made = quint64(1) << 62;
         if (ke->timestamp() == 0) ke->setTimestamp(++made);
         if (ke == m_inKeyPress) return false;  // the key that opened the editor: announced already
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) m_enterPressed = true;
         int key = ke->key();
         Q_EMIT KeyDown(&key, ke->modifiers());
         if (key == 0 && ke->key() != 0) return true;

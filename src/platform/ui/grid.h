@@ -11,7 +11,9 @@
 // Events are raised only by the operator (typing, picking, clicking,
 // pasting, the Edit menu's paste); code that sets cells raises nothing.
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -160,6 +162,10 @@ public:
     void SetReDraw(bool on);                               // off: no repainting while code fills the grid
     bool ReDraw() const { return m_redraw; }
     bool IsEditing() const;                                // a cell editor is open
+    // What Enter does after it has stored a typed value (and on a cell not
+    // being edited): stay on the cell, or go down to the next shown row.
+    enum class EnterAction { Stay, Down };
+    void SetEditEnterAction(EnterAction action) { m_enterAction = action; }
     // Stores what the open editor holds through the same checks as Enter and
     // closes it. False when a check refused the value: the cell keeps its
     // earlier value and the operator has been told the expected form.
@@ -285,6 +291,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyboardSearch(const QString&) override {}  // typing never jumps to another cell
 
@@ -309,6 +316,10 @@ private:
     void toggleCheck(int col, int row);
     void pressButton(int col, int row);
     bool operatorMove(int col, int row);  // LeaveCell, then move; false when cancelled
+    void moveDown();                      // to the next shown row of the column, as Enter does
+    // The open editor of this view: created here and not yet closed or let
+    // go by the view (a removed row releases its editor without closing it).
+    bool owns(const QWidget* editor) const;
     void commitOpenEditor();
     void setBlock(SelKind kind, int r1, int c1, int r2, int c2);
     void onRowsInserted(const QModelIndex&, int first, int last);
@@ -325,7 +336,11 @@ private:
     QColor colour(int col, int row, int role, const std::vector<QColor>& columns, const QColor& fallback) const;
 
     GridDelegate* m_delegate = nullptr;
-    QWidget* m_editor = nullptr;        // the open cell editor
+    QPointer<QWidget> m_editor;         // the open cell editor
+    QPersistentModelIndex m_editIndex;  // its cell, wherever rows move
+    mutable bool m_editorShown = false; // the view has taken the editor in
+    bool m_enterPressed = false;        // Enter ended the edit: the close that follows is its
+    EnterAction m_enterAction = EnterAction::Stay;
     std::vector<CellType> m_types;      // interned cell types; 0 is plain text
     std::vector<int> m_colType;         // per column (0-based), index into m_types
     std::vector<char> m_colLock;

@@ -160,3 +160,113 @@ TEST(CommitBeforeCommand, AnEmptiedRowHeadingShowsTheRowNumberAgain)
     EXPECT_EQ(g.Text(0, 2), QStringLiteral("2"));
     EXPECT_EQ(g.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
 }
+
+namespace {
+
+// Qt's warnings while a block runs.
+class WarningCounter {
+public:
+    WarningCounter() { previous = qInstallMessageHandler(&WarningCounter::handle); seen().clear(); }
+    ~WarningCounter() { qInstallMessageHandler(previous); }
+    static QStringList& seen()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            seen() << text;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// A press as the platform delivers it: the focus moves to the widget under
+// the mouse first, then the press arrives.
+void realClick(QWidget* w, QPoint at)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(CommitBeforeCommand, ClickingTheOtherGridCommitsThroughTheGridThatOwnsTheEditor)
+{
+    WarningCounter warnings;
+    QWidget w;
+    auto* a = new Grid(&w);
+    auto* b = new Grid(&w);
+    for (Grid* g : {a, b}) {
+        g->SetMaxCols(2);
+        g->SetMaxRows(4);
+        g->resize(300, 180);
+    }
+    b->move(0, 200);
+    w.resize(320, 400);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const auto cellCentre = [](Grid* g, int col, int row) {
+        return g->visualRect(g->model()->index(row - 1, col - 1)).center();
+    };
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        // Typed without Enter, then a click into the other grid.
+        typeOpen(*a, 1, row, QStringLiteral("a%1").arg(row));
+        realClick(b->viewport(), cellCentre(b, 2, row));
+        EXPECT_EQ(a->Text(1, row), QStringLiteral("a%1").arg(row));
+        EXPECT_FALSE(a->IsEditing());
+        // Ended with Enter, and the click comes before the grid has taken
+        // the Enter in: the value is stored once, by the grid that owns it.
+        QWidget* editor = typeOpen(*b, 2, row, QStringLiteral("b%1").arg(row));
+        pressKey(editor, Qt::Key_Return);
+        realClick(a->viewport(), cellCentre(a, 2, row));
+        EXPECT_EQ(b->Text(2, row), QStringLiteral("b%1").arg(row));
+        EXPECT_FALSE(b->IsEditing());
+    }
+    EXPECT_TRUE(WarningCounter::seen().isEmpty()) << WarningCounter::seen().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(CommitBeforeCommand, EnterGoesDownToTheNextShownRowWhereTheGridAsksForIt)
+{
+    ui::MsgBoxScript boxes;
+    Window w;
+    w.show();
+    Grid& g = *w.grid;
+    g.SetMaxRows(5);
+    g.SetRowHidden(3, true);
+    // By default Enter stores and stays.
+    typeKeys(g, 1, 1, QStringLiteral("one"));
+    EXPECT_EQ(g.Text(1, 1), QStringLiteral("ONE"));
+    EXPECT_EQ(g.ActiveRow(), 1);
+
+    g.SetEditEnterAction(Grid::EnterAction::Down);
+    struct Step {
+        int row;
+        const char* typed;   // null: Enter on the cell without typing
+        int rowAfter;
+    };
+    const Step steps[] = {{1, "first", 2}, {2, "second", 4}, {4, nullptr, 5}, {5, "last", 5}, {1, nullptr, 2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.row);
+        if (s.typed) {
+            typeKeys(g, 1, s.row, QString::fromUtf8(s.typed));
+            EXPECT_EQ(g.Text(1, s.row), QString::fromUtf8(s.typed).toUpper());
+        } else {
+            g.SetActiveCell(1, s.row);
+            sendKey(&g, Qt::Key_Return);
+        }
+        EXPECT_EQ(g.ActiveRow(), s.rowAfter);
+    }
+    // A refused value keeps the cursor on its cell.
+    typeKeys(g, 1, 1, QStringLiteral("x"));
+    EXPECT_EQ(g.ActiveRow(), 1);
+    EXPECT_EQ(g.Text(1, 1), QStringLiteral("FIRST"));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}

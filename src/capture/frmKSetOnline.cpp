@@ -104,6 +104,8 @@ void frmKSetOnline::buildControls()
     vasNewRec->SetMaxRows(0);
     vasOnline->setInputCheck(timecell::check([](int col, int) { return col == hcTime; }));
     vasOnlineLap->setInputCheck(timecell::check([](int col, int) { return col >= lcFirstLap && col <= lcLastLap; }));
+    // Times are typed lane after lane down a lap column.
+    vasOnlineLap->SetEditEnterAction(ui::Grid::EnterAction::Down);
     connect(vasOnline, &ui::Grid::Change, this, &frmKSetOnline::vasOnline_Change);
     connect(vasOnline, &ui::Grid::ComboSelChange, this, &frmKSetOnline::vasOnline_Change);
     connect(vasOnlineLap, &ui::Grid::Change, this, &frmKSetOnline::vasOnlineLap_Change);
@@ -172,10 +174,6 @@ void frmKSetOnline::Form_Load()
         placeInMain();
         GetProgData();
         SubGridLayout();
-        // The layout locks the lap cells; 修正中 stays on from heat to heat
-        // and the cells follow it.
-        if (editMode())
-            applyEditMode(true);
         GetKirokuData();
         SubNewRecLoad();
         // The lane of each lane-box digit; a later lane with the same digit wins.
@@ -467,6 +465,10 @@ void frmKSetOnline::GetKirokuData()
     m_upd = false;
     m_sortTag = QStringLiteral("2");
     SubSortToggle();
+    // The layout locks the lap cells; 修正中 stays on from heat to heat and
+    // the cells of the lanes this heat has entrants in follow it.
+    if (editMode())
+        applyEditMode(true);
     vasOnline->SetReDraw(true);
     vasOnlineLap->SetReDraw(true);
 }

@@ -187,9 +187,18 @@ void frmKSetOnline::applyEditMode(bool on)
     }
     vasOnline->SetBackColor(-1, -1, QColor());
     vasOnline->SetBackColor(hcStatus, -1, colour);
-    if (!on)
-        for (int r = 1; r <= 10; ++r)
-            SubRowColor(hcStatus, r);
+    // A lane without an entrant has no result to type: it keeps its grey
+    // and its cells stay shut while the others open.
+    for (int lane = 1; lane <= 10; ++lane) {
+        const int16_t row = funLaneToRow(int16_t(lane));
+        if (!on || row <= 0 || ToInteger(vasOnline->Text(hcEntrant, row)) != 0)
+            continue;
+        for (int c = lcFirstLap; c <= lcTakeover1 + 2; ++c)
+            if (c <= lcLastLap || c >= lcReaction)
+                vasOnlineLap->SetLock(c, lane, true);
+    }
+    for (int r = 1; r <= 10; ++r)
+        SubRowColor(hcStatus, r);
     if (redraw) {
         vasOnline->SetReDraw(true);
         vasOnlineLap->SetReDraw(true);
@@ -444,6 +453,10 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     // Nothing was loaded (no such event, or the load failed): there is no
     // heat whose rows these grids could be stored into.
     if (!m_loaded)
+        return true;
+    // A heat that has no rows yet (not seeded) and that nothing was typed or
+    // received for stays as it is: showing it is no reason to write its lanes.
+    if (m_baseline.lanes.empty() && !m_upd)
         return true;
     std::vector<LaneStore> lanes;
     for (int16_t n = 1; n <= m_ev.laneCount; ++n) {

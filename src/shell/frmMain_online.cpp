@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <exception>
 
 void frmMain::Err_getProg_List()
@@ -35,7 +36,18 @@ int16_t frmMain::getProgListindex(const QString& sEvno)
 
 void frmMain::txtEvNo_LostFocus()
 {
-    const int idx = getProgListindex(m_txtEvNo->text());
+    int idx = getProgListindex(m_txtEvNo->text());
+    // The list is read when the meet opens; an event registered since (a new
+    // meet's programme, a swim-off) is found after reading it again.
+    if (idx < 0 && !m_txtEvNo->text().trimmed().isEmpty()) {
+        const QString current = m_cmbProgLst->currentText();
+        Err_getProg_List();
+        idx = getProgListindex(m_txtEvNo->text());
+        if (idx < 0) {   // still not there: the list keeps the item it showed
+            const QSignalBlocker quiet(m_cmbProgLst);
+            m_cmbProgLst->setCurrentIndex(m_cmbProgLst->findText(current));
+        }
+    }
     if (idx >= 0) {
         if (m_cmbProgLst->currentIndex() == idx)
             cmbProgLst_Click(idx); // choosing the current item again still counts

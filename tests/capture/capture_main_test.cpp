@@ -82,3 +82,44 @@ TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
     EXPECT_TRUE(main->txtKumi()->isEnabled());
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 100 AND 組 = 2")).toInt(), 8);
 }
+
+// A start the capture window cannot load (an event without that heat, an
+// event not in the programme) says why and opens no empty window: the tool
+// bar stays usable for the corrected number.
+TEST_F(CaptureFromToolBar, ARefusedStartOpensNoWindow)
+{
+    meet->addEvent(100, 12, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 2);
+    subRegisterForms();
+    main = std::make_unique<frmMain>();
+    main->MDIForm_Initialize();
+    main->show();
+    main->GetMenuSet(true);
+    forms::closeForm(main->initForm());
+    settle();
+    struct Case {
+        const char* event;
+        const char* heat;
+        const char* message;
+    };
+    const Case cases[] = {{"12", "", "競技No.12 に 0組 はありません。（1～2組）"},
+                          {"12", "3", "競技No.12 に 3組 はありません。（1～2組）"},
+                          {"99", "1", "[funGetProgSetting:この番号は登録されていません。ご確認ください。"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event + std::string("-") + c.heat);
+        ui::MsgBoxScript boxes;
+        main->txtEvNo()->setText(QString::fromLatin1(c.event));
+        main->txtKumi()->setText(QString::fromLatin1(c.heat));
+        main->tbOnlineBar_ButtonClick(QStringLiteral("取込"));
+        settle();
+        EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 0);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QString::fromUtf8(c.message))) << boxes.shown()[0].prompt.toStdString();
+        EXPECT_TRUE(main->txtEvNo()->isEnabled());
+        EXPECT_TRUE(main->txtKumi()->isEnabled());
+    }
+    main->txtKumi()->setText(QStringLiteral("2"));
+    main->txtEvNo()->setText(QStringLiteral("12"));
+    main->tbOnlineBar_ButtonClick(QStringLiteral("取込"));
+    EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 1);
+    EXPECT_FALSE(main->txtKumi()->isEnabled());
+}

@@ -203,6 +203,11 @@ TEST_F(CaptureWindow, TimesTypedAreMarkedRankedAndStoredByTheFunctionKeys)
     sendKey(w, Qt::Key_F6);
     EXPECT_EQ(w->sortTag(), QStringLiteral("1"));
     EXPECT_FALSE(w->GetUPD());
+    // Back in lane order the places the operator asked for still show.
+    EXPECT_EQ(w->vasOnline->Text(hcLane, 4), QStringLiteral("4"));
+    EXPECT_EQ(w->vasOnline->Text(hcPlace, 4), QStringLiteral("1"));
+    EXPECT_EQ(w->vasOnline->Text(hcPlace2, 3), QStringLiteral("4"));
+    EXPECT_EQ(w->vasOnline->Text(hcPlace, 6), QString());
     EXPECT_EQ(stored(2, 4, "ゴール").toString(), QStringLiteral("   57.90"));
     EXPECT_EQ(stored(2, 4, "新記録印刷マーク").toString(), m10("大会新") + QString(20, u' '));
     EXPECT_EQ(stored(2, 2, "新記録電光マーク").toString().trimmed(), QStringLiteral("GT"));
@@ -578,6 +583,9 @@ TEST_F(CaptureWindow, TimeEditModeOpensAndClosesTheLapCells)
 // left over it, and 修正中 goes on with its cells open.
 TEST_F(CaptureWindow, ATimeTypedWithoutEnterIsWhatEveryCommandKeyStores)
 {
+    // Lane 1 has a swimmer in the heats before and after as well.
+    meet->addHeatRow(100, 1, 1, 1);
+    meet->addHeatRow(100, 3, 1, 1);
     for (const int key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F5, Qt::Key_F10}) {
         SCOPED_TRACE(key - Qt::Key_F1 + 1);
         meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = Null WHERE UID = 100"));
@@ -659,4 +667,110 @@ TEST_F(CaptureWindow, ATimeThatIsNoTimeKeepsTheEarlierOneAndSaysTheForm)
     EXPECT_EQ(w->vasOnlineLap->Text(6, 3), QStringLiteral("   58.40"));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("入力範囲外です。\r\nタイムは 1:02.30 の形で入力してください。"));
+}
+
+namespace {
+
+// Types at the grid's cursor as the operator does: the first key opens the
+// cell, the rest follows, Return ends it.
+void typeAtCursor(ui::Grid& g, const QString& text)
+{
+    sendKey(&g, Qt::Key_A, text.left(1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no cell editor opened";
+    editor->setText(text);
+    sendKey(editor, Qt::Key_Return);
+    settle();
+}
+
+} // namespace
+
+// Times go in lane after lane: Enter stores the time and moves down the lap
+// column to the next lane, and the next time goes there.
+TEST_F(CaptureWindow, EnterInTheLapGridGoesToTheNextLane)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->SubEditMode();
+    w->vasOnlineLap->SetActiveCell(6, 1);
+    const char* times[] = {"59.10", "58.00", "59.50"};
+    for (const char* t : times)
+        typeAtCursor(*w->vasOnlineLap, QString::fromLatin1(t));
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 1), QStringLiteral("   59.10"));
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 2), QStringLiteral("   58.00"));
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 3), QStringLiteral("   59.50"));
+    EXPECT_EQ(w->vasOnline->Text(hcTime, 3), QStringLiteral("   59.50"));
+    EXPECT_EQ(w->vasOnlineLap->ActiveRow(), 4);
+    // Lane 8 is the last of the race: Enter there stays.
+    w->vasOnlineLap->SetActiveCell(6, 8);
+    typeAtCursor(*w->vasOnlineLap, QStringLiteral("1:00.10"));
+    EXPECT_EQ(w->vasOnlineLap->ActiveRow(), 8);
+    EXPECT_EQ(w->vasOnlineLap->Text(6, 8), QStringLiteral(" 1:00.10"));
+}
+
+// A heat nobody has seeded yet: moving through it, and every key pressed on
+// it, leaves it without rows, so the programme still shows it unseeded.
+TEST_F(CaptureWindow, AnUnseededHeatGainsNoRowsFromBeingShown)
+{
+    ui::MsgBoxScript boxes;
+    auto rows = [&](int uid, int heat) {
+        return meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = ? AND 組 = ?"), {uid, heat}).toInt();
+    };
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    w->cmdOnline_Click(9);            // heat 3 of event 12: no rows
+    ASSERT_EQ(main.kumi.text(), QStringLiteral("3"));
+    EXPECT_TRUE(w->loaded());
+    w->cmdOnline_Click(5);            // 修正中 on and off, printing, moving on
+    w->cmdOnline_Click(5);
+    w->cmdOnline_Click(6);
+    w->cmdOnline_Click(9);            // into the relay, also without rows
+    ASSERT_EQ(main.ev.text(), QStringLiteral("13"));
+    w->cmdOnline_Click(8);
+    EXPECT_EQ(rows(100, 3), 0);
+    EXPECT_EQ(rows(130, 1), 0);
+    EXPECT_EQ(rows(100, 2), 8);       // the seeded heat is stored as before
+    // Once the operator gives a lane a result, the heat is stored.
+    w->vasOnline->SetComboIndex(hcStatus, 1, 1);
+    w->vasOnline_Change(hcStatus, 1);
+    w->cmdOnline_Click(1);
+    EXPECT_EQ(rows(100, 3), 8);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT 事由入力ステータス FROM 記録マスター WHERE UID = 100 AND 組 = 3 AND 水路 = 1"))
+                  .toInt(),
+              1);
+}
+
+// In 修正中 only the lanes with an entrant open for typing; an empty lane
+// keeps its grey, whether the mode is switched on in the heat or carried
+// into it from the heat before.
+TEST_F(CaptureWindow, EmptyLanesStayGreyAndShutInTimeEditMode)
+{
+    for (int lane = 3; lane <= 5; ++lane)
+        meet->addHeatRow(100, 1, lane, lane);
+    const QColor grey(0xE0, 0xE0, 0xE0), cyan(0x80, 0xFF, 0xFF);
+    auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        for (int lane = 1; lane <= 8; ++lane) {
+            SCOPED_TRACE(lane);
+            const bool entrant = lane >= 3 && lane <= 5;
+            EXPECT_EQ(w->vasOnlineLap->Lock(6, lane), !entrant);
+            EXPECT_EQ(w->vasOnlineLap->Lock(lcReaction, lane), !entrant);
+            EXPECT_EQ(w->vasOnlineLap->BackColor(6, lane), entrant ? cyan : grey);
+            EXPECT_EQ(w->vasOnline->BackColor(hcStatus, lane), entrant ? cyan : grey);
+        }
+    };
+    open(QStringLiteral("12"), QStringLiteral("1"));
+    EXPECT_EQ(w->vasOnlineLap->BackColor(6, 1), grey);
+    w->cmdOnline_Click(5);
+    check("switched on");
+    w->cmdOnline_Click(9);            // heat 2: every lane has a swimmer
+    EXPECT_FALSE(w->vasOnlineLap->Lock(6, 1));
+    EXPECT_EQ(w->vasOnlineLap->BackColor(6, 1), cyan);
+    w->cmdOnline_Click(8);            // back to heat 1, still in 修正中
+    check("carried over");
+    w->cmdOnline_Click(5);
+    EXPECT_TRUE(w->vasOnlineLap->Lock(6, 4));
+    EXPECT_EQ(w->vasOnlineLap->BackColor(6, 1), grey);
+    EXPECT_NE(w->vasOnlineLap->BackColor(6, 4), cyan);
+    EXPECT_NE(w->vasOnlineLap->BackColor(6, 4), grey);
 }

@@ -22,12 +22,14 @@ struct ToolBarFixture : MainWindowTest {
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // The event list reads them when the meet opens: event number in the
+        // first three characters.
+        meet->addEvent(10, 1, 1, "自由形", "50m", "タイム決勝", 0, 2);
+        meet->addEvent(20, 5, 2, "背泳ぎ", "100m", "タイム決勝", 0, 1);
+        meet->addEvent(30, 5, 2, "背泳ぎ", "100m", "決勝", 0, 1);
+        meet->addEvent(40, 12, 3, "メドレーリレー", "200m", "予選", 0, 3);
         startMain();
         openMeet();
-        // Items as the event list makes them: event number in the first three characters.
-        main->cmbProgLst()->addItems({"1   男 自由形 50m  ﾀｲﾑ決 2 ", "5   女 背泳ぎ 100m ﾀｲﾑ決 1 ",
-                                      "5   女 背泳ぎ 100m 決勝  1 ", "12  混 ﾒﾄﾞﾚｰ 200m 予選  3 "});
-        main->cmbProgLst()->setCurrentIndex(-1);
     }
     FormRegistration reg;
 };
@@ -153,4 +155,30 @@ TEST(ToolBarEventList, FillsFromTheOpenMeetInEventOrderWithFixedWidthFields)
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_TRUE(box.shown()[0].prompt.startsWith(QStringLiteral("[Err_getProg_List:"))) << box.shown()[0].prompt.toStdString();
     EXPECT_EQ(main.getProgListindex(""), -1);
+}
+
+// A new meet: the list is read empty when it opens, the programme is
+// registered afterwards, and the first event typed still gets heat 1.
+TEST_F(MainWindowTest, AnEventRegisteredAfterTheMeetOpenedIsChosenWithHeatOne)
+{
+    startMain(true);
+    openMeet();
+    ASSERT_EQ(main->cmbProgLst()->count(), 0);
+    meet->addEvent(10, 1, 1, "自由形", "50m", "予選", 0, 2);
+    meet->addEvent(20, 2, 2, "自由形", "50m", "予選", 0, 2);
+    main->txtEvNo()->setFocus();
+    main->txtEvNo()->setText("2");
+    pressKey(main->txtEvNo(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(main->cmbProgLst()->count(), 2);
+    EXPECT_EQ(main->cmbProgLst()->currentIndex(), 1);
+    EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("1"));
+    // A number that is not in the programme still leaves the heat alone.
+    main->txtKumi()->setText("2");
+    main->txtEvNo()->setFocus();
+    main->txtEvNo()->setText("7");
+    pressKey(main->txtEvNo(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("2"));
+    EXPECT_EQ(main->cmbProgLst()->count(), 2);
 }

@@ -217,6 +217,13 @@ void frmKSetOrder::buildGrids()
     vasData3->SetColWidth(HoketuMarker, 0);
     vasData3->SetColHidden(HoketuMarker, true);
     connect(vasData3, &ui::Grid::Change, this, &frmKSetOrder::vasData3_Change);
+    // Delete clears the selected reserves as it clears lanes.
+    connect(vasData3, &ui::Grid::KeyDown, this, [this](int* key, Qt::KeyboardModifiers) {
+        if (*key == Qt::Key_Delete && !vasData3->IsEditing()) {
+            vasDel(vasData3);
+            *key = 0;
+        }
+    });
 
     // The row marker of the leg and reserve grids follows their cursor.
     for (ui::Grid* g : {vasData2, vasData3})
@@ -712,9 +719,11 @@ bool frmKSetOrder::vasData_KeyDown(int key)
     return false;
 }
 
-void frmKSetOrder::vasDel()
+void frmKSetOrder::vasDel(ui::Grid* g)
 {
-    ui::Grid* g = vasData;
+    if (!g)
+        g = vasData;
+    bool& changed = g == vasData3 ? m_hoketuUpd : m_upd;
     int c1 = g->SelBlockCol(), c2 = g->SelBlockCol2(), r1 = g->SelBlockRow(), r2 = g->SelBlockRow2();
     if (c1 < 1 || c2 == -1) {
         c1 = 1;
@@ -729,11 +738,16 @@ void frmKSetOrder::vasDel()
             if (g->Lock(c, r) || g->GetCellType(c, r).kind == ui::CellKind::Static)
                 continue;
             g->SetText(c, r, QString());
-            m_upd = true;
+            changed = true;
         }
     for (int r = 1; r <= g->MaxRows(); ++r)
-        if (g->Text(ColNo, r).trimmed().isEmpty())
+        if (g->Text(ColNo, r).trimmed().isEmpty()) {
             g->ClearRange(1, r, g->MaxCols(), r);
+            // A reserve taken out goes as the Edit menu's delete takes it: its
+            // row is hidden and not stored; the last row stays to type into.
+            if (g == vasData3 && r < g->MaxRows())
+                g->SetRowHidden(r, true);
+        }
 }
 
 void frmKSetOrder::vasData_Change(int col, int row)

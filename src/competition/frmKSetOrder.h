@@ -60,8 +60,9 @@ public:
     bool GetUpdate();
     // Checks, takes the heat's lock and stores the heat in one transaction.
     bool SaveData();
-    // Edit > 削除 on the lane grid.
-    void vasDel();
+    // Edit > 削除 and the Delete key on the lane grid; the Delete key on the
+    // reserve grid (g), which sets the reserves' changed flag instead.
+    void vasDel(ui::Grid* g = nullptr);
 
     bool GetUPD() const { return m_upd; }
     void LetUPD(bool flg) { m_upd = flg; }

@@ -668,6 +668,38 @@ TEST_F(LineUp, ReservesDeletedThroughTheEditMenuAreNotStored)
     EXPECT_EQ(stored("選手番号", 1, 51), QVariant());
 }
 
+TEST_F(LineUp, TheDeleteKeyClearsTheLaneOrReserveUnderTheCursor)
+{
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = 'Ｂ決勝' WHERE UID = ?"), {kUid});
+    meet->addHeatRow(kUid, 1, 1, 11);
+    meet->addHeatRow(kUid, 1, 2, 14);
+    meet->addHeatRow(kUid, 1, 50, 12);
+    meet->addHeatRow(kUid, 1, 51, 13);
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ui::MsgBoxScript boxes;
+    w->show();
+    for (const auto& [g, changed] : {std::pair{w->vasData, &frmKSetOrder::GetUPD},
+                                     std::pair{w->vasData3, &frmKSetOrder::GetHoketuUPD}}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        ASSERT_EQ(g->Text(1, 1).isEmpty(), false);
+        g->setFocus();
+        g->SetActiveCell(1, 1);
+        pressKey(g, Qt::Key_Delete);
+        // the number and the whole row go (a reserve's row is taken out); the row below stays
+        EXPECT_EQ(g->Text(1, 1), QString());
+        EXPECT_EQ(g->Text(2, 1), QString());
+        EXPECT_EQ(g->RowHidden(1), g == w->vasData3);
+        EXPECT_FALSE(g->Text(1, 2).isEmpty());
+        EXPECT_TRUE((w->*changed)());
+    }
+    ASSERT_TRUE(w->SaveData()) << boxes.prompts().join(u'|').toStdString();
+    EXPECT_EQ(stored("選手番号", 1, 1).toInt(), 0);
+    EXPECT_EQ(stored("選手番号", 1, 2).toInt(), 14);
+    EXPECT_EQ(stored("選手番号", 1, 50).toInt(), 13);
+    EXPECT_EQ(stored("選手番号", 1, 51), QVariant());
+}
+
 } // namespace
 
 // Typed and not ended with Enter: F5 stores what the screen shows, F10 asks

@@ -41,6 +41,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -657,6 +658,12 @@ void frmMain::showChild(QWidget* w, bool bringToFront)
                 l->activate();
             sub->resize(wanted + (sub->size() - w->size()));
         }
+        // A window sized to the client area (or beyond it) gets its frame
+        // fitted to the area: its close box and buttons stay in view. Before
+        // the main window is shown the area has no size of its own yet.
+        const QSize room = m_mdi->viewport()->size();
+        if (m_mdi->isVisible() && (sub->width() > room.width() || sub->height() > room.height()))
+            sub->resize(std::min(sub->width(), room.width()), std::min(sub->height(), room.height()));
     }
     w->setProperty("marluneKeepLoaded", QVariant());
     sub->show();

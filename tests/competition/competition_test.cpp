@@ -504,6 +504,12 @@ TEST_F(PrintDialog, ProgrammeFormatTabsPrintTheSelectedEvents)
         EXPECT_EQ(r.pages, c.pages);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join('|').toStdString();
     }
+    // Nothing selected in the programme list: the notice, and no page.
+    select(game, {});
+    ui::MsgBoxScript boxes;
+    prn::NullSurface counter;
+    EXPECT_EQ(mdlReport::dispatch(counter, 1, 1, true, mdlReport::gRpt(), 1).pages, 0);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。 funRpt030602")});
 }
 
 TEST_F(PrintDialog, TabsTurnIntoTheirReportsAndOptions)

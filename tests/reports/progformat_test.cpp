@@ -422,3 +422,73 @@ TEST_F(ProgSheet, HeadersCarryTheRecordLinesOfTheEvent)
     ASSERT_EQ(quoted.count, 1);
     EXPECT_EQ(textAtOr(quoted.pages[0], 15, 17), QStringLiteral("日本記録  "));
 }
+
+TEST_F(ProgSheet, AStrokeOutsideTheStrokeTableStandsInOneColumnNamedAsATeam)
+{
+    event(1, 1, QStringLiteral("自由形"), QStringLiteral("予選"), 1);
+    event(2, 2, QStringLiteral("水中ﾘﾚｰ"), QStringLiteral("予選"), 1);
+    swimmer(101, QStringLiteral("山田　太郎"));
+    team(101, QStringLiteral("青葉中Ａ"), 0, 0, 0, 0);
+    heatRow(2, 1, 3, 101);
+    choose(QStringLiteral("1,2"));
+    for (const auto& fn : {Fn(funRpt030102), Fn(funRpt030602)}) {
+        const Printout out = printFlag(fn, 0);
+        ASSERT_EQ(out.pages.size(), 1u);
+        const auto& p = out.pages[0];
+        // the second event's heat stands at the top of the right column,
+        // its lane line individual, its name the team's
+        const double y = 8 + 10 + 1 + 3 * 4.5;
+        EXPECT_EQ(textAtOr(p, 107 + 6, y), QStringLiteral("青葉中Ａ"));
+        EXPECT_EQ(textAtOr(p, 107 + 55, y), QStringLiteral(")"));
+        for (const auto& l : p.lines) EXPECT_LE(std::max(l.x1, l.x2), 208.0);
+        expectInsideAndApart(p);
+    }
+}
+
+TEST_F(ProgSheet, NothingToPrintIsSaidOnceAndCountsNoPage)
+{
+    event(1, 1, QStringLiteral("自由形"), QStringLiteral("予選"), 0);
+    const std::pair<Fn, const char*> sheets[] = {{funRpt030101, "funRpt030101"}, {funRpt030102, "funRpt030102"},
+                                                 {funRpt030601, "funRpt030601"}, {funRpt030602, "funRpt030602"}};
+    for (const auto& [fn, name] : sheets) {
+        SCOPED_TRACE(name);
+        // an event without heats, and a selection that names no event
+        for (const QString& uids : {QStringLiteral("1"), QStringLiteral("99")}) {
+            choose(uids);
+            boxes.clear();
+            EXPECT_EQ(print(fn).count, 0);
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("該当ﾃﾞｰﾀがありません。 ") + QString::fromUtf8(name)});
+        }
+    }
+    // Without the settings row the loader says so; the results sheet adds its own line.
+    meet->exec(QStringLiteral("DELETE FROM 大会設定"));
+    choose(QStringLiteral("1"));
+    for (const auto& [fn, name] : sheets) {
+        boxes.clear();
+        EXPECT_EQ(print(fn).count, 0);
+        QStringList expected{QStringLiteral("[funGetGameSetting:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。")};
+        if (QString::fromUtf8(name) == QStringLiteral("funRpt030601"))
+            expected << QStringLiteral("[funRpt030601:大会設定の管理ﾃｰﾌﾞﾙがありません。このDBは使用できません。");
+        EXPECT_EQ(boxes.prompts(), expected) << name;
+    }
+}
+
+TEST_F(ProgSheet, ASwimOffShowsTenLanesOnTheOneEventSheetsAndTheFinalsOnTheContinuous)
+{
+    event(1, 1, QStringLiteral("自由形"), QStringLiteral("スイムオフ"), 1);
+    event(2, 2, QStringLiteral("自由形"), QStringLiteral("ﾌﾘｰ"), 1);   // an unknown round word: ten lanes
+    setting(QStringLiteral("使用水路決勝"), 6);
+    choose(QStringLiteral("1,2"));
+    const Printout one = print(funRpt030101);
+    ASSERT_EQ(one.pages.size(), 2u);
+    const Printout cont = printFlag(funRpt030102, 0);
+    ASSERT_EQ(cont.pages.size(), 1u);
+    for (const prn::DrawnPage& page : one.pages) {
+        EXPECT_EQ(texts(page, QStringLiteral("10.")).size(), 1u);
+        EXPECT_TRUE(titles(page).empty());   // no heat number outside 予選, タイム決勝, 準決勝
+    }
+    // continuous: the swim-off has the final's six lanes, the unknown round ten
+    EXPECT_EQ(texts(cont.pages[0], QStringLiteral(" 6.")).size(), 2u);
+    EXPECT_EQ(texts(cont.pages[0], QStringLiteral(" 7.")).size(), 1u);
+    EXPECT_EQ(texts(cont.pages[0], QStringLiteral("10.")).size(), 1u);
+}

@@ -385,7 +385,10 @@ double Sheet::blockHeader(const Event& e)
 void Sheet::bandHeader(const Event& e, double x0, double yb, double band, bool records)
 {
     s.setFontName(eventFont());
-    const double length = longOf(e.iTable) == 1 ? 97 : 199;
+    // The rules span the block: an event whose stroke is not in the stroke
+    // table stands in one column, and a full-width rule would cross the
+    // other column or leave the sheet.
+    const double length = e.relay ? 199 : 97;
     rule(x0, yb + 1.5, length);
     rule(x0, yb + band, length);
     const double right = x0 + length;

@@ -296,7 +296,9 @@ bool frmMasSensyu::SaveData()
         vasData2->setFocus();
         return false;
     }
-    const int entryRow = m_entryRow;
+    // Before the first search no swimmer's entries were loaded: what the
+    // entry grid holds belongs to the row being typed, as on leaving it.
+    const int entryRow = m_entryRow >= 1 ? m_entryRow : g.ActiveRow();
     const int32_t entryKey = entryRow >= 1 ? g.RowItemData(entryRow) : 0;
     QHash<int32_t, QVariantList> fresh;
     QString freshEntries;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -554,4 +555,66 @@ TEST_F(SwimmerList, ThePrintMenuAlreadyOpenComesForwardUnchangedOnPreview)
     EXPECT_EQ(forms::findForm(QString::fromUtf8(people::kFrmPrintSensyu)), menu);
     EXPECT_TRUE(menu->optPrint[1]->isChecked());
     menu->close();
+}
+
+namespace {
+
+// A click on a cell as the mouse gives it (the grid asks to leave the cell first).
+void clickCell(ui::Grid& g, int col, int row)
+{
+    const QPoint at = g.visualRect(g.model()->index(row - 1, col - 1)).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    settle();
+}
+
+} // namespace
+
+// A new swimmer typed with his entries into the list as it opens (a new
+// meet has no one to search for): the first save is refused for the missing
+// school, the operator completes the row and saves again, and what the
+// entry grid shows is what is stored for him.
+TEST_F(SwimmerList, ANewSwimmersEntriesAreStoredAfterARefusedSave)
+{
+    programme::registerForms();
+    meet->addEvent(1, 1, 1, QStringLiteral("背泳ぎ"), QStringLiteral("100m"));
+    ui::MsgBoxScript boxes;
+    S* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ui::Grid& g = *w->vasData;
+    ui::Grid& e = *w->vasData2;
+    clickCell(g, S::ColName, 1);
+    typeKeys(g, S::ColName, 1, QStringLiteral("新人"));
+    clickCell(e, entrygrid::ColKind, 1);
+    w->vasData2_ButtonClicked(entrygrid::ColPick, 1, 1);
+    auto* picker = dynamic_cast<frmMasSensyuSub*>(forms::findForm(QStringLiteral("frmMasSensyuSub")));
+    ASSERT_NE(picker, nullptr);
+    picker->vasData_DblClick(1, 1);
+    settle();
+    typeKeys(e, entrygrid::ColTime, 1, QStringLiteral("1:10.00"));
+    ASSERT_TRUE(e.Text(entrygrid::ColKind, 1).endsWith(QStringLiteral(":背泳ぎ")));
+
+    sendKey(&e, Qt::Key_F5);
+    settle();
+    EXPECT_EQ(boxes.prompts().value(0), "学種が入力されていません。入力してください。");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 0);
+    // The operator completes the row where the message put him, and saves.
+    boxes.clear();
+    g.SetText(S::ColGaku, 1, QStringLiteral("2:中学"));
+    w->vasData_Change(S::ColGaku, 1);
+    typeKeys(g, S::ColGrade, 1, QStringLiteral("1"));
+    sendKey(&g, Qt::Key_F5);
+    settle();
+    EXPECT_EQ(boxes.prompts(), QStringList{"入力内容を保存しました"});
+    EXPECT_EQ(stored("氏名", 1).toString(), "新人");
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT エントリータイム FROM エントリー WHERE 選手番号 = 1 AND 種目 = '背泳ぎ'")).toString(),
+              " 1:10.00");
+    EXPECT_FALSE(w->GetEntryUPD());
+    // The next swimmer typed below gets his own entries, not the first one's.
+    clickCell(g, S::ColName, 2);
+    EXPECT_EQ(e.DataRowCnt(), 0);
 }

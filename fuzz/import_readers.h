@@ -37,12 +37,16 @@ inline void checkPlan(const Veksys::Plan& plan, int maxNo)
 {
     if ((!plan.fileError.isEmpty() || plan.noData || plan.cancelled) && !plan.items.isEmpty())
         std::abort();
+    const qsizetype width = plan.entryColumns.size();
     for (const Veksys::PlanItem& it : plan.items) {
-        if (it.no < 1 || it.no > maxNo || it.entries.size() > 10)
+        if (it.no < 1 || it.no > maxNo)
             std::abort();
         checkRow(plan.rowColumns, it.row);
-        for (const auto& e : it.entries)
-            checkRow(plan.entryColumns, e);
+        // The entries lie one row after another, at most ten of them.
+        if (!it.entries.isEmpty() && (width == 0 || it.entries.size() % width != 0 || it.entries.size() / width > 10))
+            std::abort();
+        for (qsizetype at = 0; at < it.entries.size(); at += width)
+            checkRow(plan.entryColumns, it.entries.mid(at, width));
     }
 }
 

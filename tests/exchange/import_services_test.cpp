@@ -2,6 +2,9 @@
 // error-list line and the time and date conversions.
 #include "exchange/import/veksys.h"
 
+#include "core/text/numconv.h"
+#include "core/text/timetext.h"
+
 #include <gtest/gtest.h>
 
 using namespace Veksys;
@@ -99,6 +102,48 @@ TEST(ImportServices, CsvEntryTimes)
             EXPECT_EQ(funCsvTimeText(form), QString::fromLatin1(c.out)) << c.in;
         }
     }
+}
+
+// The importer reads the usual times without the general converters; over
+// every short text of digits, blanks, points and a letter, form and text
+// must stay what the general number and time conversions make of them.
+TEST(ImportServices, CsvEntryTimesAgreeWithTheGeneralConversions)
+{
+    auto generalForm = [](const QString& t) {
+        auto right4 = [](const QString& s) { return s.size() >= 4 ? s.right(4) : s.rightJustified(4, u' '); };
+        const qsizetype point = t.indexOf(u'.');
+        return point < 0 ? right4(t) + QStringLiteral(".0 ")
+                         : right4(t.left(point)) + u'.' + t.mid(point + 1, 2).leftJustified(2, u' ');
+    };
+    auto generalText = [](const QString& form) {
+        float v = 0;
+        try {
+            v = ToSingle(form);
+        } catch (const std::exception&) {
+        }
+        if (!(v > 0))
+            return QStringLiteral("99:99.99");
+        const int m = funToInteger(form.mid(0, 2));
+        return funTimeCnv(2, (m < 1 ? QStringLiteral("   ") : QStringLiteral("%1:").arg(m, 2, 10, QLatin1Char(' '))) + form.right(5));
+    };
+    const QString alphabet = QStringLiteral(" 0159.x");
+    int compared = 0;
+    for (int len = 0; len <= 6; ++len) {
+        int total = 1;
+        for (int k = 0; k < len; ++k)
+            total *= int(alphabet.size());
+        for (int code = 0; code < total; ++code) {
+            QString in;
+            for (int k = 0, c = code; k < len; ++k, c /= int(alphabet.size()))
+                in += alphabet.at(c % alphabet.size());
+            QString form;
+            funCsvTimeForm(in, form);
+            ASSERT_EQ(form, generalForm(in)) << qPrintable(in);
+            ASSERT_EQ(funCsvTimeText(form), generalText(form)) << qPrintable(in);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 TEST(ImportServices, BirthDatesAndEventCodes)

@@ -62,7 +62,8 @@ using Columns = QList<QPair<QString, QVariant>>;
 struct PlanItem {
     int32_t no = 0;
     QVariantList row;
-    QList<QVariantList> entries;   // swimmers only
+    // Swimmers only: the values of each entry row, one row after another.
+    QVariantList entries;
 };
 
 struct Plan {

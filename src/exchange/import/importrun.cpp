@@ -92,49 +92,72 @@ void showWriteError(const std::exception& e, const QString& dataName)
     ShowDBErrBox(e, ui::appTitle(), dataName);
 }
 
-QString insertSql(const QString& table, const QStringList& names, qsizetype rows = 1)
-{
-    const QString tuple = QStringLiteral("(") + QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(u',') +
-                          QStringLiteral(")");
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(u','));
-    for (qsizetype i = 0; i < rows; ++i)
-        sql += (i > 0 ? QStringLiteral(",") : QString()) + tuple;
-    return sql;
-}
+// The statements of a run, written once: the layer keeps each one
+// prepared, and every item only binds its values.
+class Statements {
+public:
+    explicit Statements(const Plan& plan)
+        : m_plan(plan),
+          m_table(plan.kind == Plan::Kind::Swimmers ? kSwimmers : kTeams),
+          m_key(plan.kind == Plan::Kind::Swimmers ? QStringLiteral("選手番号") : QStringLiteral("チーム番号")),
+          m_keyAt(plan.rowColumns.indexOf(m_key)),
+          m_insertRow(insertSql(m_table, plan.rowColumns, 1)),
+          m_deleteRow(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_key))
+    {
+        QStringList sets;
+        for (const QString& name : plan.rowColumns)
+            if (name != m_key)
+                sets << name + QStringLiteral("=?");
+        m_updateRow = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_key);
+    }
 
-void insertRow(const QString& table, const QStringList& names, const QVariantList& values)
-{
-    dao::Params p;
-    for (const QVariant& v : values)
-        p.add(v);
-    gdbMeet.Execute(insertSql(table, names), p);
-}
+    void insertRow(const PlanItem& it) { gdbMeet.Execute(m_insertRow, dao::Params(it.row)); }
 
-// Rows of the same columns in one statement.
-void insertRows(const QString& table, const QStringList& names, const QList<QVariantList>& rows)
-{
-    if (rows.isEmpty())
-        return;
-    dao::Params p;
-    for (const QVariantList& r : rows)
-        for (const QVariant& v : r)
-            p.add(v);
-    gdbMeet.Execute(insertSql(table, names, rows.size()), p);
-}
+    void updateRow(const PlanItem& it)
+    {
+        dao::Params p;
+        for (qsizetype i = 0; i < m_plan.rowColumns.size(); ++i)
+            if (i != m_keyAt)
+                p.add(it.row.value(i));
+        p.add(it.no);
+        gdbMeet.Execute(m_updateRow, p);
+    }
 
-void updateRow(const QString& table, const QString& key, const QStringList& names, const QVariantList& values,
-               int32_t no)
-{
-    QStringList sets;
-    dao::Params p;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i] != key) {
-            sets << names[i] + QStringLiteral("=?");
-            p.add(values.value(i));
-        }
-    p.add(no);
-    gdbMeet.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(table, sets.join(u','), key), p);
-}
+    void deleteRow(int32_t no) { gdbMeet.Execute(m_deleteRow, {no}); }
+
+    // The item's entries in one statement.
+    void insertEntries(const PlanItem& it)
+    {
+        const qsizetype width = m_plan.entryColumns.size();
+        if (it.entries.isEmpty() || width == 0)
+            return;
+        const qsizetype rows = it.entries.size() / width;
+        QString& sql = m_insertEntries[rows];
+        if (sql.isEmpty())
+            sql = insertSql(kEntries, m_plan.entryColumns, rows);
+        gdbMeet.Execute(sql, dao::Params(it.entries));
+    }
+
+private:
+    static QString insertSql(const QString& table, const QStringList& names, qsizetype rows)
+    {
+        const QString tuple = QStringLiteral("(") + QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(u',') +
+                              QStringLiteral(")");
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(u','));
+        for (qsizetype i = 0; i < rows; ++i)
+            sql += (i > 0 ? QStringLiteral(",") : QString()) + tuple;
+        return sql;
+    }
+
+    const Plan& m_plan;
+    const QString m_table;
+    const QString m_key;
+    const qsizetype m_keyAt;
+    const QString m_insertRow;
+    const QString m_deleteRow;
+    QString m_updateRow;
+    QHash<qsizetype, QString> m_insertEntries;
+};
 
 // The plan's numbers that the meet holds now.
 QSet<int32_t> storedNumbers(const Plan& plan)
@@ -212,6 +235,7 @@ RunResult finish(const Plan& plan, ImportSink& sink)
     save.write = [&]() -> bool {
         QString dataName = swimmers ? QStringLiteral("選手") : QStringLiteral("チーム");
         try {
+            Statements sql(plan);
             const int total = int(plan.items.size());
             sink.progress(total, 0);
             for (int i = 0; i < total; ++i) {
@@ -222,20 +246,18 @@ RunResult finish(const Plan& plan, ImportSink& sink)
                 const PlanItem& it = plan.items[i];
                 const bool stored = now.contains(it.no);
                 dataName = swimmers ? QStringLiteral("選手") : QStringLiteral("チーム");
-                const QString& table = swimmers ? kSwimmers : kTeams;
-                const QString key = swimmers ? QStringLiteral("選手番号") : QStringLiteral("チーム番号");
                 if (stored && plan.update) {
-                    updateRow(table, key, plan.rowColumns, it.row, it.no);
+                    sql.updateRow(it);
                 } else {
                     if (stored)
-                        gdbMeet.Execute(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, key), {it.no});
-                    insertRow(table, plan.rowColumns, it.row);
+                        sql.deleteRow(it.no);
+                    sql.insertRow(it);
                 }
                 if (swimmers) {
                     dataName = QStringLiteral("エントリー");
                     if (stored)
                         gdbMeet.Execute(QStringLiteral("DELETE FROM エントリー WHERE 選手番号=?"), {it.no});
-                    insertRows(kEntries, plan.entryColumns, it.entries);
+                    sql.insertEntries(it);
                 }
                 sink.progress(total, i + 1);
             }

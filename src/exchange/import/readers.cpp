@@ -80,7 +80,7 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, int32_t no, const Columns&
     PlanItem item;
     item.no = no;
     item.row = valuesOf(row, plan.rowColumns);
-    item.entries.reserve(entries.size());
+    item.entries.reserve(entries.size() * (entries.isEmpty() ? 0 : entries.first().size()));
     for (const Columns& e : entries)
         item.entries << valuesOf(e, plan.entryColumns);
     place(plan, at, std::move(item));

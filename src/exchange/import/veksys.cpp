@@ -16,7 +16,7 @@ namespace Veksys {
 
 int16_t gblnImportCancel = 0;
 
-int16_t funToInteger(const QString& text)
+int16_t funToInteger(QStringView text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -31,7 +31,7 @@ int16_t funToInteger(const QString& text)
         ++i;
     if (i == n && digits > 0 && digits <= 5)
         return value <= 32767 ? int16_t(value) : int16_t(0);
-    return ToInteger(text);
+    return ToInteger(text.toString());
 }
 
 int32_t funValTrim(const QString& text)
@@ -179,29 +179,82 @@ QString funEntryTimeConv(int stroke, const QString& time)
     return out.size() == 8 ? out : none;
 }
 
+bool funCsvTimeForm(const QString& narrowed, QString& form)
+{
+    // The last four characters before the point (blanks on the left when
+    // there are fewer), the point, and the two after it (blanks when
+    // missing); no point reads as ".0 ".
+    const qsizetype n = narrowed.size();
+    const qsizetype point = narrowed.indexOf(QLatin1Char('.'));
+    const qsizetype end = point < 0 ? n : point;
+    form = QString(7, QLatin1Char(' '));
+    QChar* f = form.data();
+    for (qsizetype k = 0; k < 4; ++k)
+        if (end - 4 + k >= 0)
+            f[k] = narrowed.at(end - 4 + k);
+    f[4] = QLatin1Char('.');
+    if (point < 0) {
+        f[5] = QLatin1Char('0');
+    } else {
+        if (point + 1 < n)
+            f[5] = narrowed.at(point + 1);
+        if (point + 2 < n)
+            f[6] = narrowed.at(point + 2);
+    }
+    return funToInteger(QStringView(form).mid(0, 2)) <= 59 && funToInteger(QStringView(form).mid(2, 2)) <= 59;
+}
+
 namespace {
 
-// The last four characters, blanks on the left when there are fewer.
-QString right4(const QString& s)
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+int digitOf(QChar c) { return isDigit(c) ? c.unicode() - u'0' : 0; }
+
+// The form nearly every file holds: blanks, then digits up to the point,
+// a digit after it and a digit or a blank. Its text follows from the
+// digits alone, as the general number and time conversions give it.
+bool plainCsvTime(const QString& form, QString& text)
 {
-    return s.size() >= 4 ? s.right(4) : s.rightJustified(4, QLatin1Char(' '));
+    if (form.size() != 7 || form.at(4) != QLatin1Char('.') || !isDigit(form.at(3)) || !isDigit(form.at(5)) ||
+        !(isDigit(form.at(6)) || form.at(6) == QLatin1Char(' ')))
+        return false;
+    for (int k = 2; k >= 0; --k)
+        if (!isDigit(form.at(k))) {
+            for (int j = k; j >= 0; --j)
+                if (form.at(j) != QLatin1Char(' '))
+                    return false;
+            break;
+        }
+    bool any = false;
+    for (int k : {0, 1, 2, 3, 5, 6})
+        any = any || digitOf(form.at(k)) != 0;
+    if (!any) {
+        text = QStringLiteral("99:99.99");
+        return true;
+    }
+    const int minutes = digitOf(form.at(0)) * 10 + digitOf(form.at(1));
+    const int seconds = digitOf(form.at(2)) * 10 + digitOf(form.at(3));
+    text = QString(8, QLatin1Char(' '));
+    QChar* t = text.data();
+    if (minutes >= 1) {
+        if (minutes >= 10)
+            t[0] = form.at(0);
+        t[1] = QChar(char16_t(u'0' + minutes % 10));
+        t[2] = QLatin1Char(':');
+    }
+    // Under a minute the seconds lead; under a second the text stays blank.
+    if (minutes >= 1 || seconds >= 1)
+        for (int k = 0; k < 5; ++k)
+            t[3 + k] = form.at(2 + k);
+    return true;
 }
 
 } // namespace
 
-bool funCsvTimeForm(const QString& narrowed, QString& form)
-{
-    const int point = int(narrowed.indexOf(QLatin1Char('.')));
-    if (point < 0)
-        form = right4(narrowed) + QStringLiteral(".0 ");
-    else
-        form = right4(narrowed.left(point)) + QLatin1Char('.') +
-               narrowed.mid(point + 1, 2).leftJustified(2, QLatin1Char(' '));
-    return funToInteger(form.mid(0, 2)) <= 59 && funToInteger(form.mid(2, 2)) <= 59;
-}
-
 QString funCsvTimeText(const QString& form)
 {
+    QString text;
+    if (plainCsvTime(form, text))
+        return text;
     float v = 0;
     try {
         v = ToSingle(form);
@@ -210,9 +263,9 @@ QString funCsvTimeText(const QString& form)
     }
     if (!(v > 0))
         return QStringLiteral("99:99.99");
-    const int m = funToInteger(form.mid(0, 2));
-    const QString text = m < 1 ? QStringLiteral("   ") + form.right(5)
-                               : QStringLiteral("%1:").arg(m, 2, 10, QLatin1Char(' ')) + form.right(5);
+    const int m = funToInteger(QStringView(form).mid(0, 2));
+    text = m < 1 ? QStringLiteral("   ") + form.right(5)
+                 : QStringLiteral("%1:").arg(m, 2, 10, QLatin1Char(' ')) + form.right(5);
     return funTimeCnv(2, text);
 }
 

@@ -14,7 +14,7 @@ extern int16_t gblnImportCancel;
 
 // ToInteger, without its general number reader for the usual field of
 // blanks around at most five digits.
-int16_t funToInteger(const QString& text);
+int16_t funToInteger(QStringView text);
 
 // The trimmed text as a whole number (halves to even); 0 for an empty text,
 // a text that is not a number or one beyond the 32-bit range.

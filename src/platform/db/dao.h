@@ -193,6 +193,7 @@ class Params {
 public:
     Params() = default;
     Params(std::initializer_list<QVariant> positional) : m_positional(positional) {}
+    explicit Params(QVariantList positional) : m_positional(std::move(positional)) {}
     Params& add(const QVariant& value) { m_positional.push_back(value); return *this; }
     Params& set(const QString& name, const QVariant& value);
     const QVariantList& positional() const { return m_positional; }

@@ -195,8 +195,12 @@ void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
         return;
     }
     default: {
-        const QString s = v.toString();
-        sqlite3_bind_text16(st, idx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        // Text is bound in the file's own encoding: UTF-16 would be
+        // converted again by SQLite, more slowly than here.
+        // Its length is left to SQLite where it can: the value then keeps
+        // the terminator that every text compare and check needs.
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(st, idx, utf8.constData(), utf8.contains('\0') ? int(utf8.size()) : -1, SQLITE_TRANSIENT);
         return;
     }
     }

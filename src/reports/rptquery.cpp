@@ -33,9 +33,11 @@ QString affiliationColumns(const QString& indent)
          + mainAffiliation(QStringLiteral("所属名称#カナ"), QStringLiteral("所属名カナ1"), indent);
 }
 
+// The team's affiliation joins after the team, not inside it: the nested
+// form made the engine build the whole team list again at every run.
 const QString kResultsFrom = QStringLiteral(
-    " FROM ((((((((記録マスター LEFT JOIN (チームマスター LEFT JOIN 所属 ON チームマスター.所属番号 = 所属.所属番号)"
-    " ON 記録マスター.選手番号 = チームマスター.チーム番号)"
+    " FROM (((((((((記録マスター LEFT JOIN チームマスター ON 記録マスター.選手番号 = チームマスター.チーム番号)"
+    " LEFT JOIN 所属 ON チームマスター.所属番号 = 所属.所属番号)"
     " LEFT JOIN 選手マスター ON 記録マスター.選手番号 = 選手マスター.選手番号)"
     " LEFT JOIN mt1300 ON RTrim(選手マスター.学校) = RTrim(mt1300.sGaku))"
     " LEFT JOIN クラス ON 記録マスター.クラス番号 = クラス.番号)"

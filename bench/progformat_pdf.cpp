@@ -8,7 +8,8 @@
 //   progformat_pdf marlune DIR ID OUT.pdf      open the meet, count and print
 //                                              the sheet (Rpt030101 ...)
 //   progformat_pdf plain DIR ID OUT.pdf        draw DIR/items-ID.txt with QPainter only
-// HEATS (8, 10 or 12) in the environment chooses the heats a page; 8 by default.
+// HEATS (8, 10 or 12) in the environment chooses the heats a page, 8 by
+// default; FORMAT=1 prints the one-event sheets with the organisation.
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "platform/print/backends.h"
@@ -50,7 +51,7 @@ int32_t printSheet(const QString& id, prn::Surface& target)
     mdlReport::ReportRequest req;
     req.glngRptOpt = {qEnvironmentVariableIntValue("HEATS") ? qEnvironmentVariableIntValue("HEATS") : 8, 1, 2, 1};
     req.gintNameKind = 1;
-    req.gintProgFormat = 2;
+    req.gintProgFormat = qEnvironmentVariableIntValue("FORMAT") == 1 ? 1 : 2;
     const mdlReport::Renderer fn = mdlReport::findRenderer(id);
     if (!fn) return -1;
     const int16_t flag = id.endsWith(QLatin1Char('2')) ? -1 : 0;

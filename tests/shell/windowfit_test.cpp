@@ -1,14 +1,17 @@
 // Every window the menus open, in the main window as the operator has it at
 // 1280 x 1024 under a window manager (maximised: its title bar takes 19
 // pixels): the window's frame lies inside the work area, or the window
-// scrolls inside itself, and its buttons are in view.
+// scrolls inside itself, its buttons are in view and its grids' headings
+// whole.
 #include "app/registerall.h"
 #include "core/app/forms.h"
 #include "core/db/meetdb.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
 #include "support/events.h"
+#include "support/layoutcheck.h"
 #include "support/meetfixture.h"
 #include "support/samplemeet.h"
 
@@ -80,6 +83,10 @@ QStringList fitFaults(QMdiArea* area, QMdiSubWindow* sub)
         if (!room.contains(r))
             out << QStringLiteral("button %1 at %2,%3").arg(b->text()).arg(r.x()).arg(r.y());
     }
+    // and every grid heading whole
+    for (ui::Grid* g : sub->widget()->findChildren<ui::Grid*>())
+        if (g->isVisibleTo(sub->widget()))
+            for (const QString& f : gridTitleFaults(*g)) out << g->objectName() + QStringLiteral(": ") + f;
     return out;
 }
 

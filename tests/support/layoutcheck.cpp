@@ -80,6 +80,8 @@ QStringList gridTitleFaults(const ui::Grid& grid)
 {
     QStringList faults;
     const QHeaderView* header = grid.horizontalHeader();
+    if (header->isHidden())
+        return faults;
     const QFontMetrics fm(header->font());
     const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
     for (int c = 1; c <= grid.MaxCols(); ++c) {

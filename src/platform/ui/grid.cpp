@@ -619,6 +619,7 @@ void Grid::storeText(int col, int row, const QString& text)
             QTableWidgetItem* h = horizontalHeaderItem(col - 1);
             if (!h) setHorizontalHeaderItem(col - 1, h = new QTableWidgetItem);
             h->setText(text);
+            fitTitle(col);
         } else if (col == 0 && row >= 1 && row <= rowCount() && text.isEmpty()) {
             delete takeVerticalHeaderItem(row - 1);  // the row's number shows again
         } else if (col == 0 && row >= 1 && row <= rowCount()) {
@@ -864,8 +865,30 @@ void Grid::SetColWidth(int col, double chars)
     // A width of 0 hides the column's cells as the original's zero-width columns did.
     const int px = chars <= 0 ? 0 : int(chars * charWidth() + 0.5) + 6;
     if (col == 0) { verticalHeader()->setFixedWidth(px); return; }
-    if (col == -1) { for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, px); return; }
-    if (col >= 1 && col <= columnCount()) setColumnWidth(col - 1, px);
+    if (col == -1) {
+        for (int c = 0; c < columnCount(); ++c) {
+            setColumnWidth(c, px);
+            fitTitle(c + 1);
+        }
+        return;
+    }
+    if (col >= 1 && col <= columnCount()) {
+        setColumnWidth(col - 1, px);
+        fitTitle(col);
+    }
+}
+
+void Grid::fitTitle(int col)
+{
+    if (col < 1 || col > columnCount() || columnWidth(col - 1) <= 0) return;
+    const QHeaderView* header = horizontalHeader();
+    // A heading that wraps onto more lines has its own height to fit in.
+    if (header->defaultAlignment() & Qt::TextWordWrap) return;
+    const QTableWidgetItem* h = horizontalHeaderItem(col - 1);
+    if (!h || h->text().isEmpty()) return;
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const int need = header->fontMetrics().horizontalAdvance(h->text()) + margin;
+    if (need > columnWidth(col - 1)) setColumnWidth(col - 1, need);
 }
 
 void Grid::FitColumns()

@@ -127,7 +127,10 @@ public:
     bool RowHidden(int row) const;
     void SetColHidden(int col, bool hidden);               // column 0: the row-heading column
     bool ColHidden(int col) const;
-    void SetColWidth(int col, double chars);               // in characters of the grid's font; 0: zero width
+    // In characters of the grid's font; 0: zero width. A shown column is never
+    // narrower than its heading (a heading set later widens it too): widths in
+    // characters were measured in a narrower font than ours.
+    void SetColWidth(int col, double chars);
     double ColWidth(int col) const;
     // Widths in characters were measured in a narrower font than ours: the
     // shown columns shrink together until all of them fit beside the row
@@ -270,6 +273,8 @@ public:
 
     // Pixel width of one column character unit.
     int charWidth() const;
+    // Widens column col (1-based) to its heading where the heading is wider.
+    void fitTitle(int col);
 
 Q_SIGNALS:
     void Change(int col, int row);                               // the operator changed a cell

@@ -929,3 +929,25 @@ TEST(GridSize, FitColumnsShrinksShownColumnsTogetherOnlyWhenTooWide)
     EXPECT_NEAR(double(g.columnWidth(0)) / g.columnWidth(1), double(wide1) / wide2, 0.1);
     EXPECT_TRUE(g.ColHidden(3));
 }
+
+TEST(GridSize, AColumnIsNeverNarrowerThanItsHeading)
+{
+    Grid g;
+    g.SetMaxCols(3);
+    g.SetMaxRows(1);
+    const QString title = QStringLiteral("新日水連ｺｰﾄﾞ");
+    const int need = g.horizontalHeader()->fontMetrics().horizontalAdvance(title);
+    // the width first, then the heading; and the heading first, then the width
+    g.SetColWidth(1, 7);
+    g.SetText(1, 0, title);
+    g.SetText(2, 0, title);
+    g.SetColWidth(2, 7);
+    EXPECT_GT(g.columnWidth(0), need);
+    EXPECT_GT(g.columnWidth(1), need);
+    // a wide column keeps its width, a zero-width one stays hidden
+    g.SetColWidth(1, 40);
+    EXPECT_EQ(g.ColWidth(1), 40.0);
+    g.SetColWidth(3, 0);
+    g.SetText(3, 0, title);
+    EXPECT_EQ(g.columnWidth(2), 0);
+}

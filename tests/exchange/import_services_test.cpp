@@ -4,6 +4,7 @@
 
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
+#include "core/text/values.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,20 @@ TEST(ImportServices, CsvEntryTimesAgreeWithTheGeneralConversions)
         }
     }
     EXPECT_GT(compared, 100000);
+}
+
+// Names and kana are cut to their byte widths without the general cut; both
+// must give the same text.
+TEST(ImportServices, FixedWidthTextsAgreeWithTheGeneralCut)
+{
+    const char* const texts[] = {"東京ｽｲﾐﾝｸﾞｸﾗﾌﾞ", "ａｂｃ", "東", "　東　", "　　", " 　 ", "A東B", "泳者1",
+                                 "\xF0\x9F\x98\x80東", "東\xF0\x9F\x98\x80", "é東", "abc"};
+    for (const char* t : texts)
+        for (int width = 0; width <= 14; ++width) {
+            const QString text = QString::fromUtf8(t);
+            EXPECT_EQ(funFixed(text, width), funNullCnv(text, ncFixedText, int16_t(width)).toString())
+                << t << " " << width;
+        }
 }
 
 TEST(ImportServices, BirthDatesAndEventCodes)

@@ -66,7 +66,15 @@ bool readFile(const QString& path, QByteArray& data)
     else if (!f.open(QIODevice::ReadOnly))
         why = vb::ErrDescription(75);
     if (why.isEmpty()) {
-        data = f.read(kMaxFileBytes + 1);
+        // Read as large as the file is, and on while it grows up to the
+        // limit: a buffer of the limit's size would stay for the whole run.
+        data = f.read(f.size());
+        while (data.size() <= kMaxFileBytes && f.error() == QFileDevice::NoError) {
+            const QByteArray more = f.read(64 * 1024);
+            if (more.isEmpty())
+                break;
+            data += more;
+        }
         if (f.error() != QFileDevice::NoError)
             why = vb::ErrDescription(57);
         else if (data.size() > kMaxFileBytes)

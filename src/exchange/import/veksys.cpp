@@ -5,6 +5,7 @@
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
+#include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 
 #include <QSet>
@@ -318,6 +319,30 @@ QString funFixed(const QString& text, int width)
         if (text.trimmed().isEmpty())
             return QString(width, QLatin1Char(' '));
         return text.size() == width ? text : text.left(width).leftJustified(width, QLatin1Char(' '));
+    }
+    // Names and kana: each character's bytes from the code page, without
+    // the general cut that also serves surrogates, nulls and odd widths.
+    if (width > 0 && width <= 512) {
+        QString out;
+        out.reserve(width);
+        int used = 0;
+        bool blank = true;
+        bool plain = true;
+        for (const QChar c : text) {
+            if (c.isSurrogate()) {
+                plain = false;
+                break;
+            }
+            blank = blank && (c == QLatin1Char(' ') || c == QChar(0x3000));
+            if (used >= width)
+                continue;
+            const int w = cp932::charBytes(c);
+            // A double-byte character cut in half leaves a blank.
+            out += used + w <= width ? c : QLatin1Char(' ');
+            used += std::min(w, width - used);
+        }
+        if (plain)
+            return blank ? QString(width, QLatin1Char(' ')) : out + QString(width - used, QLatin1Char(' '));
     }
     return funNullCnv(text, ncFixedText, int16_t(width)).toString();
 }

@@ -164,8 +164,13 @@ void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
     case QMetaType::Bool:
         sqlite3_bind_int(st, idx, v.toBool() ? -1 : 0);
         return;
+    // The usual numbers are read in place, without QVariant's conversion.
     case QMetaType::Int:
+        sqlite3_bind_int(st, idx, *static_cast<const int*>(v.constData()));
+        return;
     case QMetaType::Short:
+        sqlite3_bind_int(st, idx, *static_cast<const short*>(v.constData()));
+        return;
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::Long:

@@ -29,8 +29,56 @@ const Tables& tables()
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
         if (enc == (iconv_t)-1 || dec == (iconv_t)-1)
             qFatal("CP932 converter of glibc is missing");
+        // Every BMP character but the surrogates, each followed by a line
+        // feed, in one call that skips what CP932 cannot hold: a character's
+        // bytes are then what stands before its line feed (no CP932 byte
+        // of a character from 0x80 on is a line feed). The ASCII range
+        // reads one by one.
+        std::vector<char16_t> in;
+        in.reserve(2 * 0x10000);
+        for (uint32_t u = 0x80; u < 0x10000; ++u)
+            if (u < 0xD800 || u > 0xDFFF) {
+                in.push_back(char16_t(u));
+                in.push_back(u'\n');
+            }
+        iconv_t bulk = iconv_open("CP932//IGNORE", "UTF-16LE");
+        std::vector<char> out(in.size() * 2);
+        char* ip = reinterpret_cast<char*>(in.data());
+        size_t il = in.size() * sizeof(char16_t);
+        char* op = out.data();
+        size_t ol = out.size();
+        bool whole = bulk != (iconv_t)-1;
+        while (whole && il > 0) {
+            const char* before = ip;
+            if (iconv(bulk, &ip, &il, &op, &ol) == (size_t)-1 && errno != EILSEQ)
+                whole = false;
+            // A stop with no progress would loop for ever: build by hand.
+            if (il > 0 && ip == before)
+                whole = false;
+        }
+        if (bulk != (iconv_t)-1)
+            iconv_close(bulk);
+        size_t at = 0;
+        const size_t produced = out.size() - ol;
+        for (size_t k = 0; whole && k < in.size(); k += 2) {
+            size_t end = at;
+            while (end < produced && out[end] != '\n')
+                ++end;
+            if (end >= produced) {
+                whole = false;
+                break;
+            }
+            const auto* b = reinterpret_cast<const unsigned char*>(out.data() + at);
+            if (end - at == 1)
+                t.toCode[in[k]] = b[0];
+            else if (end - at == 2)
+                t.toCode[in[k]] = (b[0] << 8) | b[1];
+            at = end + 1;
+        }
+        if (!whole)
+            t.toCode.assign(0x10000, -1);
         for (uint32_t u = 0; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u <= 0xDFFF)
+            if ((u >= 0xD800 && u <= 0xDFFF) || (whole && u >= 0x80))
                 continue;
             char in[2] = {char(u & 0xFF), char(u >> 8)};
             unsigned char out[4];
@@ -133,38 +181,41 @@ QByteArray encode(const QString& text)
 
 QString decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // At most one character per byte: written in place, cut to length.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype n = 0;
     const auto& fc = tables().fromCode;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         unsigned char b = bytes.at(i);
         if (b < 0x80) {
-            out.append(QChar(b));
+            out[n++] = b;
             continue;
         }
         if (isLeadByte(b)) {
             if (i + 1 >= bytes.size()) {
-                out.append(QLatin1Char('?'));
+                out[n++] = u'?';
                 break;
             }
             unsigned char tr = bytes.at(i + 1);
             char16_t u = fc[(b << 8) | tr];
             if (u != 0xFFFF) {
-                out.append(QChar(u));
+                out[n++] = u;
                 ++i;
                 continue;
             }
             // An undefined pair: a valid trail byte is taken with it, as the
             // platform does; otherwise the next byte starts afresh.
-            out.append(QLatin1Char('?'));
+            out[n++] = u'?';
             if (tr >= 0x40 && tr <= 0xFC && tr != 0x7F)
                 ++i;
             continue;
         }
         char16_t u = fc[b];
-        out.append(u == 0xFFFF ? QChar(u'?') : QChar(u));
+        out[n++] = u == 0xFFFF ? u'?' : u;
     }
-    return out;
+    text.truncate(n);
+    return text;
 }
 
 } // namespace cp932

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace {
 
 struct Cp932Case {
@@ -83,6 +85,35 @@ TEST(Cp932, DoubleByteCodesRoundTripExceptWindowsDuplicates)
     EXPECT_EQ(cp932::encode(cp932::decode(QByteArray("\xED\x40"))), QByteArray("\xFA\x5C"));   // 纊
     EXPECT_EQ(cp932::encode(cp932::decode(QByteArray("\xFA\x4A"))), QByteArray("\x87\x54"));   // Ⅰ
     EXPECT_EQ(cp932::encode(cp932::decode(QByteArray("\x87\x90"))), QByteArray("\x81\xE0"));   // ≒
+}
+
+// The encoding table is built from glibc's converter in one pass; every BMP
+// character must still encode as that converter gives it on its own.
+TEST(Cp932, EveryCharacterEncodesAsTheConverterAlone)
+{
+    iconv_t enc = iconv_open("CP932", "UTF-16LE");
+    ASSERT_NE(enc, (iconv_t)-1);
+    int representable = 0;
+    for (uint32_t u = 0; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        char in[2] = {char(u & 0xFF), char(u >> 8)};
+        char out[8];
+        char* ip = in;
+        char* op = out;
+        size_t il = 2, ol = sizeof out;
+        iconv(enc, nullptr, nullptr, nullptr, nullptr);
+        int expected = -1;
+        if (iconv(enc, &ip, &il, &op, &ol) != (size_t)-1) {
+            const auto* b = reinterpret_cast<const unsigned char*>(out);
+            const size_t n = sizeof out - ol;
+            expected = n == 1 ? b[0] : n == 2 ? (b[0] << 8) | b[1] : -1;
+        }
+        representable += expected >= 0;
+        ASSERT_EQ(cp932::code(char16_t(u)), expected) << std::hex << u;
+    }
+    iconv_close(enc);
+    EXPECT_GT(representable, 7000);
 }
 
 TEST(WidthConv, NarrowAndWide)

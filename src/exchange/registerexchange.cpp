@@ -9,6 +9,7 @@
 #include "exchange/import/frmDataInport.h"
 #include "exchange/jpnsys/frmDataJPNSYS.h"
 #include "exchange/jpnsys/frmDataJPNSysGame.h"
+#include "exchange/summary/frmSeisekiLst.h"
 #include "exchange/summary/resultcsv.h"
 
 namespace exchange {
@@ -29,6 +30,7 @@ void registerForms()
     forms::registerForm(QString::fromUtf8(kFrmDataSysCopy), [] { return static_cast<QWidget*>(new frmDataSysCopy); });
     formtraits::registerTraits(QString::fromUtf8(kFrmDataSysCopy), {.edit = formtraits::kEditOff});
     resultcsv::registerWriters();
+    seiseki::registerSummary();
 }
 
 } // namespace exchange

@@ -2,6 +2,7 @@
 
 #include "core/app/csvexports.h"
 #include "core/db/meetdb.h"
+#include "exchange/summary/fieldvalues.h"
 #include "core/records/lookups.h"
 #include "core/text/errbox.h"
 #include "core/text/timetext.h"
@@ -37,20 +38,9 @@ struct Refusal : std::exception {
     const char* what() const noexcept override { return "refused"; }
 };
 
-QString text(const QVariant& v)
-{
-    return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v);
-}
-
-QString trimmed(const QVariant& v)
-{
-    return vb::Trim(text(v));
-}
-
-int32_t number(const QVariant& v)
-{
-    return vb::IsNull(v) || !v.isValid() || trimmed(v).isEmpty() ? 0 : vb::CLng(v);
-}
+using summaryfields::number;
+using summaryfields::text;
+using summaryfields::trimmed;
 
 QVariant field(const dao::Recordset& r, const QString& name)
 {

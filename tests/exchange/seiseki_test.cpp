@@ -253,3 +253,19 @@ TEST_F(Summary, TheDialogListsEachEventOnceAndTheWindowPrintsTheTabInFrontToPdf)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Summary, AMeetWithClassesOnAndNoClassRowsStillListsItsEvents)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET クラス分け = -1"));
+    auto* dialog = dynamic_cast<frmPrintSei*>(forms::showForm(QString::fromUtf8(exchange::kFrmPrintSei)));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << S(boxes.prompts().join(u'\n'));
+    EXPECT_EQ(dialog->List1->count(), 2);
+    EXPECT_TRUE(dialog->cmbClass->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->cmbClass->count(), 0);
+    EXPECT_EQ(dialog->choice().classNo, 0);
+}
+
+} // namespace

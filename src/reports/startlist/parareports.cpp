@@ -213,7 +213,7 @@ void ParaReport::groupLabel(const QVariant& classNo, double y)
 // relay team with its legs.
 void ParaReport::drawEntrant(double y)
 {
-    const dao::Recordset& r = rows.heatRows();
+    const HeatRows& r = rows.heatRows();
     const int16_t dantai = g.iOpt[records::optDantai];
     sf->setFontSize(12);
     sf->setFontBold(false);
@@ -254,7 +254,7 @@ void ParaReport::drawStartRows(int32_t heat)
 {
     sf->setFontSize(12);
     sf->setFontBold(false);
-    dao::Recordset& heatRows = rows.heat(ev->uid, heat, 1);
+    HeatRows& heatRows = rows.heat(ev->uid, heat, 1);
     LaneMerge merge(heatRows);
     for (int i = 1; i <= lanes; ++i) {
         const bool occupied = merge.occupied(i);
@@ -304,7 +304,7 @@ void ParaReport::drawResultRows(int32_t heat)
 {
     sf->setFontSize(12);
     sf->setFontBold(false);
-    dao::Recordset& heatRows = rows.heat(ev->uid, heat, 1);
+    HeatRows& heatRows = rows.heat(ev->uid, heat, 1);
 
     // The first row of each lane 1 to N that holds an entrant.
     std::vector<Ranked> slots;

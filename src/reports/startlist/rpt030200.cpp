@@ -357,7 +357,7 @@ QString seedField(const Event& e)
 
 void StartList::drawIndividualRow(double top, bool reserve)
 {
-    const dao::Recordset& r = rows.heatRows();
+    const HeatRows& r = rows.heatRows();
     const int16_t dantai = g.iOpt[records::optDantai];
     if (dantai == 1 || dantai == 2)
         drawAt(s, X0 + 27, top, text(r.Value(dantai == 1 ? QStringLiteral("加盟団体1") : QStringLiteral("団体1"))));
@@ -384,7 +384,7 @@ void StartList::drawIndividualRow(double top, bool reserve)
 
 void StartList::drawRelayRow(double top, bool reserve)
 {
-    const dao::Recordset& r = rows.heatRows();
+    const HeatRows& r = rows.heatRows();
     const bool seeding = fromSeeding;
     const int16_t dantai = g.iOpt[records::optDantai];
     // Positions of the lane row in either layout, and of a reserve.
@@ -439,7 +439,7 @@ void StartList::drawRelayRow(double top, bool reserve)
 
 void StartList::drawLegs(double top, bool reserve)
 {
-    const dao::Recordset& r = rows.heatRows();
+    const HeatRows& r = rows.heatRows();
     const bool names = col[4] != 0;
     const double xNo = reserve ? col[3] - 3 : fromSeeding ? 103 : 90;
     const std::array<int32_t, 5> legs = legNumbers(r);
@@ -461,7 +461,7 @@ void StartList::drawLegs(double top, bool reserve)
 
 void StartList::drawReserves(const Page& p)
 {
-    dao::Recordset& heatRows = rows.heat(ev->uid, 1, 50);
+    HeatRows& heatRows = rows.heat(ev->uid, 1, 50);
     for (int k = 0; k < p.reserveFrom && !heatRows.IsEOF(); ++k) heatRows.MoveNext();
     const double pitch = ev->relay ? kRelayPitch : kReservePitch;
     s.setFontSize(9);

@@ -69,21 +69,76 @@ bool LaneMerge::occupied(int n)
 
 void RowQueries::open(const mdlReport::ReportRequest& req)
 {
-    m_heatQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020002"), 0, req).queryDef(gdbMeet);
+    // The heat query with the event's rows of every heat in heat and lane order.
+    QString sql = mdlReport::funRptQuerySql(QStringLiteral("RPT03020002"), 0, req).sql;
+    const qsizetype where = sql.lastIndexOf(QStringLiteral(" WHERE "));
+    if (where < 0) throw std::logic_error("heat rows query without WHERE");
+    sql = sql.left(where) + QStringLiteral(" WHERE 記録マスター.UID = [wUID] ORDER BY 記録マスター.組, 記録マスター.水路");
+    m_eventQuery = gdbMeet.CreateQueryDef(QString(), sql);
     m_legQuery = mdlReport::funRptQuerySql(QStringLiteral("RPT03020001"), 0, req).queryDef(gdbMeet);
-    for (const char* p : {"wUID", "wKumi", "wSuiro"}) m_heatQuery.SetParameter(QString::fromLatin1(p), QVariant());
+    for (const char* p : {"wUID", "wKumi", "wSuiro"}) m_eventQuery.SetParameter(QString::fromLatin1(p), QVariant());
     for (const char* p : {"wNo1", "wNo2", "wNo3", "wNo4"}) m_legQuery.SetParameter(QString::fromLatin1(p), QVariant());
-    m_heatRows = m_heatQuery.OpenRecordset(dao::dbOpenSnapshot);
+    m_eventRows = m_eventQuery.OpenRecordset(dao::dbOpenSnapshot);
     m_legRows = m_legQuery.OpenRecordset(dao::dbOpenSnapshot);
+    m_eventRead = false;
+    m_heat = HeatRows{};
 }
 
-dao::Recordset& RowQueries::heat(int32_t uid, int32_t heat, int32_t fromLane)
+HeatRows& RowQueries::heat(int32_t uid, int32_t heat, int32_t fromLane)
 {
-    m_heatQuery.SetParameter(QStringLiteral("wUID"), uid);
-    m_heatQuery.SetParameter(QStringLiteral("wKumi"), heat);
-    m_heatQuery.SetParameter(QStringLiteral("wSuiro"), fromLane);
-    m_heatRows.Requery();
-    return m_heatRows;
+    if (!m_eventRead || uid != m_eventUid) {
+        m_eventQuery.SetParameter(QStringLiteral("wUID"), uid);
+        m_eventRows.Requery();
+        m_eventUid = uid;
+        m_eventRead = true;
+        m_places.clear();
+        const auto place = [](const QVariant& v, Place::Kind& kind, double& value) {
+            value = 0;
+            if (v.isNull() || !v.isValid()) kind = Place::Null;
+            else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) kind = Place::Text;
+            else kind = Place::Number, value = v.toDouble();
+        };
+        for (; !m_eventRows.IsEOF(); m_eventRows.MoveNext()) {
+            Place p{};
+            place(m_eventRows.Value(QStringLiteral("組")), p.heatKind, p.heat);
+            place(m_eventRows.Value(QStringLiteral("水路")), p.laneKind, p.lane);
+            m_places.push_back(p);
+        }
+    }
+    // The rows are in heat and lane order, so the heat's rows from the lane on
+    // stand together.
+    const auto in = [&](const Place& p) {
+        return p.heatKind == Place::Number && p.heat == heat
+               && (p.laneKind == Place::Text || (p.laneKind == Place::Number && p.lane >= fromLane));
+    };
+    int begin = 0;
+    while (begin < int(m_places.size()) && !in(m_places[size_t(begin)])) ++begin;
+    int end = begin;
+    while (end < int(m_places.size()) && in(m_places[size_t(end)])) ++end;
+    m_heat.m_rs = &m_eventRows;
+    m_heat.m_begin = m_heat.m_at = begin;
+    m_heat.m_end = end;
+    if (begin < end) m_eventRows.SetAbsolutePosition(begin);
+    return m_heat;
+}
+
+void HeatRows::MoveNext()
+{
+    if (m_at >= m_end) throw dao::DaoError(dao::errNoCurrentRecord, dao::ErrorText(dao::errNoCurrentRecord));
+    if (++m_at < m_end) m_rs->MoveNext();
+}
+
+QVariant HeatRows::Value(const QString& name) const
+{
+    if (m_at >= m_end) throw dao::DaoError(dao::errNoCurrentRecord, dao::ErrorText(dao::errNoCurrentRecord));
+    return m_rs->Value(name);
+}
+
+void HeatRows::SetAbsolutePosition(int k)
+{
+    if (k < 0 || m_begin + k >= m_end) throw dao::DaoError(dao::errNoCurrentRecord, dao::ErrorText(dao::errNoCurrentRecord));
+    m_at = m_begin + k;
+    m_rs->SetAbsolutePosition(m_at);
 }
 
 dao::Recordset& RowQueries::legs(const std::array<int32_t, 5>& legNumbers)
@@ -93,7 +148,7 @@ dao::Recordset& RowQueries::legs(const std::array<int32_t, 5>& legNumbers)
     return m_legRows;
 }
 
-std::array<int32_t, 5> legNumbers(const dao::Recordset& row)
+std::array<int32_t, 5> legNumbers(const HeatRows& row)
 {
     std::array<int32_t, 5> legs{};
     for (int n = 1; n <= 4; ++n) legs[size_t(n)] = num(row.Value(QStringLiteral("第%1泳者").arg(QChar(u'０' + n))));

@@ -37,12 +37,29 @@ int32_t selectEvents(const mdlReport::RenderArgs& args, bool useUidList, std::ve
 // round the final's.
 int16_t lanesOfRound(const records::typGameSetting& g, const QString& round);
 
+// The rows of one heat from a lane on, in lane order: a stretch of the
+// rows of its event, read once for all its heats.
+class HeatRows {
+public:
+    bool IsEOF() const { return m_at >= m_end; }
+    void MoveNext();
+    // The field of the current row; 3021 past the last row.
+    QVariant Value(const QString& name) const;
+    // To the k-th row of the heat (0 the first).
+    void SetAbsolutePosition(int k);
+
+private:
+    friend class RowQueries;
+    dao::Recordset* m_rs = nullptr;
+    int m_begin = 0, m_at = 0, m_end = 0;
+};
+
 // Reads a heat's rows (in lane order) against the lanes 1, 2, ...: a row
 // whose lane lies below the lane asked for (a repeated lane, a lane 0) is
 // passed over, so it cannot hold back the lanes after it.
 class LaneMerge {
 public:
-    explicit LaneMerge(dao::Recordset& rows) : m_rows(rows) {}
+    explicit LaneMerge(HeatRows& rows) : m_rows(rows) {}
     // True when lane n holds an entrant; the rows then stand on its row.
     // A row on lane n without a number (0 or Null) is consumed as empty.
     bool occupied(int n);
@@ -50,27 +67,38 @@ public:
     void next() { m_rows.MoveNext(); }
 
 private:
-    dao::Recordset& m_rows;
+    HeatRows& m_rows;
 };
 
-// The two parameter queries of a rendering: the rows of one heat (from a
-// lane on) and the swimmers of a relay team's four legs. Prepared once and
-// run again with new values.
+// The two parameter queries of a rendering: the rows of an event's heats
+// and the swimmers of a relay team's four legs. Prepared once and run
+// again with new values; an event's rows are read once for all its heats.
 class RowQueries {
 public:
     void open(const mdlReport::ReportRequest& req);
     // The heat's rows of lane `fromLane` and up, in lane order.
-    dao::Recordset& heat(int32_t uid, int32_t heat, int32_t fromLane);
+    HeatRows& heat(int32_t uid, int32_t heat, int32_t fromLane);
     // The distinct leg swimmers, each with 番号 = its first leg, in that order.
     dao::Recordset& legs(const std::array<int32_t, 5>& legNumbers);
-    dao::Recordset& heatRows() { return m_heatRows; }
+    HeatRows& heatRows() { return m_heat; }
 
 private:
-    dao::QueryDef m_heatQuery, m_legQuery;
-    dao::Recordset m_heatRows, m_legRows;
+    // Where a row stands among its event's rows, compared as the engine
+    // compares a number column with a number: Null matches nothing, a text
+    // stands above every number.
+    struct Place {
+        enum Kind { Null, Number, Text } heatKind, laneKind;
+        double heat, lane;
+    };
+    dao::QueryDef m_eventQuery, m_legQuery;
+    dao::Recordset m_eventRows, m_legRows;
+    int32_t m_eventUid = 0;
+    bool m_eventRead = false;
+    std::vector<Place> m_places;
+    HeatRows m_heat;
 };
 // The leg numbers 第１泳者 to 第４泳者 of a heat row (index 1 to 4), 0 for none.
-std::array<int32_t, 5> legNumbers(const dao::Recordset& row);
+std::array<int32_t, 5> legNumbers(const HeatRows& row);
 
 // Text forms of the columns.
 QString rightIn(const QVariant& v, int n);          // right-aligned in n characters, never cut

@@ -434,9 +434,18 @@ int16_t preparePrelim(int32_t uid, const EntrantPool* pool, SeedSettings& settin
 {
     try {
         int16_t result = hanFailed;
-        if (!readPrelimEvent(uid, out.ev, result, pool, &settings))
-            return result;
-        out.grid = planPreliminary(out.ev.entrants, out.ev.lanes, out.ev.usable, out.ev.options);
+        qint64 rows = 0;
+        {
+            // The event's reads take the meet's lock once; a failure's box
+            // is shown once they are over.
+            ui::MsgBoxHold hold;
+            dao::ReadTransaction read(gdbMeet);
+            if (!readPrelimEvent(uid, out.ev, result, pool, &settings))
+                return result;
+            out.grid = planPreliminary(out.ev.entrants, out.ev.lanes, out.ev.usable, out.ev.options);
+            if (out.grid.status == PlanStatus::Seeded)
+                out.seen = heatRowsStamp({uid}, &rows);
+        }
         const int n = int(out.ev.entrants.size());
         switch (out.grid.status) {
         case PlanStatus::NoLane:
@@ -459,8 +468,6 @@ int16_t preparePrelim(int32_t uid, const EntrantPool* pool, SeedSettings& settin
         case PlanStatus::Seeded:
             break;
         }
-        qint64 rows = 0;
-        out.seen = heatRowsStamp({uid}, &rows);
         if (rows > 0 &&
             ui::MsgBox(QStringLiteral("№") + QString::number(out.ev.eventNo) +
                            QStringLiteral("は、既に班組が行われています。続けますか？"),

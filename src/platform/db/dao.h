@@ -321,6 +321,7 @@ private:
     friend class QueryDef;
     friend void CompactDatabase(const QString&, const QString&);
     friend void CompactInPlace(const QString&);
+    friend class ReadTransaction;
     std::shared_ptr<detail::DbCore> m_core;
     detail::DbCore& core() const;
 };
@@ -452,6 +453,27 @@ private:
 
 // DBEngine.Workspaces(0).
 Workspace& DefaultWorkspace();
+
+// Reads that belong together, run as one read transaction: they see one
+// state of the file and take its lock once instead of once a statement.
+// Inside a workspace transaction (or another read transaction) it adds
+// nothing. Nothing that waits for the operator may run while one lives
+// (hold the message boxes meanwhile): other terminals cannot save then. A
+// write, a workspace transaction or a change of the tables begun inside it
+// ends it first, so they run exactly as they would outside it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    void end();
+
+private:
+    std::shared_ptr<detail::DbCore> m_core;
+    bool m_own = false;
+    qint64 m_number = 0;
+};
 
 // The engine's text rules (the collation JET that meet files declare on
 // their text columns, LIKE with the engine's wildcards, vb_cat) on a bare

@@ -79,6 +79,10 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     FileGuard guard;
     Workspace* ws = nullptr;
     int txDepth = 0;
+    // A ReadTransaction's BEGIN is open; whatever would write ends it first.
+    bool readTx = false;
+    qint64 readTxCount = 0;   // read transactions begun, to tell them apart
+    void endRead();
     // A connection belongs to the process that opened it (not to a forked child).
     pid_t owner = 0;
     bool ours() const;

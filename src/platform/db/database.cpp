@@ -210,6 +210,7 @@ void DbCore::closeConnection()
     if (versionStmt)
         sqlite3_finalize(versionStmt);
     versionStmt = nullptr;
+    readTx = false;
     sqlite3_close_v2(db);
     db = nullptr;
     txDepth = 0;
@@ -354,9 +355,21 @@ void DbCore::release(sqlite3_stmt* st)
         sqlite3_finalize(st);
 }
 
+void DbCore::endRead()
+{
+    if (!readTx)
+        return;
+    readTx = false;
+    // A read transaction has nothing to keep: should COMMIT fail, ROLLBACK
+    // ends it just as well.
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void DbCore::exec(const QString& sql, const QString& source, Op op)
 {
     check();
+    endRead();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (err)
@@ -497,6 +510,7 @@ WriteScope::WriteScope(DbCore& core, const QString& source) : c(core), src(sourc
 {
     // Outside a transaction a write takes the write lock before it reads, so
     // that two writers wait for each other instead of failing at once.
+    c.endRead();
     own = sqlite3_get_autocommit(c.db) != 0;
     c.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_write"), src, Op::Write);
 }
@@ -524,6 +538,8 @@ static void runStatement(DbCore& c, const Resolved& r, const Params& params, con
     std::optional<WriteScope> scope;
     try {
         c.bindParams(st, params, &r, source);
+        if (c.readTx && !sqlite3_stmt_readonly(st))
+            c.endRead();
         if (!sqlite3_stmt_readonly(st) && !c.readOnly && sqlite3_get_autocommit(c.db) && !managesItself(r.sql))
             scope.emplace(c, source);
         int rc;
@@ -1128,6 +1144,31 @@ Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readO
     Database d;
     d.m_core = c;
     return d;
+}
+
+ReadTransaction::ReadTransaction(const Database& db) : m_core(db.m_core)
+{
+    DbCore& c = db.core();
+    if (c.readTx || c.txDepth > 0 || !sqlite3_get_autocommit(c.db))
+        return;
+    c.exec(QStringLiteral("BEGIN"), kDb, Op::Begin);
+    c.readTx = m_own = true;
+    m_number = ++c.readTxCount;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    end();
+}
+
+void ReadTransaction::end()
+{
+    if (!m_own)
+        return;
+    m_own = false;
+    // Ended already by a write when another one has begun since.
+    if (m_core && m_core->ours() && m_core->readTxCount == m_number)
+        m_core->endRead();
 }
 
 int Workspace::TransactionLevel() const

@@ -397,3 +397,57 @@ TEST_F(DbTest, SaveKilledMidwayIsRolledBackByTheNextReader)
     EXPECT_TRUE(db.QuickCheck().isEmpty());
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT count(*) FROM 大会設定 WHERE 備考 LIKE 'b*'"), dbOpenSnapshot)[0].toInt(), 0);
 }
+
+// Reads grouped in a read transaction hold the file's read lock between them
+// (another terminal cannot save meanwhile) and give it up at its end; a
+// write or a workspace transaction begun inside it ends it first and runs as
+// it would outside, committed on its own.
+TEST_F(DbTest, AReadTransactionHoldsTheReadLockUntilItEndsOrSomethingWrites)
+{
+    db.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    db.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    const auto otherWrites = [other] {
+        const int rc = sqlite3_exec(other, "INSERT INTO t VALUES (9); DELETE FROM t WHERE a = 9", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    };
+    const auto count = [this] { return db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM t"), dbOpenSnapshot).Value(0).toInt(); };
+
+    {
+        ReadTransaction read(db);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+        read.end();
+        EXPECT_EQ(otherWrites(), SQLITE_OK);
+    }
+    {
+        ReadTransaction read(db);
+        EXPECT_EQ(count(), 1);
+        db.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+        EXPECT_EQ(otherWrites(), SQLITE_OK);   // the write ended the reads and was committed alone
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT Count(*) FROM t", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+        sqlite3_finalize(st);
+    }
+    {
+        ReadTransaction read(db);
+        EXPECT_EQ(count(), 2);
+        DefaultWorkspace().BeginTrans();
+        db.Execute(QStringLiteral("INSERT INTO t VALUES (3)"));
+        DefaultWorkspace().Rollback();
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(otherWrites(), SQLITE_OK);
+        // A read transaction begun later is not ended by this one's end.
+        ReadTransaction later(db);
+        EXPECT_EQ(count(), 2);
+        read.end();
+        EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+    }
+    EXPECT_EQ(otherWrites(), SQLITE_OK);
+    sqlite3_close(other);
+}

@@ -11,6 +11,7 @@
 #include "core/text/bytetext.h"
 #include "core/text/values.h"
 #include "platform/text/vbfunc.h"
+#include "platform/ui/msgbox.h"
 #include "reports/common/resultheads.h"
 #include "reports/rptquery.h"
 
@@ -227,6 +228,10 @@ int32_t StartList::run()
             if (args.targetKind != 1 && (n < args.first || n > args.last)) continue;
             if (s.isPrinter() && drawn > 0) s.NewPage();
             ++drawn;
+            // A page's reads (its event's rows, relay legs) take the meet's
+            // lock once; a box asks nothing while they run.
+            ui::MsgBoxHold hold;
+            dao::ReadTransaction read(gdbMeet);
             drawPage(pages[size_t(n - 1)], n);
         }
         return total;

@@ -274,7 +274,7 @@ public:
         editor->installEventFilter(m_grid);  // keys typed in the editor are the grid's KeyDown too
         m_grid->m_editor = editor;
         m_grid->m_editIndex = index;
-        m_grid->m_editorShown = false;
+        m_grid->m_editorTaken = false;
         m_grid->m_enterPressed = false;
         m_grid->m_editCol = col;
         m_grid->m_editRow = row;
@@ -1097,10 +1097,10 @@ bool Grid::owns(const QWidget* editor) const
     // The view takes the editor in only after the delegate has made it; until
     // then it is open. Once taken in, it is ours while the view still holds it.
     if (indexWidget(m_editIndex) == editor) {
-        m_editorShown = true;
+        m_editorTaken = true;
         return true;
     }
-    return !m_editorShown;
+    return !m_editorTaken;
 }
 
 // ---- selection ----------------------------------------------------------------------
@@ -1558,6 +1558,13 @@ void Grid::commitOpenEditor()
         commitData(ed);
         closeEditor(ed, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    owns(m_editor);   // notes that the view holds the editor it has just opened
+    return opened;
 }
 
 void Grid::commitData(QWidget* editor)

@@ -297,6 +297,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void commitData(QWidget* editor) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyboardSearch(const QString&) override {}  // typing never jumps to another cell
 
@@ -343,7 +344,7 @@ private:
     GridDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;         // the open cell editor
     QPersistentModelIndex m_editIndex;  // its cell, wherever rows move
-    mutable bool m_editorShown = false; // the view has taken the editor in
+    mutable bool m_editorTaken = false; // the view has taken the editor in
     bool m_enterPressed = false;        // Enter ended the edit: the close that follows is its
     EnterAction m_enterAction = EnterAction::Stay;
     std::vector<CellType> m_types;      // interned cell types; 0 is plain text

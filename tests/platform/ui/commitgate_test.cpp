@@ -230,6 +230,13 @@ TEST(CommitBeforeCommand, ClickingTheOtherGridCommitsThroughTheGridThatOwnsTheEd
         EXPECT_EQ(b->Text(2, row), QStringLiteral("b%1").arg(row));
         EXPECT_FALSE(b->IsEditing());
     }
+    // An editor the view lets go with its row is no longer open: the next
+    // command finds nothing to commit.
+    typeOpen(*a, 1, 4, QStringLiteral("gone"));
+    a->removeRow(3);
+    EXPECT_FALSE(a->IsEditing());
+    EXPECT_TRUE(Grid::commitOpenEditors(&w));
+    realClick(b->viewport(), cellCentre(b, 1, 1));
     EXPECT_TRUE(WarningCounter::seen().isEmpty()) << WarningCounter::seen().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -56,8 +56,6 @@ Schools loadSchools();
 // The table as the template meet holds it.
 Schools defaultSchools();
 
-using Columns = QList<QPair<QString, QVariant>>;
-
 // One swimmer or team to store: the values of the plan's columns.
 struct PlanItem {
     int32_t no = 0;

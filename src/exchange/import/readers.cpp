@@ -50,6 +50,7 @@ int32_t listed(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, I
 QString fixed(const QString& text, int width) { return funFixed(text, width); }
 QString narrowFixed(const QString& text, int width) { return fixed(funNarrow(text), width); }
 
+// Adds an item, or replaces the one stored earlier under its number.
 void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
 {
     auto it = at.constFind(item.no);
@@ -61,38 +62,28 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
     }
 }
 
-QVariantList valuesOf(const Columns& cols, QStringList& names)
-{
-    if (names.isEmpty())
-        for (const auto& c : cols)
-            names << c.first;
-    QVariantList v;
-    v.reserve(cols.size());
-    for (const auto& c : cols)
-        v << c.second;
-    return v;
-}
+// One row's values under the plan's column names: the first row of each
+// kind names the columns, every later one only adds its values.
+class RowValues {
+public:
+    RowValues(QStringList& names, QVariantList& values) : m_names(names), m_values(values), m_naming(names.isEmpty()) {}
+    RowValues& add(const QString& name, QVariant value)
+    {
+        if (m_naming)
+            m_names << name;
+        m_values << std::move(value);
+        return *this;
+    }
 
-// Adds an item, or replaces the one stored earlier under its number. The
-// plan keeps the column names once and each item its values.
-void place(Plan& plan, QHash<int32_t, qsizetype>& at, int32_t no, const Columns& row, const QList<Columns>& entries)
-{
-    PlanItem item;
-    item.no = no;
-    item.row = valuesOf(row, plan.rowColumns);
-    item.entries.reserve(entries.size() * (entries.isEmpty() ? 0 : entries.first().size()));
-    for (const Columns& e : entries)
-        item.entries << valuesOf(e, plan.entryColumns);
-    place(plan, at, std::move(item));
-}
-
-// A record as a reader builds it: its number, its columns and a swimmer's
-// entries.
-struct Item {
-    int32_t no = 0;
-    Columns row;
-    QList<Columns> entries;
+private:
+    QStringList& m_names;
+    QVariantList& m_values;
+    bool m_naming;
 };
+
+// A record as a reader builds it: its number, its row and a swimmer's
+// entries, as values.
+using Item = PlanItem;
 
 // What a reader keeps while it walks a file: the plan it fills, the
 // numbering and where each number's item stands.
@@ -114,7 +105,10 @@ struct Walk {
         sink.errLine(first, listed(no), text);
         ++plan.errors;
     }
-    void keep(const Item& item) { place(plan, at, item.no, item.row, item.entries); }
+    // The values of an item's row, and of one more of its entries.
+    RowValues row(Item& item) { return RowValues(plan.rowColumns, item.row); }
+    RowValues entry(Item& item) { return RowValues(plan.entryColumns, item.entries); }
+    void keep(Item& item) { place(plan, at, std::move(item)); }
     // Hands on record 0 to total - 1 with the progress shown. A cancel, or
     // the file found unsound on the way, ends the walk with no rows.
     template <class OnRecord>
@@ -298,40 +292,42 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
                 continue;
             }
             events.insert(strokeName + distName);
-            item.entries << Columns{{QStringLiteral("選手番号"), item.no},
-                                    {QStringLiteral("性別"), sexNo},
-                                    {QStringLiteral("種目"), strokeName},
-                                    {QStringLiteral("距離"), distName},
-                                    {QStringLiteral("クラス番号"), std::min(funValTrim(fieldOf(er, e::classNo)), 99)},
-                                    {QStringLiteral("エントリータイム"), funEntryTimeConv(stroke, time)},
-                                    {QStringLiteral("不参加"), fieldOf(er, e::absent) == u"*" ? -1 : 0}};
+            w.entry(item)
+                .add(QStringLiteral("選手番号"), item.no)
+                .add(QStringLiteral("性別"), sexNo)
+                .add(QStringLiteral("種目"), strokeName)
+                .add(QStringLiteral("距離"), distName)
+                .add(QStringLiteral("クラス番号"), std::min(funValTrim(fieldOf(er, e::classNo)), 99))
+                .add(QStringLiteral("エントリータイム"), funEntryTimeConv(stroke, time))
+                .add(QStringLiteral("不参加"), fieldOf(er, e::absent) == u"*" ? -1 : 0);
         }
 
         const QString name = fieldOf(r, c::name);
-        item.row = {{QStringLiteral("選手番号"), item.no},
-                    {QStringLiteral("性別"), sexNo},
-                    {QStringLiteral("氏名"), name + QString(14, u' ')},
-                    {QStringLiteral("カナ"), kana + QString(12, u' ')}};
+        RowValues row = w.row(item);
+        row.add(QStringLiteral("選手番号"), item.no)
+            .add(QStringLiteral("性別"), sexNo)
+            .add(QStringLiteral("氏名"), name + QString(14, u' '))
+            .add(QStringLiteral("カナ"), kana + QString(12, u' '));
         const char* const affNo[3] = {"所属１", "所属２", "所属３"};
         const char* const affName[3] = {"所属名称１", "所属名称２", "所属名称３"};
         const char* const affKana[3] = {"所属名称１カナ", "所属名称２カナ", "所属名称３カナ"};
         for (int b = 0; b < 3; ++b) {
-            item.row << qMakePair(QString::fromUtf8(affNo[b]), QVariant(funValTrim(fieldOf(blocks[b], c::affNo))))
-                     << qMakePair(QString::fromUtf8(affName[b]), QVariant(fieldOf(blocks[b], c::affName)))
-                     << qMakePair(QString::fromUtf8(affKana[b]), QVariant(fieldOf(blocks[b], c::affKana)));
+            row.add(QString::fromUtf8(affNo[b]), funValTrim(fieldOf(blocks[b], c::affNo)))
+                .add(QString::fromUtf8(affName[b]), fieldOf(blocks[b], c::affName))
+                .add(QString::fromUtf8(affKana[b]), fieldOf(blocks[b], c::affKana));
         }
         const int mainNo = funValTrim(mainAff);
         const QString schoolName = schools.value(schoolNo).name;
-        item.row << qMakePair(QStringLiteral("主所属"), QVariant(mainNo == 0 ? 4 : mainNo))
-                 << qMakePair(QStringLiteral("学校"), QVariant(schoolName.isEmpty() ? QStringLiteral("一般") : schoolName))
-                 << qMakePair(QStringLiteral("学年"), QVariant(funValTrim(grade)))
-                 << qMakePair(QStringLiteral("生年月日"), QVariant(birthText))
-                 << qMakePair(QStringLiteral("団体番号"), QVariant(funValTrim(dantai)))
-                 << qMakePair(QStringLiteral("日水連コード"), QVariant(js))
-                 << qMakePair(QStringLiteral("登録団体"), QVariant(LeftByte(js, 5)))
-                 << qMakePair(QStringLiteral("検索コード"), QVariant(QString()))
-                 << qMakePair(QStringLiteral("加盟団体番号"), QVariant(funValTrim(js.left(2))))
-                 << qMakePair(QStringLiteral("新日水連コード"), QVariant(fieldOf(r, c::newJsCode)));
+        row.add(QStringLiteral("主所属"), mainNo == 0 ? 4 : mainNo)
+            .add(QStringLiteral("学校"), schoolName.isEmpty() ? QStringLiteral("一般") : schoolName)
+            .add(QStringLiteral("学年"), funValTrim(grade))
+            .add(QStringLiteral("生年月日"), birthText)
+            .add(QStringLiteral("団体番号"), funValTrim(dantai))
+            .add(QStringLiteral("日水連コード"), js)
+            .add(QStringLiteral("登録団体"), LeftByte(js, 5))
+            .add(QStringLiteral("検索コード"), QString())
+            .add(QStringLiteral("加盟団体番号"), funValTrim(js.left(2)))
+            .add(QStringLiteral("新日水連コード"), fieldOf(r, c::newJsCode));
         w.keep(item);
         if (!w.num.keep)
             ++w.num.next;
@@ -415,23 +411,24 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
                 schoolName = schools.value(int(v)).name;
         }
         Item item{static_cast<int32_t>(teamNo), {}, {}};
-        item.row = {{QStringLiteral("チーム番号"), item.no},
-                    {QStringLiteral("チーム名"), name},
-                    {QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4))},
-                    {QStringLiteral("第１泳者"), 0},
-                    {QStringLiteral("第２泳者"), 0},
-                    {QStringLiteral("第３泳者"), 0},
-                    {QStringLiteral("第４泳者"), 0},
-                    {QStringLiteral("加盟団体番号"), funToInteger(fed)},
-                    // The column holds five characters.
-                    {QStringLiteral("登録団体"), LeftByte(fed + vb::Trim(affNo), 5)},
-                    {QStringLiteral("学校"), schoolName},
-                    {QStringLiteral("クラス番号"), funToInteger(classCode)},
-                    {QStringLiteral("ヨミガナ"), fixed(kanaNarrow, 14)},
-                    {QStringLiteral("種目"), strokeName},
-                    {QStringLiteral("距離"), distName},
-                    {QStringLiteral("性別"), sex},
-                    {QStringLiteral("エントリータイム"), time}};
+        w.row(item)
+            .add(QStringLiteral("チーム番号"), item.no)
+            .add(QStringLiteral("チーム名"), name)
+            .add(QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4)))
+            .add(QStringLiteral("第１泳者"), 0)
+            .add(QStringLiteral("第２泳者"), 0)
+            .add(QStringLiteral("第３泳者"), 0)
+            .add(QStringLiteral("第４泳者"), 0)
+            .add(QStringLiteral("加盟団体番号"), funToInteger(fed))
+            // The column holds five characters.
+            .add(QStringLiteral("登録団体"), LeftByte(fed + vb::Trim(affNo), 5))
+            .add(QStringLiteral("学校"), schoolName)
+            .add(QStringLiteral("クラス番号"), funToInteger(classCode))
+            .add(QStringLiteral("ヨミガナ"), fixed(kanaNarrow, 14))
+            .add(QStringLiteral("種目"), strokeName)
+            .add(QStringLiteral("距離"), distName)
+            .add(QStringLiteral("性別"), sex)
+            .add(QStringLiteral("エントリータイム"), time);
         w.keep(item);
     });
     return plan;
@@ -584,37 +581,41 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             }
             events << code;
             if (item.entries.isEmpty())
-                item.entries.reserve(s::entries);
-            item.entries << Columns{{QStringLiteral("選手番号"), item.no},
-                                    {QStringLiteral("性別"), sexNo},
-                                    {QStringLiteral("種目"), funEventStroke(code)},
-                                    {QStringLiteral("距離"), funEventDistance(code)},
-                                    {QStringLiteral("クラス番号"), classNo},
-                                    {QStringLiteral("エントリータイム"), stored}};
+                item.entries.reserve(s::entries * 6);
+            w.entry(item)
+                .add(QStringLiteral("選手番号"), item.no)
+                .add(QStringLiteral("性別"), sexNo)
+                .add(QStringLiteral("種目"), funEventStroke(code))
+                .add(QStringLiteral("距離"), funEventDistance(code))
+                .add(QStringLiteral("クラス番号"), classNo)
+                .add(QStringLiteral("エントリータイム"), stored);
         }
         const QString js = narrowCol(s::jsCode);
         const QString newJs = narrowCol(s::newJsCode).trimmed();
-        item.row = {{QStringLiteral("選手番号"), item.no},
-                    {QStringLiteral("日水連コード"), js},
-                    {QStringLiteral("登録団体"), js.left(5)},
-                    {QStringLiteral("加盟団体番号"), funToInteger(js.left(2))},
-                    {QStringLiteral("性別"), sexNo},
-                    {QStringLiteral("氏名"), fixed(col(f, s::name.col), s::name.width)},
-                    {QStringLiteral("カナ"), kana},
-                    {QStringLiteral("生年月日"), birthText},
-                    {QStringLiteral("学校"), records::funCodeToName(records::kCodeGakuOld, short(funToInteger(school)))},
-                    {QStringLiteral("学年"), funToInteger(grade)},
-                    {QStringLiteral("新日水連コード"),
-                     newJs.isEmpty() ? QString() : newJs.rightJustified(7, u'0')},
-                    {QStringLiteral("主所属"), funToInteger(mainAff)},
-                    {QStringLiteral("団体番号"), funToInteger(narrowCol(s::dantai))},
-                    {QStringLiteral("所属１"), QVariant()},
-                    {QStringLiteral("所属２"), QVariant()},
-                    {QStringLiteral("所属３"), QVariant()}};
+        RowValues row = w.row(item);
+        row.add(QStringLiteral("選手番号"), item.no)
+            .add(QStringLiteral("日水連コード"), js)
+            .add(QStringLiteral("登録団体"), js.left(5))
+            .add(QStringLiteral("加盟団体番号"), funToInteger(js.left(2)))
+            .add(QStringLiteral("性別"), sexNo)
+            .add(QStringLiteral("氏名"), fixed(col(f, s::name.col), s::name.width))
+            .add(QStringLiteral("カナ"), kana)
+            .add(QStringLiteral("生年月日"), birthText)
+            .add(QStringLiteral("学校"), records::funCodeToName(records::kCodeGakuOld, short(funToInteger(school))))
+            .add(QStringLiteral("学年"), funToInteger(grade))
+            .add(QStringLiteral("新日水連コード"), newJs.isEmpty() ? QString() : newJs.rightJustified(7, u'0'))
+            .add(QStringLiteral("主所属"), funToInteger(mainAff))
+            .add(QStringLiteral("団体番号"), funToInteger(narrowCol(s::dantai)))
+            .add(QStringLiteral("所属１"), QVariant())
+            .add(QStringLiteral("所属２"), QVariant())
+            .add(QStringLiteral("所属３"), QVariant());
+        static const QString affNames[3] = {QString::fromUtf8(s::affName[0].name), QString::fromUtf8(s::affName[1].name),
+                                            QString::fromUtf8(s::affName[2].name)};
+        static const QString affKanaNames[3] = {QString::fromUtf8(s::affKana[0].name),
+                                                QString::fromUtf8(s::affKana[1].name),
+                                                QString::fromUtf8(s::affKana[2].name)};
         for (int a = 0; a < 3; ++a)
-            item.row << qMakePair(QString::fromUtf8(s::affName[a].name),
-                                  QVariant(fixed(col(f, s::affName[a].col), s::affName[a].width)))
-                     << qMakePair(QString::fromUtf8(s::affKana[a].name), QVariant(affKana[a]));
+            row.add(affNames[a], fixed(col(f, s::affName[a].col), s::affName[a].width)).add(affKanaNames[a], affKana[a]);
         w.keep(item);
         if (!w.num.keep)
             ++w.num.next;
@@ -661,22 +662,23 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
         if (!funCsvTimeForm(funNarrow(col(f, t::time.col)), form))
             return refuse(QStringLiteral("エントリータイムエラー。"));
         Item item{static_cast<int32_t>(no), {}, {}};
-        item.row = {{QStringLiteral("チーム番号"), item.no},
-                    {QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width)},
-                    {QStringLiteral("ヨミガナ"), kana},
-                    {QStringLiteral("所属番号"), 0},
-                    {QStringLiteral("第１泳者"), 0},
-                    {QStringLiteral("第２泳者"), 0},
-                    {QStringLiteral("第３泳者"), 0},
-                    {QStringLiteral("第４泳者"), 0},
-                    {QStringLiteral("加盟団体番号"), funToInteger(body.left(2))},
-                    {QStringLiteral("登録団体"), body},
-                    {QStringLiteral("学校"), records::funCodeToName(records::kCodeGaku, short(funToInteger(school)))},
-                    {QStringLiteral("クラス番号"), funToInteger(classNo)},
-                    {QStringLiteral("性別"), funToInteger(sex)},
-                    {QStringLiteral("種目"), funEventStroke(code)},
-                    {QStringLiteral("距離"), funEventDistance(code)},
-                    {QStringLiteral("エントリータイム"), funCsvTimeText(form)}};
+        w.row(item)
+            .add(QStringLiteral("チーム番号"), item.no)
+            .add(QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width))
+            .add(QStringLiteral("ヨミガナ"), kana)
+            .add(QStringLiteral("所属番号"), 0)
+            .add(QStringLiteral("第１泳者"), 0)
+            .add(QStringLiteral("第２泳者"), 0)
+            .add(QStringLiteral("第３泳者"), 0)
+            .add(QStringLiteral("第４泳者"), 0)
+            .add(QStringLiteral("加盟団体番号"), funToInteger(body.left(2)))
+            .add(QStringLiteral("登録団体"), body)
+            .add(QStringLiteral("学校"), records::funCodeToName(records::kCodeGaku, short(funToInteger(school))))
+            .add(QStringLiteral("クラス番号"), funToInteger(classNo))
+            .add(QStringLiteral("性別"), funToInteger(sex))
+            .add(QStringLiteral("種目"), funEventStroke(code))
+            .add(QStringLiteral("距離"), funEventDistance(code))
+            .add(QStringLiteral("エントリータイム"), funCsvTimeText(form));
         w.keep(item);
         if (!w.num.keep)
             ++w.num.next;

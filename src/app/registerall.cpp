@@ -8,6 +8,7 @@
 #include "masters/registermasters.h"
 #include "people/peopleforms.h"
 #include "programme/registerprogramme.h"
+#include "reports/achievers/achievers.h"
 #include "reports/entry_lists/entrylists.h"
 #include "reports/listing/listing.h"
 #include "reports/progformat/progformat.h"
@@ -27,6 +28,7 @@ void subRegisterForms()
     programme::registerForms();
     settings::registerForms();
     capture::registerForms();
+    reports::achievers::registerRenderers();
     reports::entry_lists::registerRenderers();
     reports::listing::registerRenderers();
     reports::progformat::registerRenderers();

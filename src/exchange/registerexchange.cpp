@@ -2,6 +2,7 @@
 
 #include "core/app/forms.h"
 #include "core/app/formtraits.h"
+#include "exchange/achievers/frmDataStd.h"
 #include "exchange/basicdata/frmDataExport.h"
 #include "exchange/exchangeforms.h"
 #include "exchange/frmDataSysCopy.h"
@@ -11,6 +12,7 @@
 #include "exchange/jpnsys/frmDataJPNSysGame.h"
 #include "exchange/summary/frmSeisekiLst.h"
 #include "exchange/summary/resultcsv.h"
+#include "reports/mdlreport.h"
 
 namespace exchange {
 
@@ -31,6 +33,9 @@ void registerForms()
     formtraits::registerTraits(QString::fromUtf8(kFrmDataSysCopy), {.edit = formtraits::kEditOff});
     resultcsv::registerWriters();
     seiseki::registerSummary();
+    forms::registerForm(QString::fromUtf8(kFrmDataStd), [] { return static_cast<QWidget*>(new frmDataStd); });
+    formtraits::registerTraits(QString::fromUtf8(kFrmDataStd),
+                               {.edit = formtraits::kEditOff, .print = mdlReport::printsReport(QStringLiteral("Rpt040100"))});
 }
 
 } // namespace exchange

@@ -1,0 +1,377 @@
+// 標準記録突破者一覧: every entrant of the work table once per event and slot
+// kind with its best time, grouped by sex, stroke, distance and class, each
+// group headed by the event's standard record.
+#include "reports/achievers/achievers.h"
+
+#include "core/db/meetdb.h"
+#include "core/records/codewords.h"
+#include "core/records/gamesetting.h"
+#include "core/records/lookups.h"
+#include "core/text/bytetext.h"
+#include "core/text/numconv.h"
+#include "core/text/timetext.h"
+#include "core/text/values.h"
+#include "platform/text/vbfunc.h"
+#include "reports/common/pages.h"
+#include "reports/common/relayorder.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <array>
+#include <vector>
+
+namespace reports::achievers {
+
+using common::at;
+using common::rAlign;
+using mdlReport::RenderArgs;
+
+namespace {
+
+const QString kProc = QStringLiteral("funRpt040100");
+
+// Line units of a page: an entry takes one (5 mm), a group header or a
+// separator rule two (11 mm); at 45 the entry goes to the next page.
+constexpr int kUnitsPerPage = 45;
+constexpr double kBodyTop = 35;
+constexpr double kRuleLeft = 10, kRuleRight = 204;
+constexpr double kFooterY = 282;
+
+// Columns, by the bytes of the 9-point body font that fit before the next one.
+constexpr double kNameX = 27, kAffX = 70, kSchoolX = 125, kTimeX = 168;
+
+struct Entry {
+    QString entrant;
+    std::array<QVariant, 4> group;   // sex, stroke, distance, class
+    bool special = false;
+    QVariant time;
+};
+
+// Where an entry lands: its page, whether it opens the page, starts a group
+// (header above it) or follows a separator rule, its body line y and the
+// group it prints under.
+struct Placed {
+    int32_t page = 1;
+    bool opensPage = false;
+    bool group = false;
+    bool separator = false;
+    double ruleY = 0;    // the group header's or the separator's line
+    double y = 0;        // the entry's line
+    std::array<QString, 4> key;
+};
+
+bool blank(const QVariant& v) { return v.isNull() || vb::Trim(v.toString()).isEmpty(); }
+
+// The one pagination of the count and the drawing pass.
+std::vector<Placed> paginate(const std::vector<Entry>& entries, int32_t& pages)
+{
+    std::vector<Placed> out;
+    out.reserve(entries.size());
+    int32_t page = 1;
+    int units = 0;
+    double y = kBodyTop;
+    std::array<QString, 4> key;
+    for (const Entry& e : entries) {
+        Placed p;
+        bool starts = false;
+        for (size_t i = 0; i < 4; ++i)
+            if (!e.group[i].isNull() && e.group[i].toString() != key[i]) {
+                key[i] = e.group[i].toString();
+                starts = true;
+            }
+        if (starts)
+            units += 2;
+        if (units >= kUnitsPerPage) {
+            ++page;
+            units = 2;
+            starts = true;
+        }
+        p.page = page;
+        p.opensPage = units == 2 || units == 0;
+        if (p.opensPage)
+            y = kBodyTop;
+        p.group = starts;
+        if (starts) {
+            p.ruleY = y;
+            y += 11;
+        } else if (blank(e.time)) {
+            p.separator = true;
+            p.ruleY = y;
+            units += 2;
+            y += 11;
+        }
+        p.y = y;
+        p.key = key;
+        out.push_back(p);
+        units += 1;
+        y += 5;
+    }
+    pages = page;
+    return out;
+}
+
+std::vector<Entry> readEntries(dao::Database work)
+{
+    if (!work.IsOpen())
+        throw vb::Error(3420, QStringLiteral("オブジェクトが無効か、設定されていません。"));
+    std::vector<Entry> out;
+    dao::Recordset rs = work.OpenRecordset(
+        QStringLiteral("SELECT 選手番号, 性別, 種目, 距離, クラス, 特殊, Min(タイム) AS 突破タイム FROM ＶＥＫＳＹＳ出"
+                       " GROUP BY 選手番号, 性別, 種目, 距離, クラス, 特殊"
+                       " ORDER BY 性別, 種目, 距離, クラス, Min(タイム), 選手番号 DESC"),
+        dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Entry e;
+        e.entrant = rs[0].toString();
+        for (int i = 0; i < 4; ++i)
+            e.group[size_t(i)] = rs[1 + i];
+        e.special = common::flag(rs[5]);
+        e.time = rs[6];
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The rows the list looks up, read once per call.
+struct Lookups {
+    QHash<int32_t, QVariantMap> swimmers;
+    QHash<int32_t, QVariantMap> teams;
+};
+
+QVariantMap rowMap(const dao::Recordset& rs)
+{
+    QVariantMap m;
+    for (const QString& f : rs.FieldNames())
+        m.insert(f, rs[f]);
+    return m;
+}
+
+Lookups readLookups()
+{
+    Lookups l;
+    dao::Recordset sw = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT 選手マスター.*, mt1300.sGakuR FROM 選手マスター LEFT JOIN mt1300 ON 選手マスター.学校 = mt1300.sGaku"),
+        dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (; !sw.IsEOF(); sw.MoveNext()) {
+        const int32_t no = common::num(sw[QStringLiteral("選手番号")]);
+        if (!l.swimmers.contains(no))
+            l.swimmers.insert(no, rowMap(sw));
+    }
+    dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("チームマスター"), dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (; !tm.IsEOF(); tm.MoveNext()) {
+        const int32_t no = common::num(tm[QStringLiteral("チーム番号")]);
+        if (!l.teams.contains(no))
+            l.teams.insert(no, rowMap(tm));
+    }
+    return l;
+}
+
+double funRpt040100HDR(prn::Surface& s, const RenderArgs& a, const records::typGameSetting& g, int32_t page, double x,
+                       double y)
+{
+    return common::header(QStringLiteral("funRpt040100HDR"), [&] {
+        s.setFontName(a.req.gstrFontName1);
+        s.setFontBold(false);
+        s.setFontSize(9);
+        if (g.iOpt[records::optTaikaiName] == 1) {
+            at(s, x + 6, y, vb::Trim(g.大会名１));
+            at(s, x + 6, y + 4, vb::Trim(g.大会名２));
+            at(s, x + 6, y + 8, vb::Trim(g.開催地) + QStringLiteral("  ") + vb::Trim(g.sKaijo));
+        }
+        at(s, x + 175, y, QStringLiteral("Page") + rAlign(QString::number(page), 5));
+        s.setFontSize(20);
+        at(s, x + 60, y + 12, QStringLiteral("標準記録突破者一覧"));
+        s.setFontSize(9);
+        at(s, x + 150, y + 20, a.req.gstrStdJudge);
+        if (a.req.gintStdCount != 0)
+            at(s, x + 150, y + 24, QStringLiteral("上位") + QString::number(a.req.gintStdCount) + QStringLiteral("名"));
+        s.setFontSize(11);
+        at(s, x + 5, y + 30, QStringLiteral("登録No"));
+        at(s, x + 23, y + 30, QStringLiteral("氏名（チーム名）"));
+        at(s, x + 65, y + 30, QStringLiteral("所属名"));
+        at(s, x + 120, y + 30, QStringLiteral("学校"));
+        at(s, x + 168, y + 30, QStringLiteral("記録"));
+        at(s, x + 185, y + 30, QStringLiteral("対象"));
+        s.setDrawWidth(2);
+        s.setDrawStyle(0);
+        s.Line(kRuleLeft, y + 34, kRuleRight, y + 34);
+        return y + 30;
+    });
+}
+
+// The breaking time as the list prints it (nothing for none).
+void drawTime(prn::Surface& s, double y, const QVariant& t)
+{
+    QString text = funTimeCnv(7, funTimeCnv(3, funNullCnv(t, ncFixedText, 9).toString()));
+    while (text.endsWith(u' '))
+        text.chop(1);
+    if (!text.isEmpty())
+        at(s, kTimeX, y, text);
+}
+
+// A text cut to the bytes its column holds and trimmed.
+QString cut(const QVariant& v, int16_t bytes) { return vb::Trim(funNullCnv(v, ncFixedText, bytes).toString()); }
+
+void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& g, QHash<QString, QString>& standards)
+{
+    const double y = p.ruleY;
+    s.setDrawWidth(1);
+    s.setDrawStyle(0);
+    s.Line(kRuleLeft, y + 5, kRuleRight, y + 5);
+    s.setFontBold(true);
+    const int16_t sex = ToInteger(p.key[0]), stroke = ToInteger(p.key[1]), dist = ToInteger(p.key[2]),
+                  cls = ToInteger(p.key[3]);
+    at(s, 27, y + 6, records::funCodeToName(records::kCodeSex, sex));
+    at(s, 45, y + 6, records::funCodeToName(records::kCodeStroke, stroke));
+    at(s, 85, y + 6, records::funCodeToName(records::kCodeDistance, dist));
+    at(s, 132, y + 6, records::funClassName(cls));
+    const QString groupKey = p.key[0] + u'|' + p.key[1] + u'|' + p.key[2] + u'|' + p.key[3];
+    if (!standards.contains(groupKey)) {
+        dao::Recordset names = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT mt1100.sKind, mt1200.sDis FROM mt1100, mt1200 WHERE mt1100.iSort = ? AND mt1200.iSort = ?"),
+            dao::dbOpenSnapshot, dao::Params{stroke, dist});
+        if (names.IsEOF())
+            throw vb::Error(3021, dao::ErrorText(3021));
+        const int category = g.クラス分け ? 100 + cls : 100;
+        dao::Recordset rec = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 記録 FROM 新記録 WHERE 記録区分番号 = ? AND 性別 = ? AND 種目 = ? AND 距離 = ?"),
+            dao::dbOpenSnapshot, dao::Params{category, sex, names[0], names[1]});
+        standards.insert(groupKey, rec.IsEOF() ? QString() : funNullCnv(rec[0], ncFixedText, 8).toString());
+    }
+    const QString record = standards.value(groupKey);
+    if (!record.isNull())
+        at(s, 167, y + 6, record);
+    s.Line(kRuleLeft, y + 10, kRuleRight, y + 10);
+    s.setFontBold(false);
+}
+
+void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
+                 const QDate& refDate)
+{
+    const auto it = l.swimmers.constFind(ToInteger(e.entrant));
+    if (it == l.swimmers.constEnd())
+        return;
+    const QVariantMap& sw = *it;
+    const double y = p.y;
+    at(s, 15, y, rAlign(QString::number(ToInteger(e.entrant)), 4));
+    at(s, kNameX, y, cut(sw.value(QStringLiteral("氏名")), int16_t(common::bytesIn(kAffX - kNameX, 9))));
+    int slot = common::num(sw.value(QStringLiteral("主所属")));
+    if (slot == 4)
+        slot = g.iOpt[records::optShozoku];
+    if (slot >= 1 && slot <= 3)
+        at(s, kAffX, y,
+           funNullCnv(sw.value(QStringLiteral("所属名称") + QString(QChar(u'１' + slot - 1))), ncFixedText, 14)
+               .toString());
+    const QVariant grade = sw.value(QStringLiteral("学年"));
+    const bool hasGrade = !grade.isNull() && common::num(grade) != 0;
+    switch (g.iOpt[records::optGakko]) {
+    case 1: {
+        const QVariant shortName = sw.value(QStringLiteral("sGakuR"));
+        if (!blank(shortName))
+            at(s, kSchoolX, y, vb::Trim(shortName.toString()) + (hasGrade ? QString::number(common::num(grade)) : QString()));
+        break;
+    }
+    case 2:
+        if (hasGrade)
+            at(s, kSchoolX, y, QString::number(common::num(grade)) + QStringLiteral("年"));
+        break;
+    case 3: {
+        const QDate birth =
+            QDate::fromString(vb::Trim(Nz(sw.value(QStringLiteral("生年月日"))).toString()), QStringLiteral("yyyy/M/d"));
+        if (birth.isValid())
+            at(s, kSchoolX, y, rAlign(QString::number(records::funAge(birth, refDate)), 3));
+        break;
+    }
+    default: break;
+    }
+    if (ToInteger(e.group[1].toString()) < 6)
+        drawTime(s, y, e.time);
+    if (e.special)
+        at(s, 192, y, QStringLiteral("特"));
+}
+
+void drawTeam(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
+              const QDate& refDate)
+{
+    const int16_t no = ToInteger(RightByte(e.entrant, 4));
+    const auto it = l.teams.constFind(no);
+    if (it == l.teams.constEnd())
+        return;
+    const QVariantMap& tm = *it;
+    const double y = p.y;
+    at(s, 15, y, rAlign(QString::number(no), 4));
+    at(s, kNameX, y, cut(tm.value(QStringLiteral("チーム名")), int16_t(common::bytesIn(kSchoolX - kNameX, 9))));
+    if (g.iOpt[records::optGakko] != 3) {
+        const QVariant school = tm.value(QStringLiteral("学校"));
+        if (!blank(school))
+            at(s, kSchoolX, y, school.toString());
+    } else {
+        dao::Recordset legs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 第１泳者, 第２泳者, 第３泳者, 第４泳者 FROM チームマスター WHERE チーム番号 = ?"),
+            dao::dbOpenSnapshot, dao::Params{no});
+        if (!legs.IsEOF() && common::funChkRelayOrder(legs))
+            at(s, kSchoolX, y,
+               QStringLiteral(" ")
+                   + QString::number(records::funCalcYear_Team(refDate, common::num(legs[0]), common::num(legs[1]),
+                                                               common::num(legs[2]), common::num(legs[3]))));
+    }
+    if (ToInteger(e.group[1].toString()) >= 6)
+        drawTime(s, y, e.time);
+    if (e.special)
+        at(s, 185, y, QStringLiteral("特"));
+}
+
+} // namespace
+
+int32_t funRpt040100(RenderArgs& a)
+{
+    records::typGameSetting g;
+    if (!records::funGetGameSetting(g))
+        return 0;
+    return common::guarded(kProc, [&]() -> int32_t {
+        // Ages need the reference date; the other school columns do not.
+        const QDate refDate = QDate::fromString(vb::Trim(g.基準日), QStringLiteral("yyyy/M/d"));
+        if (g.iOpt[records::optGakko] == 3 && !refDate.isValid())
+            throw vb::Error(13, QStringLiteral("型が一致しません。"));
+        const std::vector<Entry> entries = readEntries(a.req.gdbStd);
+        int32_t pages = 1;
+        const std::vector<Placed> placed = paginate(entries, pages);
+        if (a.countOnly)
+            return pages;
+        const Lookups lookups = readLookups();
+        QHash<QString, QString> standards;
+        prn::Surface& s = a.target;
+        return common::drawPages(a, pages, kProc, [&](int32_t page) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Placed& p = placed[i];
+                if (p.page != page)
+                    continue;
+                if (p.opensPage) {
+                    funRpt040100HDR(s, a, g, page, 5, 5);
+                    mdlReport::SubDrawFOT(s, 10, int32_t(kFooterY), 194, 129);
+                }
+                if (p.group) {
+                    drawGroup(s, p, g, standards);
+                } else if (p.separator) {
+                    s.setDrawWidth(1);
+                    s.setDrawStyle(0);
+                    s.Line(kRuleLeft, p.ruleY + 5, kRuleRight, p.ruleY + 5);
+                }
+                s.setFontSize(9);
+                s.setFontBold(false);
+                if (entries[i].entrant.startsWith(u'T'))
+                    drawTeam(s, entries[i], p, lookups, g, refDate);
+                else
+                    drawSwimmer(s, entries[i], p, lookups, g, refDate);
+            }
+        });
+    });
+}
+
+void registerRenderers()
+{
+    mdlReport::registerRenderer(QStringLiteral("Rpt040100"), funRpt040100);
+}
+
+} // namespace reports::achievers

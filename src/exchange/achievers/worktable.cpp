@@ -34,7 +34,11 @@ WorkTable::WorkTable()
                            + QStringLiteral(".mdb"));
     m_db = dao::CreateDatabase(m_path);
     try {
+        // A scratch file that no other process opens: no journal file is made
+        // and removed for every row the selection writes.
         m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        m_db.Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        m_db.Execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         dao::TableDef t(table());
         const std::pair<const char*, int> texts[] = {{"選手番号", 5}, {"種目", 1}, {"距離", 1},
                                                      {"クラス", 2},   {"タイム", 8}, {"性別", 1}};

@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -181,6 +183,23 @@ TEST_F(StdWindow, ThePrintHandsTheListItsPrecisionAndTopNumber)
     }
     EXPECT_TRUE(boxes.shown().empty());
     mdlReport::registerRenderer(QStringLiteral("Rpt040100"), reports::achievers::funRpt040100);
+}
+
+TEST_F(StdWindow, EscapeDuringTheRunStopsItAndWritesNothing)
+{
+    addStandard();
+    auto w = window();
+    boxes.answer(ui::vbOK);
+    // the key waits in the queue until the run lets the window's events in
+    boxes.onShow = [&w](const ui::MsgRecord& m) {
+        if (m.prompt.startsWith(QStringLiteral("バックアップ先")))
+            QCoreApplication::postEvent(w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    w->CmdExit_Click();
+    EXPECT_EQ(boxes.prompts().last(), QStringLiteral("処理を中止しました。"));
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(w->CmdExit->isEnabled());
+    EXPECT_FALSE(w->running());
 }
 
 TEST_F(StdWindow, TheWorkFileGoesWithTheWindow)

@@ -146,6 +146,33 @@ TEST_F(AchieversList, AnEntryWithoutAnEventPrintsUnderARuleBeforeTheGroups)
     EXPECT_EQ(textsAt(p, 67), (QStringList{"   2", "乙", "   27.50"}));
 }
 
+TEST_F(AchieversList, WithAgesATeamShowsItsLegsAgeSumWhenAllFourAreNumbers)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 学校 = 3, 基準日 = '2026/07/25'"));
+    const char* const births[] = {"2010/07/25", "2010/07/26", "2011/01/01", "2012/12/31"};   // 16, 15, 15, 13
+    for (int n = 1; n <= 4; ++n)
+        meet->insert(QStringLiteral("選手マスター"),
+                     {{"選手番号", n}, {"性別", 1}, {"氏名", QStringLiteral("泳者%1").arg(n)}, {"生年月日", births[n - 1]}});
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 1}, {"チーム名", "甲"}, {"第１泳者", 1}, {"第２泳者", 2},
+                                                   {"第３泳者", 3}, {"第４泳者", 4}});
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 2}, {"チーム名", "乙"}, {"第１泳者", 1}, {"第２泳者", 2},
+                                                   {"第４泳者", 4}});   // no third leg
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 3}, {"チーム名", "丙"}, {"第１泳者", 1}, {"第２泳者", 0},
+                                                   {"第３泳者", 3}, {"第４泳者", 4}});   // a leg 0 is a number
+    add(teamKey(1), "1", "6", "5", " 4:00.00");
+    add(teamKey(2), "1", "6", "5", " 4:01.00");
+    add(teamKey(3), "1", "6", "5", " 4:02.00");
+    add(swimmerKey(1), "1", "6", "5", " 4:00.00");
+    const Run r = print(reports::achievers::funRpt040100);
+    ASSERT_EQ(r.drawn().size(), 1u);
+    const prn::DrawnPage& p = r.drawn()[0];
+    // the team and its leg at the same time: the team's "T" sorts first
+    EXPECT_EQ(textsAt(p, 46), (QStringList{"   1", "甲", " 59", " 4:00.00"}));
+    EXPECT_EQ(textsAt(p, 51), (QStringList{"   1", "泳者1", " 16"}));   // the leg, its own age
+    EXPECT_EQ(textsAt(p, 56), (QStringList{"   2", "乙", " 4:01.00"}));
+    EXPECT_EQ(textsAt(p, 61), (QStringList{"   3", "丙", " 44", " 4:02.00"}));
+}
+
 TEST_F(AchieversList, AnEmptyTableCountsOnePageAndDrawsNothing)
 {
     EXPECT_EQ(render(reports::achievers::funRpt040100, 1, 1, true, true).pages, 1);

@@ -159,6 +159,7 @@ TEST_F(AchieverSelection, RaceTimesOfEveryRoundReachTheStandard)
     result(1, 1, 6, 6, "   57.00", 1);       // 棄権
     result(1, 1, 7, 7, "   59.80");
     result(3, 3, 1, 8, "   58.00");          // the women's event is not this standard's
+    result(1, 1, 8, 40000, "   59.95");      // a number beyond 16 bits
     standard(100, 1, "自由形", "100m", " 1:00.00");
     meet->addEntry(7, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral(" 1:01.00"));
 
@@ -173,19 +174,20 @@ TEST_F(AchieverSelection, RaceTimesOfEveryRoundReachTheStandard)
         row("    1", "1", "1", "3", " 1", "   59.00"),
         row("    2", "1", "1", "3", " 1", " 1:00.00"),
         row("    5", "1", "1", "3", " 1", "   59.90"),
+        row("40000", "1", "1", "3", " 1", "   59.95"),
         // the special slot's row takes the faster race time and stays special
         row("    7", "1", "1", "3", " 1", "   59.80", true),
     };
     EXPECT_EQ(rowsOf(*work), expected);
-    // the picked swimmer, three rows added and one improved
-    EXPECT_EQ(s.outCount, 5);
+    // the picked swimmer, four rows added and one improved
+    EXPECT_EQ(s.outCount, 6);
     EXPECT_TRUE(boxes.shown().empty());
 
     // a second run starts from an empty table: nobody picked this time
     ASSERT_EQ(runSelection(s, {}, {}, standards), SelectEnd::Done);
     EXPECT_EQ(rowsOf(*work).count(row("    7", "1", "1", "3", " 1", "   59.80", false)), 1u);
-    EXPECT_EQ(rowsOf(*work).size(), 4u);
-    EXPECT_EQ(s.outCount, 4);
+    EXPECT_EQ(rowsOf(*work).size(), 5u);
+    EXPECT_EQ(s.outCount, 5);
 }
 
 TEST_F(AchieverSelection, RelaysGiveTheTeamItsLegsAndJudgeFirstLegs)

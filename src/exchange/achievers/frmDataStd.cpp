@@ -264,7 +264,7 @@ void frmDataStd::fillLists()
         step = QStringLiteral("大会設定");
         const QString slots[] = {QStringLiteral("所属名称１"), QStringLiteral("所属名称２"), QStringLiteral("所属名称３")};
         for (; !sw.IsEOF(); sw.MoveNext()) {
-            const int32_t no = funNullCnv(sw[QStringLiteral("選手番号")], ncInteger, 0).toInt();
+            const int32_t no = Nz(sw[QStringLiteral("選手番号")], 0).toInt();
             int main = funNullCnv(sw[QStringLiteral("主所属")], ncInteger, 0).toInt();
             if (main == 4)
                 main = slot;
@@ -275,7 +275,7 @@ void frmDataStd::fillLists()
             item->setData(Qt::UserRole, no);
         }
         for (; !tm.IsEOF(); tm.MoveNext()) {
-            const int32_t no = funNullCnv(tm[QStringLiteral("チーム番号")], ncInteger, 0).toInt();
+            const int32_t no = Nz(tm[QStringLiteral("チーム番号")], 0).toInt();
             auto* item = new QListWidgetItem(
                 right5(no) + QStringLiteral(" ") + funLeftB(Nz(tm[QStringLiteral("チーム名")]).toString(), 28), List1);
             item->setData(Qt::UserRole, no);

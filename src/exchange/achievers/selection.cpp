@@ -22,6 +22,12 @@ const QString kBlank9(9, u' ');
 QString lastDigit(int code) { return QString::number(code).right(1); }
 
 int16_t intOf(const QVariant& v) { return int16_t(funNullCnv(v, ncInteger, 0).toInt()); }
+// Swimmer and team numbers are 32-bit wherever they travel; 0 for none.
+int32_t numberOf(const QVariant& v)
+{
+    const QString t = vb::Trim(Nz(v).toString());
+    return t.isEmpty() || !vb::IsNumeric(t) ? 0 : ToLong(t);
+}
 QString fixed(const QVariant& v, int16_t width) { return funNullCnv(v, ncFixedText, width).toString(); }
 
 QString classCode(int n) { return QString::number(n).rightJustified(2, u' ').right(2); }
@@ -107,7 +113,7 @@ void addRow(Selection& s, const WorkRow& r)
 void addLegs(Selection& s, const dao::Recordset& rs, const QString& key, const QString& time)
 {
     for (const char* leg : {"第１泳者", "第２泳者", "第３泳者", "第４泳者"}) {
-        const int16_t no = intOf(rs[QString::fromUtf8(leg)]);
+        const int32_t no = numberOf(rs[QString::fromUtf8(leg)]);
         if (no > 0)
             addRow(s, rowFor(key, swimmerKey(no), time));
     }
@@ -286,7 +292,7 @@ void funSelectByTime(Selection& s, int16_t& flag)
             dao::Recordset rs = open(funSqlAllRounds(key, s.classes));
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 const QVariant noValue = rs[QStringLiteral("選手番号")];
-                if (intOf(noValue) < 1)
+                if (numberOf(noValue) < 1)
                     continue;
                 const QVariant raw = rs[column];
                 const QString race = raw.isNull() || raw.toString().isEmpty() ? kBlank9 : raw.toString();
@@ -310,7 +316,7 @@ void funSelectByTime(Selection& s, int16_t& flag)
                         addLegs(s, rs, key1, race);
                 } else {
                     // a relay's first leg judged for the individual standard
-                    const int16_t first = intOf(rs[QStringLiteral("第１泳者")]);
+                    const int32_t first = numberOf(rs[QStringLiteral("第１泳者")]);
                     if (first > 0)
                         addRow(s, rowFor(key1, swimmerKey(first), race));
                 }
@@ -341,7 +347,7 @@ void funSelectTopN(Selection& s, int16_t& flag)
             const QVariant noValue = rs[QStringLiteral("選手番号")];
             const int16_t status = intOf(rs[QStringLiteral("事由入力ステータス")]);
             const QString goal = fixed(rs[QStringLiteral("ゴール")], 8);
-            if (intOf(noValue) < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
+            if (numberOf(noValue) < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
                 continue;
             ++rows;
             if (goal != previous)

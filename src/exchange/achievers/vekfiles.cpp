@@ -146,12 +146,12 @@ struct Entry {
 void writeSwimmer(Output& out, dao::Database work, const QString& entrant, int32_t& seq, const VekTarget& t)
 {
     dao::Recordset sw = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 選手マスター WHERE 選手番号 = ?"),
-                                              dao::dbOpenSnapshot, dao::Params{ToInteger(entrant)},
+                                              dao::dbOpenSnapshot, dao::Params{ToLong(entrant)},
                                               dao::dbReadOnly);
     if (sw.IsEOF())
         return;
     if (t.showNumber)
-        t.showNumber(QStringLiteral("登録No. ") + QString::number(ToInteger(entrant)));
+        t.showNumber(QStringLiteral("登録No. ") + QString::number(ToLong(entrant)));
     ++seq;
     const QString regNo = QString::number(seq).rightJustified(5, u' ').right(5);
     const QString sex = number(sw[QStringLiteral("性別")], 1);
@@ -227,7 +227,7 @@ void writeSwimmer(Output& out, dao::Database work, const QString& entrant, int32
 
 void writeTeam(Output& out, dao::Database work, const QString& entrant, int32_t& seq, const VekTarget& t)
 {
-    const int16_t no = ToInteger(RightByte(entrant, 4));
+    const int32_t no = ToLong(RightByte(entrant, 4));
     dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター WHERE チーム番号 = ?"),
                                               dao::dbOpenSnapshot, dao::Params{no}, dao::dbReadOnly);
     if (tm.IsEOF())

@@ -249,12 +249,12 @@ void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& 
 void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
                  const QDate& refDate)
 {
-    const auto it = l.swimmers.constFind(ToInteger(e.entrant));
+    const auto it = l.swimmers.constFind(ToLong(e.entrant));
     if (it == l.swimmers.constEnd())
         return;
     const QVariantMap& sw = *it;
     const double y = p.y;
-    at(s, 15, y, rAlign(QString::number(ToInteger(e.entrant)), 4));
+    at(s, 15, y, rAlign(QString::number(ToLong(e.entrant)), 4));
     at(s, kNameX, y, cut(sw.value(QStringLiteral("氏名")), int16_t(common::bytesIn(kAffX - kNameX, 9))));
     int slot = common::num(sw.value(QStringLiteral("主所属")));
     if (slot == 4)
@@ -294,7 +294,7 @@ void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups
 void drawTeam(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
               const QDate& refDate)
 {
-    const int16_t no = ToInteger(RightByte(e.entrant, 4));
+    const int32_t no = ToLong(RightByte(e.entrant, 4));
     const auto it = l.teams.constFind(no);
     if (it == l.teams.constEnd())
         return;

@@ -90,13 +90,34 @@ ReportRequest& gRpt()
     return r;
 }
 
+namespace {
+QStringList* gCollisions = nullptr;
+}
+
 void registerRenderer(const QString& id, Renderer r, RendererTakes takes)
 {
+    if (gCollisions && renderers().contains(id)) gCollisions->append(id);
     renderers().insert(id, Registered{std::move(r), takes});
 }
 void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes)
 {
+    if (gCollisions && paraRenderers().contains(id)) gCollisions->append(id + QStringLiteral(" (para)"));
     paraRenderers().insert(id, Registered{std::move(r), takes});
+}
+
+QStringList rendererCollisions(const std::function<void()>& registration)
+{
+    const auto saved = renderers();
+    const auto savedPara = paraRenderers();
+    renderers().clear();
+    paraRenderers().clear();
+    QStringList found;
+    gCollisions = &found;
+    registration();
+    gCollisions = nullptr;
+    renderers() = saved;
+    paraRenderers() = savedPara;
+    return found;
 }
 
 void unregisterRenderer(const QString& id)

@@ -93,6 +93,11 @@ void registerRenderer(const QString& id, Renderer r, RendererTakes takes = {});
 void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes = {});
 void unregisterRenderer(const QString& id);
 bool hasRenderer(const QString& id);
+// Runs a registration (the start-up's, say) on an empty registry and gives
+// the identifiers it registered more than once: a second family taking an
+// identifier silently replaces the first one's renderer. The registry is
+// left as it was before the call.
+QStringList rendererCollisions(const std::function<void()>& registration);
 // The renderer registered for an identifier (the para variant when asked),
 // for the windows that call a renderer themselves (seeding, capture); empty
 // when none has been registered.

@@ -8,6 +8,7 @@
 #include "core/db/meetdb.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
+#include "reports/mdlreport.h"
 #include "shell/Main.h"
 #include "shell/frmMain.h"
 #include "support/events.h"
@@ -159,4 +160,18 @@ TEST_F(WindowFit, EveryMenuWindowFitsTheWorkAreaWithItsButtonsInView)
                              "frmDataInport", "frmDataJPNSYS", "frmSetPoint", "frmPrintSensyu", "frmDataJPNSysGame"})
         EXPECT_TRUE(checked.count(QString::fromUtf8(name))) << name;
     EXPECT_GE(checked.size(), 31u);
+}
+
+// Two families registering one identifier leave one of their reports
+// printing the other's pages: each identifier the start-up registers is
+// registered once.
+TEST(StartUpRegistration, EveryReportIdentifierHasOneRenderer)
+{
+    EXPECT_EQ(mdlReport::rendererCollisions(subRegisterForms), QStringList());
+    EXPECT_EQ(mdlReport::rendererCollisions([] {
+                  mdlReport::registerRenderer(QStringLiteral("RptX"), {});
+                  mdlReport::registerRenderer(QStringLiteral("RptX"), {});
+              }),
+              QStringList{QStringLiteral("RptX")});
+    EXPECT_FALSE(mdlReport::hasRenderer(QStringLiteral("RptX")));
 }

@@ -47,6 +47,8 @@ private:
 namespace seiseki {
 // The printed summary's report identifier; its renderer prints the open
 // summary window's tab that the request names (glngRptOpt(0): 1 男子, 2 女子).
-inline const QString kReportId = QStringLiteral("Rpt040100");
+// The summary has no numbered identifier of its own ("Rpt040100" is the
+// standard-record achievers list), so it goes by its window's name.
+inline const QString kReportId = QStringLiteral("RptSeisekiLst");
 void registerSummary();
 } // namespace seiseki

@@ -244,6 +244,21 @@ TEST_F(SwimmerLists, EntryBlocksGrowWithTheEntriesAndPageByLines)
     EXPECT_EQ(textsAt(one.drawn()[0], 59).last(), QStringLiteral("  18"));
 }
 
+// A name or an affiliation longer than its column is cut to the bytes the
+// column holds at 11 pt instead of running into the next column.
+TEST_F(SwimmerLists, EntryBlocksCutLongNamesAndAffiliationsToTheirColumns)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 選手使用所属 = 2"));
+    QStringList row = swimmer(1, QStringLiteral("長谷川みなみ子"));
+    row[9] = QStringLiteral("さくらスイミングクラブ");
+    row[10] = QStringLiteral("ｻｸﾗｽｲﾐﾝｸﾞｸﾗﾌﾞｱｵﾊﾞ");
+    openEditor({row})->sex = 1;
+    const Run r = print(funRpt020500);
+    ASSERT_EQ(r.pages, 1);
+    EXPECT_EQ(textsAt(r.drawn()[0], 59).mid(1, 2), (QStringList{"長谷川みなみ", "さくらスイミン"}));
+    EXPECT_EQ(textsAt(r.drawn()[0], 63).mid(1, 2), (QStringList{"ｶﾅ", "ｻｸﾗｽｲﾐﾝｸﾞｸﾗﾌﾞｱｵ"}));
+}
+
 TEST_F(SwimmerLists, SearchOrderGroupsWithBlankLinesAndNeverOverrunsThePage)
 {
     meet->exec(QStringLiteral("UPDATE 大会設定 SET 選手使用所属 = 2"));

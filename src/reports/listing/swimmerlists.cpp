@@ -11,6 +11,7 @@
 #include "platform/ui/grid.h"
 #include "reports/listing/listing.h"
 #include "reports/listing/paging.h"
+#include "reports/common/resultrows.h"
 
 #include <QWidget>
 #include <map>
@@ -133,12 +134,18 @@ double drawBlock(prn::Surface& s, const RenderArgs& a, ui::Grid* g, const Swimme
         s.setFontName(nameFont ? a.req.gstrFontName2 : a.req.gstrFontName1);
         at(s, x, yy, t);
     };
+    // Names and affiliations are cut to what their column holds at 11 pt, so
+    // a long one never runs into the next column.
+    auto cut = [&](double x, double yy, bool nameFont, const QString& t, int bytes) {
+        s.setFontName(nameFont ? a.req.gstrFontName2 : a.req.gstrFontName1);
+        common::printCut(s, x, yy, t, bytes);
+    };
     const int slot = game.iOpt[records::optShozoku];
     const int nameCol = slot >= 1 && slot <= 3 ? 7 + 3 * (slot - 1) : 0;
     s.setFontSize(11);
     text(12, y + 2, true, cell(22));
-    text(39, y + 2, false, cell(2));
-    if (nameCol) text(65, y + 2, false, cell(nameCol));
+    cut(39, y + 2, false, cell(2), 13);
+    if (nameCol) cut(65, y + 2, false, cell(nameCol), 15);
     const QString shortName = cell(15).isEmpty() ? QString() : schoolShort(choiceText(cell(15)));
     if (!shortName.isEmpty()) {
         const QString grade = cell(16).trimmed();
@@ -146,8 +153,8 @@ double drawBlock(prn::Surface& s, const RenderArgs& a, ui::Grid* g, const Swimme
     }
     text(108, y + 2, true, rAlign(cell(1), 4));
     text(12, y + 6, true, cell(23));
-    text(39, y + 6, true, cell(3));
-    if (nameCol) text(65, y + 6, true, cell(nameCol + 1));
+    cut(39, y + 6, true, cell(3), 13);
+    if (nameCol) cut(65, y + 6, true, cell(nameCol + 1), 15);
     text(96, y + 6, true, cell(18));
 
     static const double strokeX[] = {123, 134, 145, 156, 167};

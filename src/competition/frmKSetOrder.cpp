@@ -698,7 +698,10 @@ bool frmKSetOrder::vasData_KeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_table == 2 && vasData2->isVisible() && vasData->ActiveCol() < ColClass) {
+            // The legs are typed from the first one on, whichever leg the
+            // grid was left at for another team.
             const auto toLegs = [this] {
+                vasData2->SetActiveCell(1, 1);
                 vasData2->setFocus();
                 markRow(vasData, vasData->ActiveRow(), kPink);
             };

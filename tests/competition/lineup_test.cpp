@@ -740,6 +740,15 @@ TEST_F(LineUp, EnterInTheLegsGridMovesToTheNextLeg)
     EXPECT_EQ(w->vasData2->ActiveRow(), 3);
     EXPECT_EQ(w->vasData->Text(73, 1), "11");
     EXPECT_EQ(w->vasData->Text(74, 1), "12");
+
+    // Enter on a team's row takes the operator to its first leg, not to the
+    // leg the grid was left at, so the numbers typed next fill legs 1 to 4.
+    w->vasData->setFocus();
+    w->vasData->SetActiveCell(1, 1);
+    pressKey(w->vasData, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->vasData2->ActiveRow(), 1);
+    EXPECT_TRUE(w->vasData2->hasFocus());
 }
 
 // Another terminal stores in the moment between this save's commit and the

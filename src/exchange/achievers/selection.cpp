@@ -187,6 +187,23 @@ Query funSqlOtherRounds(const QString& key, const QVariant& entrant, bool classe
     return resultRows(key, classes, entrant, 2);
 }
 
+// A picked swimmer's entry or a picked team, as its special-slot work row:
+// both tables carry the event, class, entry time and sex under the same names.
+static WorkRow specialRow(const Selection& s, dao::Recordset& rs, const QString& entrant)
+{
+    WorkRow r;
+    r.entrant = entrant;
+    r.stroke = lastDigit(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
+    r.distance = lastDigit(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
+    r.classCode = s.classes ? classCode(intOf(rs[QStringLiteral("クラス番号")])) : QStringLiteral(" 1");
+    const QVariant entry = rs[QStringLiteral("エントリータイム")];
+    r.time = vb::Trim(Nz(entry).toString()).isEmpty() ? QStringLiteral("99:99.99") : funTimeCnv(10, entry.toString()).left(8);
+    const QString sex = vb::Trim(Nz(rs[QStringLiteral("性別")]).toString());
+    r.sex = QString::number(intOf(sex.right(1)));
+    r.special = true;
+    return r;
+}
+
 void funSelectSpecialSwimmers(Selection& s, const QList<int32_t>& picked, int16_t& result)
 {
     ui::Hourglass wait;
@@ -206,19 +223,7 @@ void funSelectSpecialSwimmers(Selection& s, const QList<int32_t>& picked, int16_
                 continue;
             }
             for (int n = 0; n < 10 && !rs.IsEOF(); ++n, rs.MoveNext()) {
-                WorkRow r;
-                r.entrant = swimmerKey(no);
-                r.stroke = lastDigit(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
-                r.distance =
-                    lastDigit(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
-                r.classCode = s.classes ? classCode(intOf(rs[QStringLiteral("クラス番号")])) : QStringLiteral(" 1");
-                const QVariant entry = rs[QStringLiteral("エントリータイム")];
-                r.time = vb::Trim(Nz(entry).toString()).isEmpty() ? QStringLiteral("99:99.99")
-                                                                  : funTimeCnv(10, entry.toString()).left(8);
-                const QString sex = vb::Trim(Nz(rs[QStringLiteral("性別")]).toString());
-                r.sex = QString::number(intOf(sex.right(1)));
-                r.special = true;
-                s.work.add(r);
+                s.work.add(specialRow(s, rs, swimmerKey(no)));
             }
         }
     } catch (const std::exception& e) {
@@ -243,18 +248,7 @@ void funSelectSpecialTeams(Selection& s, const QList<int32_t>& picked, int16_t& 
                 --s.outCount;
                 continue;
             }
-            WorkRow r;
-            r.entrant = teamKey(no);
-            r.stroke = lastDigit(records::funCodeOf(records::kCodeStroke, fixed(rs[QStringLiteral("種目")], 14)));
-            r.distance = lastDigit(records::funCodeOf(records::kCodeDistance, fixed(rs[QStringLiteral("距離")], 5)));
-            r.classCode = s.classes ? classCode(intOf(rs[QStringLiteral("クラス番号")])) : QStringLiteral(" 1");
-            const QVariant entry = rs[QStringLiteral("エントリータイム")];
-            r.time = vb::Trim(Nz(entry).toString()).isEmpty() ? QStringLiteral("99:99.99")
-                                                              : funTimeCnv(10, entry.toString()).left(8);
-            const QString sex = vb::Trim(Nz(rs[QStringLiteral("性別")]).toString());
-            r.sex = QString::number(intOf(sex.right(1)));
-            r.special = true;
-            s.work.add(r);
+            s.work.add(specialRow(s, rs, teamKey(no)));
         }
     } catch (const std::exception& e) {
         result = -999;

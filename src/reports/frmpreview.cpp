@@ -120,7 +120,11 @@ void frmPreview::showPicture()
 {
     const QImage& img = m_pic->image();
     picDoc->setPixmap(QPixmap::fromImage(img));
+    if (picDoc->size() == img.size()) return;
+    // A landscape page after a portrait one (or back): the bars span the
+    // new picture, which starts at its top left.
     picDoc->resize(img.size());
+    setScrollBars(true);
 }
 
 void frmPreview::setScrollBars(bool resetValues)
@@ -172,8 +176,7 @@ void frmPreview::Form_Activate()
 
 void frmPreview::DrawPreview()
 {
-    m_pic->setScaleHeight(297);
-    m_pic->setScaleWidth(210);
+    // The dispatch gives the picture the report's page and its millimetres.
     PrintControl(*m_pic, m_page);
     showPicture();
 }
@@ -284,8 +287,6 @@ void frmPreview::cmdPrint_Click()
             last = first;
         }
         std::unique_ptr<prn::Surface> printer = prn::makePrinter(&printer::CurrentPrinter());
-        printer->setScaleHeight(297);
-        printer->setScaleWidth(210);
 
         mdlReport::DispatchResult r;
         {

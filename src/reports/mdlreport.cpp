@@ -22,6 +22,7 @@ namespace {
 struct Registered {
     Renderer fn;
     RendererTakes takes;
+    prn::Orientation page = prn::Orientation::Portrait;
 };
 
 QHash<QString, Registered>& paraRenderers()
@@ -94,15 +95,15 @@ namespace {
 QStringList* gCollisions = nullptr;
 }
 
-void registerRenderer(const QString& id, Renderer r, RendererTakes takes)
+void registerRenderer(const QString& id, Renderer r, RendererTakes takes, prn::Orientation page)
 {
     if (gCollisions && renderers().contains(id)) gCollisions->append(id);
-    renderers().insert(id, Registered{std::move(r), takes});
+    renderers().insert(id, Registered{std::move(r), takes, page});
 }
-void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes)
+void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes, prn::Orientation page)
 {
     if (gCollisions && paraRenderers().contains(id)) gCollisions->append(id + QStringLiteral(" (para)"));
-    paraRenderers().insert(id, Registered{std::move(r), takes});
+    paraRenderers().insert(id, Registered{std::move(r), takes, page});
 }
 
 QStringList rendererCollisions(const std::function<void()>& registration)
@@ -177,6 +178,7 @@ DispatchResult dispatch(prn::Surface& target, int32_t first, int32_t last, bool 
     const RendererTakes takes = chosen.takes;
     Renderer fn = std::move(chosen.fn);
     out.selected = true;
+    target.setOrientation(chosen.page);
 
     RenderArgs args{target, first, last, countOnly, req, 1, 0, 0, std::nullopt};
     if (takes.targetKind) args.targetKind = targetKind;
@@ -232,9 +234,9 @@ int32_t printPasses(const DrawPass& draw, const QString& proc)
     }
     if (n <= 0) return 0;
 
+    // A new surface: A4 portrait in millimetres until the dispatch sets the
+    // renderer's page.
     std::unique_ptr<prn::Surface> printer = prn::makePrinter(&printer::CurrentPrinter());
-    printer->setScaleHeight(297);
-    printer->setScaleWidth(210);
     int32_t r = 0;
     try {
         r = draw(*printer, 1, n, false);

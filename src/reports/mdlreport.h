@@ -87,10 +87,15 @@ struct RendererTakes {
 // Report families register their renderers by identifier at start-up (each
 // family in its own registerRenderers(), called from src/app); the framework
 // keeps no list of families or identifiers. The para variant of an
-// identifier replaces it in para mode (funParaMode()).
+// identifier replaces it in para mode (funParaMode()). A renderer draws on
+// A4 portrait unless it names its page: the dispatch sets the page on the
+// surface before the renderer draws, so every pass (count, preview
+// picture, printer) has the renderer's page.
 //   mdlReport::registerRenderer(QStringLiteral("Rpt030502"), fn, {.heat = true});
-void registerRenderer(const QString& id, Renderer r, RendererTakes takes = {});
-void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes = {});
+void registerRenderer(const QString& id, Renderer r, RendererTakes takes = {},
+                      prn::Orientation page = prn::Orientation::Portrait);
+void registerParaRenderer(const QString& id, Renderer r, RendererTakes takes = {},
+                          prn::Orientation page = prn::Orientation::Portrait);
 void unregisterRenderer(const QString& id);
 bool hasRenderer(const QString& id);
 // Runs a registration (the start-up's, say) on an empty registry and gives

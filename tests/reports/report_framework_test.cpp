@@ -622,6 +622,57 @@ TEST_F(ReportFramework, PreviewPrintsAllOrOnePageAndCloses)
     EXPECT_TRUE(p.isNull());
 }
 
+TEST_F(ReportFramework, ARendererThatNamesALandscapePageGetsItInPrintAndPreview)
+{
+    TestRenderer wide, tall;
+    wide.pages = 2;
+    registerRenderer(QStringLiteral("Rpt020200"), wide.fn(), {}, prn::Orientation::Landscape);
+    registerRenderer(QStringLiteral("Rpt020100"), tall.fn());
+    auto sizes = [](const Printout& out) {
+        std::vector<std::pair<double, double>> s;
+        for (const auto& page : out.pages) s.emplace_back(page.widthMm, page.heightMm);
+        return s;
+    };
+    using Sizes = std::vector<std::pair<double, double>>;
+
+    // The print driver: landscape sheets, drawn in millimetres of that page.
+    gRpt().gstrRptID = QStringLiteral("Rpt020200");
+    SubPrint();
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+    SubPrint();
+    ASSERT_EQ(printouts().size(), 2u);
+    EXPECT_EQ(sizes(printouts()[0]), (Sizes{{297, 210}, {297, 210}}));
+    EXPECT_DOUBLE_EQ(printouts()[0].pages[0].find(TestRenderer::pageTitle(1))->x, 20);
+    EXPECT_EQ(sizes(printouts()[1]), (Sizes{{210, 297}, {210, 297}, {210, 297}}));
+
+    // The preview shows the landscape page whole, its bars spanning it, and
+    // prints it landscape; the same window then takes a portrait report.
+    gRpt().gstrRptID = QStringLiteral("Rpt020200");
+    auto* p = qobject_cast<frmPreview*>(SubPreviewShowDefault());
+    ASSERT_NE(p, nullptr);
+    p->resize(600, 500);
+    EXPECT_EQ(p->pageImage().size(), QSize(1123, 794));
+    EXPECT_EQ(p->picDoc->size(), QSize(1123, 794));
+    EXPECT_EQ(p->HScroll1->maximum(), 1123 - p->picFrame->width());
+    EXPECT_EQ(p->VScroll1->maximum(), 794 - p->picFrame->height());
+    EXPECT_TRUE(pageShows(p, 1));
+    p->CmdUp_Click();
+    EXPECT_EQ(p->pageImage().size(), QSize(1123, 794));
+    p->chkAllPrnt->setChecked(true);
+    p->cmdPrint_Click();
+    ASSERT_EQ(printouts().size(), 3u);
+    EXPECT_EQ(sizes(printouts()[2]), (Sizes{{297, 210}, {297, 210}}));
+
+    p->HScroll1->setValue(100);
+    gRpt().gstrRptID = QStringLiteral("Rpt020100");
+    ASSERT_EQ(SubPreviewShowDefault(), p);
+    EXPECT_EQ(p->pageImage().size(), QSize(794, 1123));
+    EXPECT_EQ(p->HScroll1->maximum(), 794 - p->picFrame->width());
+    EXPECT_EQ(p->VScroll1->maximum(), 1123 - p->picFrame->height());
+    EXPECT_EQ(p->picDoc->pos(), QPoint(0, 0));
+    EXPECT_TRUE(pageShows(p, 1));
+}
+
 TEST_F(ReportFramework, PreviewClosesItselfWithoutPagesOrRenderer)
 {
     ui::MsgBoxScript boxes;

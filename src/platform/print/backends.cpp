@@ -30,6 +30,14 @@ QStringList DrawnPage::allTexts() const
     return out;
 }
 
+void RecordingSurface::addPage()
+{
+    DrawnPage page;
+    page.widthMm = pageWidthMm();
+    page.heightMm = pageHeightMm();
+    m_pages.push_back(std::move(page));
+}
+
 void RecordingSurface::drawText(const TextRun& t)
 {
     m_pages.back().texts.push_back(DrawnText{t.xMm, t.yMm, t.text, t.face, t.size, t.bold});
@@ -111,13 +119,21 @@ void PainterSurface::paintBox(QPainter& p, double dpi, const LineRun& l, bool fi
 
 // ---- picture ----------------------------------------------------------------
 
-PictureSurface::PictureSurface(double dpi) : m_dpi(dpi)
+PictureSurface::PictureSurface(double dpi) : m_dpi(dpi) { makeImage(); }
+
+void PictureSurface::makeImage()
 {
-    m_image = QImage(int(px(210, dpi) + 0.5), int(px(297, dpi) + 0.5), QImage::Format_RGB32);
-    const int dpm = int(dpi / 0.0254 + 0.5);
+    m_image = QImage(int(px(pageWidthMm(), m_dpi) + 0.5), int(px(pageHeightMm(), m_dpi) + 0.5), QImage::Format_RGB32);
+    const int dpm = int(m_dpi / 0.0254 + 0.5);
     m_image.setDotsPerMeterX(dpm);
     m_image.setDotsPerMeterY(dpm);
     m_image.fill(Qt::white);
+}
+
+void PictureSurface::pageChanged()
+{
+    finish();
+    makeImage();
 }
 
 PictureSurface::~PictureSurface() { finish(); }
@@ -237,9 +253,14 @@ void PagedSurface::killDocument()
 
 namespace {
 
-void setupA4(QPagedPaintDevice& dev)
+QPageLayout::Orientation layoutOrientation(Orientation o)
 {
-    dev.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void setupA4(QPagedPaintDevice& dev, Orientation o)
+{
+    dev.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), layoutOrientation(o), QMarginsF(0, 0, 0, 0)));
 }
 
 } // namespace
@@ -252,7 +273,7 @@ QPagedPaintDevice* PdfSurface::createDevice(std::unique_ptr<QPagedPaintDevice>& 
     w->setResolution(1200);
     w->setCreator(QStringLiteral("Tovra Marlune"));
     if (!m_title.isEmpty()) w->setTitle(m_title);
-    setupA4(*w);
+    setupA4(*w, orientation());
     owned = std::move(w);
     return owned.get();
 }
@@ -295,7 +316,7 @@ QPagedPaintDevice* PrinterSurface::createDevice(std::unique_ptr<QPagedPaintDevic
     m_toPdf = !printerInstalled();
     if (m_printer && !m_toPdf && m_printer->outputFormat() == QPrinter::NativeFormat) {
         m_printer->setColorMode(QPrinter::GrayScale);
-        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setPageOrientation(layoutOrientation(orientation()));
         m_printer->setFullPage(true);
         return m_printer;
     }
@@ -312,7 +333,7 @@ QPagedPaintDevice* PrinterSurface::createDevice(std::unique_ptr<QPagedPaintDevic
     }
     p->setColorMode(QPrinter::GrayScale);
     p->setFullPage(true);
-    setupA4(*p);
+    setupA4(*p, orientation());
     owned = std::move(p);
     return owned.get();
 }

@@ -31,6 +31,7 @@ struct DrawnLine {
     bool box = false, filled = false;
 };
 struct DrawnPage {
+    double widthMm = 210, heightMm = 297;   // the sheet
     std::vector<DrawnText> texts;
     std::vector<DrawnLine> lines;
     // The first drawn text that contains the given text, or nullptr.
@@ -54,12 +55,13 @@ protected:
     void drawText(const TextRun& t) override;
     void drawLine(const LineRun& l) override;
     void drawBox(const LineRun& l, bool filled) override;
-    void beginDocument() override { m_pages.clear(); m_pages.emplace_back(); }
-    void nextPage() override { m_pages.emplace_back(); ++m_newPages; }
+    void beginDocument() override { m_pages.clear(); addPage(); }
+    void nextPage() override { addPage(); ++m_newPages; }
     void endDocument() override { ++m_endDocs; }
     void killDocument() override { ++m_killDocs; }
 
 private:
+    void addPage();
     bool m_printer;
     std::vector<DrawnPage> m_pages;
     int m_newPages = 0, m_endDocs = 0, m_killDocs = 0;
@@ -93,8 +95,9 @@ private:
     double m_ascent = 0;
 };
 
-// The preview picture: one page image of A4 at the given resolution. New
-// pages are ignored (renderers draw one page on it).
+// The preview picture: one page image of A4 (portrait or landscape, as the
+// surface's page) at the given resolution. New pages are ignored (renderers
+// draw one page on it).
 class PictureSurface : public PainterSurface {
 public:
     explicit PictureSurface(double dpi = 96);
@@ -112,10 +115,12 @@ protected:
     void drawBox(const LineRun& l, bool filled) override;
     void endDocument() override { finish(); }
     void killDocument() override { finish(); }
+    void pageChanged() override;
 
 private:
     QPainter& painter();
     void finish();
+    void makeImage();
     double m_dpi;
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
@@ -152,7 +157,7 @@ private:
     int m_sheets = 0;
 };
 
-// A PDF file of A4 portrait pages. KillDoc leaves no file behind.
+// A PDF file of A4 pages, portrait or landscape as the surface's page. KillDoc leaves no file behind.
 class PdfSurface : public PagedSurface {
 public:
     explicit PdfSurface(const QString& path, const QString& title = QString());
@@ -166,7 +171,7 @@ private:
     QString m_path, m_title;
 };
 
-// The printer, monochrome, portrait: the given one (the process-wide printer)
+// The printer, monochrome, in the surface's orientation: the given one (the process-wide printer)
 // or the system's default; a PDF file in the fallback folder when no printer
 // is installed (pdfPath() then names it).
 class PrinterSurface : public PagedSurface {

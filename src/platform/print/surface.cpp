@@ -109,8 +109,22 @@ double penWidthMm(int drawWidth)
     return 0.1 * (drawWidth < 1 ? 1 : drawWidth);
 }
 
+double pageWidthMm(Orientation o) { return o == Orientation::Landscape ? 297.0 : 210.0; }
+double pageHeightMm(Orientation o) { return o == Orientation::Landscape ? 210.0 : 297.0; }
+
 Surface::Surface() : m_face(QStringLiteral("ＭＳ ゴシック")) {}
 Surface::~Surface() = default;
+
+void Surface::setOrientation(Orientation o)
+{
+    // Half a document on one page and half on another is no printout.
+    if (m_page != 0 && isPrinter()) return;
+    const bool changed = o != m_orientation;
+    m_orientation = o;
+    m_scaleW = pageWidthMm();
+    m_scaleH = pageHeightMm();
+    if (changed) pageChanged();
+}
 
 void Surface::setScaleWidth(double w)
 {

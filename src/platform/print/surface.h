@@ -1,8 +1,9 @@
 #pragma once
 // The drawing surface of the reports: the printer or the preview picture as
-// the renderers saw them. Positions are in the surface's scale units, which
-// the callers set to 210 x 297 (millimetres of an A4 portrait page); fonts are
-// chosen by the original face names and drawn with the IPA faces.
+// the renderers saw them. The page is A4, portrait unless a document asks for
+// landscape; positions are in the surface's scale units, millimetres of the
+// page unless set otherwise; fonts are chosen by the original face names and
+// drawn with the IPA faces.
 #include <QFont>
 #include <QString>
 #include <memory>
@@ -24,6 +25,11 @@ double textWidthMm(const QString& text, const QString& face, double pointSize, b
 double textHeightMm(const QString& face, double pointSize, bool bold);
 double ascentMm(const QString& face, double pointSize, bool bold);
 
+// A4 either way round: portrait 210 x 297 mm, landscape 297 x 210.
+enum class Orientation { Portrait, Landscape };
+double pageWidthMm(Orientation o);
+double pageHeightMm(Orientation o);
+
 class Surface {
 public:
     virtual ~Surface();
@@ -33,8 +39,18 @@ public:
     virtual QString typeName() const = 0;
     bool isPrinter() const { return typeName() == QLatin1String("Printer"); }
 
-    // Scale: how many units span the page across and down (210 x 297 unless
-    // set otherwise). The page keeps its size; only the units change.
+    // The page of the document: portrait until set otherwise. Setting it
+    // makes the scale the page's millimetres again. One document has one
+    // page: on a printer, a document already begun keeps the page it began
+    // with; a picture takes the new page at once (blank).
+    void setOrientation(Orientation o);
+    Orientation orientation() const { return m_orientation; }
+    double pageWidthMm() const { return prn::pageWidthMm(m_orientation); }
+    double pageHeightMm() const { return prn::pageHeightMm(m_orientation); }
+
+    // Scale: how many units span the page across and down (the page's
+    // millimetres unless set otherwise). The page keeps its size; only the
+    // units change.
     void setScaleWidth(double w);
     void setScaleHeight(double h);
     double scaleWidth() const { return m_scaleW; }
@@ -94,10 +110,10 @@ public:
 protected:
     Surface();
     // Units to millimetres of the page.
-    double mmX(double u) const { return u * 210.0 / m_scaleW; }
-    double mmY(double u) const { return u * 297.0 / m_scaleH; }
-    double unitsFromMmX(double mm) const { return mm * m_scaleW / 210.0; }
-    double unitsFromMmY(double mm) const { return mm * m_scaleH / 297.0; }
+    double mmX(double u) const { return u * pageWidthMm() / m_scaleW; }
+    double mmY(double u) const { return u * pageHeightMm() / m_scaleH; }
+    double unitsFromMmX(double mm) const { return mm * m_scaleW / pageWidthMm(); }
+    double unitsFromMmY(double mm) const { return mm * m_scaleH / pageHeightMm(); }
 
     struct TextRun {
         double xMm, yMm;       // top-left corner on the page
@@ -118,12 +134,15 @@ protected:
     virtual void nextPage() {}
     virtual void endDocument() {}
     virtual void killDocument() {}
+    // The page changed while no document holds it (a picture: at once).
+    virtual void pageChanged() {}
     void fail(const QString& why) { if (m_error.isEmpty()) m_error = why; }
 
 private:
     void ensureDocument();
     void printAt(const QString& text, bool stay);
 
+    Orientation m_orientation = Orientation::Portrait;
     double m_scaleW = 210, m_scaleH = 297;
     double m_x = 0, m_y = 0;
     QString m_face;

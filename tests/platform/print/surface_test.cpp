@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -29,6 +30,20 @@ int pdfPages(const QString& path)
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// Width and height of each page in points, as pdfinfo reads them.
+std::vector<std::pair<int, int>> pdfPageSizes(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), path});
+    p.waitForFinished(30000);
+    std::vector<std::pair<int, int>> sizes;
+    const QRegularExpression re(QStringLiteral("^Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (const auto m = re.match(line); m.hasMatch())
+            sizes.emplace_back(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+    return sizes;
 }
 
 } // namespace
@@ -249,4 +264,80 @@ TEST(PrintSurface, PictureDrawsInkWhereTheTextIs)
     pic.Cls();
     img = pic.image();
     EXPECT_EQ(inkAround(100, 100), 0);
+}
+
+TEST(PrintSurface, ALandscapePageReachesEveryBackEnd)
+{
+    // Units are the page's millimetres either way round; a point near the
+    // far corner of the landscape page lands there, not stretched.
+    RecordingSurface rec;
+    EXPECT_EQ(rec.orientation(), Orientation::Portrait);
+    rec.setScaleWidth(105);
+    rec.setOrientation(Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(rec.scaleWidth(), 297);
+    EXPECT_DOUBLE_EQ(rec.scaleHeight(), 210);
+    rec.Line(10, 200, 287, 200);
+    rec.setCurrent(250, 190);
+    EXPECT_NEAR(rec.textWidth(QStringLiteral("あ")), textWidthMm(QStringLiteral("あ"), rec.fontName(), rec.fontSize(), false), 1e-9);
+    rec.Print(QStringLiteral("あ"));
+    // A document begun in landscape stays landscape to its end.
+    rec.setOrientation(Orientation::Portrait);
+    rec.NewPage();
+    rec.Print(QStringLiteral("2"));
+    EXPECT_EQ(rec.orientation(), Orientation::Landscape);
+    rec.EndDoc();
+    ASSERT_EQ(rec.pages().size(), 2u);
+    for (const DrawnPage& page : rec.pages()) {
+        EXPECT_DOUBLE_EQ(page.widthMm, 297);
+        EXPECT_DOUBLE_EQ(page.heightMm, 210);
+    }
+    const DrawnLine& l = rec.pages()[0].lines.at(0);
+    EXPECT_DOUBLE_EQ(l.x2, 287);
+    EXPECT_DOUBLE_EQ(l.y2, 200);
+    EXPECT_DOUBLE_EQ(rec.pages()[0].texts.at(0).x, 250);
+    // The next document may be portrait again.
+    rec.setOrientation(Orientation::Portrait);
+    rec.Print(QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(rec.pages().at(0).widthMm, 210);
+    EXPECT_DOUBLE_EQ(rec.pages().at(0).heightMm, 297);
+
+    // The picture takes the page's shape and draws in its far corner.
+    PictureSurface pic(96);
+    pic.setOrientation(Orientation::Landscape);
+    EXPECT_EQ(pic.image().size(), QSize(1123, 794));
+    pic.setDrawWidth(3);
+    pic.Line(280, 200, 290, 200);
+    const QImage img = pic.image();
+    EXPECT_LT(qGray(img.pixel(int(285 / 25.4 * 96), int(200 / 25.4 * 96))), 128);
+    pic.setOrientation(Orientation::Portrait);
+    EXPECT_EQ(pic.image().size(), QSize(794, 1123));
+
+    // PDF files and the printer (a PDF here when none is installed).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto drawTwoPages = [](Surface& s, Orientation o) {
+        s.setOrientation(o);
+        s.setCurrent(20, 20);
+        s.Print(QStringLiteral("一"));
+        s.NewPage();
+        s.setCurrent(20, 20);
+        s.Print(QStringLiteral("二"));
+        s.EndDoc();
+        EXPECT_FALSE(s.hasError()) << s.errorText().toStdString();
+    };
+    const std::pair<int, int> landscape{842, 595}, portrait{595, 842};
+    for (const auto& [o, size] : {std::pair{Orientation::Landscape, landscape}, std::pair{Orientation::Portrait, portrait}}) {
+        const QString path = dir.filePath(o == Orientation::Landscape ? QStringLiteral("l.pdf") : QStringLiteral("p.pdf"));
+        PdfSurface pdf(path);
+        drawTwoPages(pdf, o);
+        EXPECT_EQ(pdfPageSizes(path), (std::vector<std::pair<int, int>>{size, size}));
+    }
+    if (!printerInstalled()) {
+        setFallbackPdfFolder(dir.filePath(QStringLiteral("out")));
+        PrinterSurface printer;
+        drawTwoPages(printer, Orientation::Landscape);
+        ASSERT_TRUE(printer.toPdf());
+        EXPECT_EQ(pdfPageSizes(printer.pdfPath()), (std::vector<std::pair<int, int>>{landscape, landscape}));
+        setFallbackPdfFolder(QString());
+    }
 }

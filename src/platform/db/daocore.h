@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 namespace dao::detail {
 
 enum class Kind { Any, Bool, Int, Real, Text, Date };
@@ -18,7 +20,9 @@ Kind kindOfDeclared(const char* decltype_);
 
 QVariant readColumn(sqlite3_stmt* st, int i, Kind kind);
 QVariant fromValue(sqlite3_value* v);
-void bindValue(sqlite3_stmt* st, int idx, const QVariant& v);
+// A text is copied by SQLite, unless `keep` is given: it then holds the
+// text's bytes, bound in place, until the statement is reset.
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, std::vector<QByteArray>* keep = nullptr);
 QString dateText(const QDateTime& dt);
 
 // Brings a value to a field's type as the engine did on assignment:
@@ -117,7 +121,8 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     void release(sqlite3_stmt* st);
     void exec(const QString& sql, const QString& source, Op op = Op::Write);   // no resolution, no rows
 
-    void bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source);
+    void bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source,
+                    std::vector<QByteArray>* keep = nullptr);
     void bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& source);
 };
 

@@ -442,7 +442,8 @@ void DbCore::bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& sour
     }
 }
 
-void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source)
+void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source,
+                        std::vector<QByteArray>* keep)
 {
     const int count = sqlite3_bind_parameter_count(st);
     int pos = 0;
@@ -452,7 +453,7 @@ void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* 
             continue;
         if (pos >= params.positional().size())
             throw DaoError(errTooFewParameters, ErrorText(errTooFewParameters, QString::number(count - i + 1)), source);
-        bindValue(st, i, params.positional().at(pos++));
+        bindValue(st, i, params.positional().at(pos++), keep);
     }
     if (pos < params.positional().size())
         throw DaoError(errInvalidArgument, ErrorText(errInvalidArgument), source,
@@ -468,7 +469,7 @@ void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* 
                 if (d.name == name)
                     v = convertDeclared(value, d.type);
         }
-        bindValue(st, idx, v);
+        bindValue(st, idx, v, keep);
     }
 }
 
@@ -536,8 +537,10 @@ static void runStatement(DbCore& c, const Resolved& r, const Params& params, con
 {
     sqlite3_stmt* st = c.prepare(r.sql, source, Op::Write);
     std::optional<WriteScope> scope;
+    // The texts stay bound in place until the statement is released.
+    std::vector<QByteArray> texts;
     try {
-        c.bindParams(st, params, &r, source);
+        c.bindParams(st, params, &r, source, &texts);
         if (c.readTx && !sqlite3_stmt_readonly(st))
             c.endRead();
         if (!sqlite3_stmt_readonly(st) && !c.readOnly && sqlite3_get_autocommit(c.db) && !managesItself(r.sql))

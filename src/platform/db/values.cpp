@@ -154,7 +154,7 @@ QVariant fromValue(sqlite3_value* v)
     }
 }
 
-void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, std::vector<QByteArray>* keep)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, idx);
@@ -204,8 +204,14 @@ void bindValue(sqlite3_stmt* st, int idx, const QVariant& v)
         // converted again by SQLite, more slowly than here.
         // Its length is left to SQLite where it can: the value then keeps
         // the terminator that every text compare and check needs.
-        const QByteArray utf8 = v.toString().toUtf8();
-        sqlite3_bind_text(st, idx, utf8.constData(), utf8.contains('\0') ? int(utf8.size()) : -1, SQLITE_TRANSIENT);
+        QByteArray utf8 = v.toString().toUtf8();
+        const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
+        if (keep) {
+            keep->push_back(std::move(utf8));
+            sqlite3_bind_text(st, idx, keep->back().constData(), length, SQLITE_STATIC);
+        } else {
+            sqlite3_bind_text(st, idx, utf8.constData(), length, SQLITE_TRANSIENT);
+        }
         return;
     }
     }

@@ -24,6 +24,7 @@ bool funSplashCheck(startup::InstanceLock& lock, const QString& folder)
 int Main(int argc, char** argv, void (*registerAll)())
 {
     QApplication app(argc, argv);
+    ui::showBoxesInDialogs();
     gstrTitle = QStringLiteral("Marlune");
     gsngVersion = 5.0f;
     gstrAppPath = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::showBoxesInDialogs();
     const QStringList a = app.arguments();
     if (a.size() < 3)
         return fail(QStringLiteral("usage: maintkill prepare|run|check ..."));

@@ -22,6 +22,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::showBoxesInDialogs();
     if (argc < 2) {
         std::fprintf(stderr, "usage: showwindow <window name> [seconds]\n");
         return 2;

@@ -1,6 +1,8 @@
 #include "support/programfolder.h"
 #include "support/terminal.h"
 
+#include "platform/ui/msgbox.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::showBoxesInDialogs();
     // What tests write into the program folder stays out of the build.
     subUseScratchProgramFolder();
     // Started again by a test as a second terminal on its meet file.

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::showBoxesInDialogs();
     // A tool has no one to answer a box: boxes are recorded and printed instead.
     ui::MsgBoxScript boxes;
     if (argc < 2 || argc > 3) {

@@ -6,8 +6,6 @@
 #include "platform/text/vbfunc.h"
 #include "platform/ui/msgbox.h"
 
-#include <QLineEdit>
-
 #include <algorithm>
 
 QVariant Nz(const QVariant& value, const QVariant& defaultValue)
@@ -133,38 +131,6 @@ bool funCharCheck(const QString& text, const QString& allowed)
 }
 
 int16_t funMax3(int16_t a, int16_t b, int16_t c) { return std::max({a, b, c}); }
-
-void subTextSelect(QWidget* control)
-{
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box)
-        return;
-    box->setText(vb::RTrim(box->text()));
-    box->setSelection(0, int(box->text().size()));
-}
-
-void subTextSelectTrim(QWidget* control)
-{
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box)
-        return;
-    box->setText(vb::Trim(box->text()));
-    box->setSelection(0, int(box->text().size()));
-}
-
-void subTextPadMax(QWidget* control)
-{
-    auto* box = qobject_cast<QLineEdit*>(control);
-    if (!box)
-        return;
-    const QString t = vb::Trim(box->text());
-    // QLineEdit's default maximum (32767) means no maximum of our own.
-    const int max = box->maxLength();
-    if (max > 0 && max < 32767 && LenByte(t) <= max)
-        box->setText(funPadB(t, max));
-    else
-        box->setText(t);
-}
 
 bool funStrCheck(QString& text, int16_t maximum)
 {

@@ -1,16 +1,6 @@
 #include "platform/ui/msgbox.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
-#include <algorithm>
+#include <cstdio>
 
 namespace ui {
 
@@ -22,17 +12,18 @@ struct HeldBox { QString prompt; int buttons; QString title; };
 int g_holds = 0;
 std::vector<HeldBox> g_held;
 
-struct ButtonDef { int result; QString text; };
+BoxDialog g_dialog = nullptr;
+} // namespace
 
-std::vector<ButtonDef> buttonsOf(int set)
+std::vector<BoxButton> boxButtons(int set)
 {
-    const ButtonDef ok{vbOK, QStringLiteral("OK")};
-    const ButtonDef cancel{vbCancel, QStringLiteral("キャンセル")};
-    const ButtonDef abort{vbAbort, QStringLiteral("中止(&A)")};
-    const ButtonDef retry{vbRetry, QStringLiteral("再試行(&R)")};
-    const ButtonDef ignore{vbIgnore, QStringLiteral("無視(&I)")};
-    const ButtonDef yes{vbYes, QStringLiteral("はい(&Y)")};
-    const ButtonDef no{vbNo, QStringLiteral("いいえ(&N)")};
+    const BoxButton ok{vbOK, QStringLiteral("OK")};
+    const BoxButton cancel{vbCancel, QStringLiteral("キャンセル")};
+    const BoxButton abort{vbAbort, QStringLiteral("中止(&A)")};
+    const BoxButton retry{vbRetry, QStringLiteral("再試行(&R)")};
+    const BoxButton ignore{vbIgnore, QStringLiteral("無視(&I)")};
+    const BoxButton yes{vbYes, QStringLiteral("はい(&Y)")};
+    const BoxButton no{vbNo, QStringLiteral("いいえ(&N)")};
     switch (set & 7) {
     case vbOKCancel: return {ok, cancel};
     case vbAbortRetryIgnore: return {abort, retry, ignore};
@@ -42,14 +33,15 @@ std::vector<ButtonDef> buttonsOf(int set)
     default: return {ok};
     }
 }
-} // namespace
+
+void setBoxDialog(BoxDialog show) { g_dialog = show; }
 
 void setAppTitle(const QString& title) { g_appTitle = title; }
 QString appTitle() { return g_appTitle; }
 
 int defaultAnswer(int buttons)
 {
-    const auto defs = buttonsOf(buttons);
+    const auto defs = boxButtons(buttons);
     std::size_t index = 0;
     if (buttons & vbDefaultButton3) index = 2;
     else if (buttons & vbDefaultButton2) index = 1;
@@ -103,145 +95,15 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
         return answer;
     }
 
-    auto box = newMsgBoxDialog(prompt, buttons, shownTitle);
-    const int answer = box->exec();
+    if (!g_dialog) {
+        // A program without windows: the box goes to the error stream and
+        // takes its default answer.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shownTitle), qPrintable(prompt));
+        return defaultAnswer(buttons);
+    }
+    const int answer = g_dialog(prompt, buttons, shownTitle);
     return answer ? answer : defaultAnswer(buttons);
 }
 
-namespace {
-
-// The box: icon and prompt above, the buttons centred below. It is as wide
-// as its longest line and its title, so that neither is cut nor wrapped,
-// unless that would pass the screen's width.
-class MsgDialog : public QDialog {
-public:
-    MsgDialog(const QString& prompt, int buttons, const QString& title, QWidget* parent)
-        : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    {
-        setObjectName(QStringLiteral("MsgBox"));
-        setWindowTitle(title);
-        // The original's prompts break lines with a lone carriage return.
-        QString text = prompt;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-
-        auto* icon = new QLabel(this);
-        icon->setObjectName(QStringLiteral("icon"));
-        QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
-        switch (buttons & 0x70) {
-        case vbCritical: sp = QStyle::SP_MessageBoxCritical; break;
-        case vbQuestion: sp = QStyle::SP_MessageBoxQuestion; break;
-        case vbExclamation: sp = QStyle::SP_MessageBoxWarning; break;
-        case vbInformation: sp = QStyle::SP_MessageBoxInformation; break;
-        default: break;
-        }
-        if (sp != QStyle::SP_CustomBase) {
-            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-            icon->setPixmap(style()->standardIcon(sp, nullptr, this).pixmap(size, size));
-            icon->setAlignment(Qt::AlignTop);
-        } else {
-            icon->hide();
-        }
-        label = new QLabel(this);
-        label->setObjectName(QStringLiteral("prompt"));
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-        auto* top = new QHBoxLayout;
-        top->setSpacing(16);
-        top->addWidget(icon, 0, Qt::AlignTop);
-        top->addWidget(label, 1);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        const auto defs = buttonsOf(buttons);
-        const int def = defaultAnswer(buttons);
-        for (const auto& d : defs) {
-            auto* b = new QPushButton(d.text, this);
-            b->setMinimumWidth(90);
-            const int result = d.result;
-            connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
-            if (result == def) {
-                b->setDefault(true);
-                b->setFocus();
-            }
-            if (d.result == vbCancel || (defs.size() == 1 && d.result == vbOK))
-                m_escape = d.result;
-            const qsizetype amp = d.text.indexOf(QLatin1Char('&'));
-            if (amp >= 0 && amp + 1 < d.text.size())
-                m_letters.push_back({d.text[amp + 1].toUpper(), result});
-            row->addWidget(b);
-        }
-        row->addStretch();
-        auto* all = new QVBoxLayout(this);
-        all->setContentsMargins(18, 16, 18, 12);
-        all->setSpacing(16);
-        all->addLayout(top);
-        all->addLayout(row);
-
-        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-        const int cap = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
-        const int room = cap - (sizeHint().width() - label->sizeHint().width());
-        if (label->sizeHint().width() > room) {
-            label->setWordWrap(true);
-            label->setFixedSize(room, label->heightForWidth(room));
-        }
-        // The window manager's title bar: its font is larger and bold, and
-        // its buttons take room beside the title.
-        QFont titleFont = font();
-        titleFont.setBold(true);
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-        const int titleNeed = QFontMetrics(titleFont).horizontalAdvance(title) + 120;
-        const int width = std::min(cap, std::max(sizeHint().width(), titleNeed));
-        // A box of one size that ends under its buttons: the window manager
-        // then draws no resize handle below them.
-        setFixedSize(width, all->totalSizeHint().height());
-    }
-
-    QLabel* label = nullptr;
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        // The operator answers with the keyboard too: the box takes the
-        // focus from the window that raised it, under any window manager.
-        activateWindow();
-        raise();
-    }
-
-    // As the desktop's own boxes do, the underlined letter alone answers.
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::AltModifier)) == 0 &&
-            e->text().size() == 1) {
-            const QChar c = e->text()[0].toUpper();
-            for (const auto& [letter, result] : m_letters)
-                if (letter == c) {
-                    done(result);
-                    return;
-                }
-        }
-        QDialog::keyPressEvent(e);
-    }
-
-    void reject() override
-    {
-        // Without a cancelling button the box can only be answered.
-        if (m_escape)
-            done(m_escape);
-    }
-
-private:
-    int m_escape = 0;
-    std::vector<std::pair<QChar, int>> m_letters;
-};
-
-} // namespace
-
-std::unique_ptr<QDialog> newMsgBoxDialog(const QString& prompt, int buttons, const QString& title)
-{
-    return std::make_unique<MsgDialog>(prompt, buttons, title.isEmpty() ? g_appTitle : title,
-                                       QApplication::activeWindow());
-}
-
 } // namespace ui
+

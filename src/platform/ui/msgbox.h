@@ -27,9 +27,26 @@ QString appTitle();
 // Shows a modal box and returns the button pressed (vbOK ...).
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
+// A program with windows shows its boxes as dialogs: its main calls this
+// once after creating the application. Without it (a program with no
+// windows) a box is written to the error stream and takes its default
+// answer, and the program links no widget library for it.
+void showBoxesInDialogs();
+
+// Who shows a box: returns the button pressed, 0 when closed otherwise.
+using BoxDialog = int (*)(const QString& prompt, int buttons, const QString& title);
+void setBoxDialog(BoxDialog show);
+
 // The box MsgBox shows, not yet shown (for checks of its layout); exec()
 // returns the button pressed.
 std::unique_ptr<QDialog> newMsgBoxDialog(const QString& prompt, int buttons, const QString& title);
+
+// A box's buttons in their order, each with its answer and its caption.
+struct BoxButton {
+    int result;
+    QString text;
+};
+std::vector<BoxButton> boxButtons(int buttons);
 
 // One box as it was shown.
 struct MsgRecord {

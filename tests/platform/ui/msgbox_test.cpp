@@ -106,3 +106,22 @@ TEST(MsgBoxLayout, ButtonsAndEscapeAnswer)
     });
     EXPECT_EQ(box->exec(), ui::vbNo);
 }
+
+// A program with windows asks a box's question in the dialog; one without
+// windows (no dialog installed) takes the box's default answer at once.
+TEST(MsgBoxLayout, ABoxIsAskedInTheDialogOnlyWhereDialogsAreShown)
+{
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &n);
+    });
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("?"), ui::vbYesNo), ui::vbNo);
+
+    ui::setBoxDialog(nullptr);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("?"), ui::vbYesNo | ui::vbDefaultButton2), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("?"), ui::vbYesNoCancel), ui::vbYes);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ui::showBoxesInDialogs();
+}

@@ -169,7 +169,7 @@ void registerSummary()
             return 0;
         const int sex = a.req.glngRptOpt[0] == 2 ? 2 : 1;
         return drawPages(a.target, w->printData(sex), a.first, a.last, a.countOnly);
-    });
+    }, {}, prn::Orientation::Landscape);
 }
 
 } // namespace seiseki

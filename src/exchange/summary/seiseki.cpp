@@ -276,32 +276,66 @@ namespace {
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 
-// Print widths of the columns in bytes: the event, then a place's texts and its school.
-constexpr int kEventBytes = 12, kPlaceBytes = 10, kSchoolBytes = 3;
-constexpr double kLeft = 10, kRight = 200, kTableTop = 42, kFooterY = 284;
+// The landscape page in millimetres: the header's six lines from the top
+// margin, the table under them, the footer's line on the bottom margin.
+constexpr double kPageW = 297, kPageH = 210;
+constexpr double kLeft = 10, kRight = kPageW - 10, kTop = 8, kBottom = kPageH - 8;
+constexpr double kGap = 2;          // between the header, the table and the footer
+constexpr double kCellPt = 8;
+constexpr double kPad = 0.4;        // a cell's text from its lines
+constexpr double kRowH = 4.2;       // a row where the page has room for it
+const QRgb kShade = qRgb(217, 217, 217);
+
+// Column widths in grid character units as the sheet prints.
+double units(int col)
+{
+    return col == 1 ? 8.5 : col % 2 == 0 ? 10 : 2.5;
+}
 
 struct Geometry {
-    double fontPt = 8;         // 8 point, less when the columns would not fit the width
-    double rowH = 4.2;
-    QVector<double> x;         // x[c]: left edge of column c (1 .. cols), x[cols + 1] the right edge
+    QVector<double> x;     // x[c]: left edge of column c (1 .. cols), x[cols + 1] the right edge
+    double rowH = kRowH;
+    double tableTop = 0;
+    int cols = 1;
+    double byteMm = 0;     // one byte of the cell font
+
+    // Bytes of a cell's text that fit between its lines.
+    int bytes(int col) const { return std::max(0, int((x[col + 1] - x[col] - 2 * kPad) / byteMm + 1e-9)); }
 };
 
-Geometry geometry(int cols)
+double lineH(const QString& face, double pt, bool bold)
+{
+    return prn::textHeightMm(face, pt, bold);
+}
+
+// Header: an empty and the title line in 12 point, then four lines in 9
+// point (empty, the period, empty, the venue).
+double headerHeight()
+{
+    return 2 * lineH(kGothic, 12, true) + 4 * lineH(kGothic, 9, true);
+}
+
+double footerTop()
+{
+    return kBottom - std::max(lineH(kGothic, 10, false), lineH(kMincho, 10, true));
+}
+
+// The columns spread over the printable width in their proportions; the
+// rows as high as the longest page lets them between header and footer.
+Geometry geometry(int cols, int longestPage)
 {
     Geometry g;
-    const double byteMm = prn::textWidthMm(QStringLiteral("0"), kGothic, 8, false) + 0.05;
-    auto widthOf = [byteMm](int col) {
-        return (col == 1 ? kEventBytes : col % 2 == 0 ? kPlaceBytes : kSchoolBytes) * byteMm + 1.5;
-    };
-    double natural = 0;
+    g.cols = cols;
+    g.byteMm = prn::textWidthMm(QStringLiteral("0"), kGothic, kCellPt, false);
+    double total = 0;
     for (int c = 1; c <= cols; ++c)
-        natural += widthOf(c);
-    const double scale = std::min(1.0, (kRight - kLeft) / natural);
-    g.fontPt = 8 * scale;
-    g.rowH = std::max(3.0, prn::textHeightMm(kGothic, g.fontPt, false) + 1.0);
+        total += units(c);
     g.x = QVector<double>(cols + 2, kLeft);
     for (int c = 1; c <= cols; ++c)
-        g.x[c + 1] = g.x[c] + widthOf(c) * scale;
+        g.x[c + 1] = g.x[c] + units(c) * (kRight - kLeft) / total;
+    g.tableTop = kTop + headerHeight() + kGap;
+    const double room = footerTop() - kGap - g.tableTop;
+    g.rowH = std::min(kRowH, room / (longestPage + 1));   // the headings' row too
     return g;
 }
 
@@ -311,75 +345,98 @@ void textAt(prn::Surface& s, double x, double y, const QString& t)
     s.PrintStay(t);
 }
 
+// A text whose trailing blanks keep their room at the right margin.
+void rightAt(prn::Surface& s, double right, double y, const QString& t)
+{
+    const QString shown = vb::RTrim(t);
+    if (!shown.isEmpty())
+        textAt(s, right - s.textWidth(t), y, shown);
+}
+
 void header(prn::Surface& s, const PrintData& d, int page)
 {
     s.setFontName(kGothic);
     s.setFontBold(true);
     s.setFontSize(12);
+    const double big = lineH(kGothic, 12, true), small = lineH(kGothic, 9, true);
+    double y = kTop + big;   // line 1 is empty
     const QString title = d.g.大会名１ + QStringLiteral("  ") + d.className
                         + (d.sex == 1 ? QStringLiteral("   男子成績一覧表 ") : QStringLiteral("   女子成績一覧表 "));
-    textAt(s, kLeft, 12, vb::RTrim(title));
-    const QString pageText = QString::number(page) + QStringLiteral("ページ");
-    textAt(s, kRight - s.textWidth(pageText), 12, pageText);
+    textAt(s, kLeft, y, vb::RTrim(title));
+    rightAt(s, kRight, y, QString::number(page) + QStringLiteral("ページ  "));
+    y += big + small;        // line 3 is empty
     s.setFontSize(9);
-    textAt(s, kLeft, 24, d.g.始期間 + QStringLiteral(" ～ ") + d.g.終期間);
-    textAt(s, kLeft, 32, QStringLiteral("会場  ") + vb::Trim(d.g.開催地) + QStringLiteral("  ") + vb::Trim(d.g.sKaijo));
-    const QString school = vb::RTrim(schoolPrintText(d.g));
-    textAt(s, kRight - s.textWidth(school), 32, school);
+    textAt(s, kLeft, y, d.g.始期間 + QStringLiteral(" ～ ") + d.g.終期間);
+    y += 2 * small;          // line 5 is empty
+    textAt(s, kLeft, y, QStringLiteral("会場  ") + vb::Trim(d.g.開催地) + QStringLiteral("  ") + vb::Trim(d.g.sKaijo));
+    rightAt(s, kRight, y, schoolPrintText(d.g) + QStringLiteral("   "));
 }
 
 void footer(prn::Surface& s, int page)
 {
+    const double y = footerTop();
     s.setFontName(kGothic);
     s.setFontBold(false);
     s.setFontSize(10);
-    textAt(s, kLeft, kFooterY, mdlReport::funFooterDate());
+    textAt(s, kLeft, y, mdlReport::funFooterDate());
     const QString name = QStringLiteral("Tovra Marlune ");
-    textAt(s, 105 - s.textWidth(name) / 2, kFooterY, name);
+    textAt(s, (kLeft + kRight) / 2 - s.textWidth(name) / 2, y, name);
+    // the page number in Mincho, bold and underlined
     s.setFontName(kMincho);
     s.setFontBold(true);
     const QString pageText = QString::number(page) + QStringLiteral("ページ");
-    textAt(s, kRight - s.textWidth(pageText), kFooterY, pageText);
-}
-
-// Rows first..last of the sheet under the place headings, ruled as the grid
-// prints them: a place is one box two columns wide, every row of the place
-// columns is ruled, the event column only under each block.
-void table(prn::Surface& s, const Sheet& sheet, const Geometry& g, int cols, int first, int last)
-{
-    const double top = kTableTop;
-    const double bottom = top + g.rowH * (last - first + 2);
-    const double left = g.x[1], right = g.x[cols + 1];
+    const double w = s.textWidth(pageText);
+    textAt(s, kRight - w, y, pageText);
     s.setDrawWidth(1);
     s.setDrawStyle(0);
+    const double under = y + lineH(kMincho, 10, true);
+    s.Line(kRight - w, under, kRight, under);
+}
+
+// The headings and rows first..last of the sheet, ruled as the grid prints
+// them: the headings shaded, a place one box two columns wide, every row of
+// the place columns ruled, the event column only under each block, and a
+// border around it all.
+void table(prn::Surface& s, const Sheet& sheet, const Geometry& g, int first, int last)
+{
+    const double top = g.tableTop, rowH = g.rowH;
+    const double bottom = top + rowH * (last - first + 2);
+    const double left = g.x[1], right = g.x[g.cols + 1];
+    const double textDown = (rowH - lineH(kGothic, kCellPt, false)) / 2;
+    s.setDrawStyle(0);
+    s.setDrawWidth(1);
+    s.setFillColor(kShade);
+    s.Box(left, top, right, top + rowH, true);
     s.setFontName(kGothic);
-    s.setFontSize(g.fontPt);
-    // place headings, centred over their two columns
-    s.setFontBold(true);
-    for (int c = 2; c < cols; c += 2) {
-        const QString h = sheet.text(0, c);
-        textAt(s, (g.x[c] + g.x[c + 2]) / 2 - s.textWidth(h) / 2, top + 0.5, h);
-    }
+    s.setFontSize(kCellPt);
     s.setFontBold(false);
+    // a place's two headings as one cell, centred
+    for (int c = 2; c <= g.cols; c += 2) {
+        const int end = std::min(c + 1, g.cols);
+        const double w = g.x[end + 1] - g.x[c] - 2 * kPad;
+        const QString h = vb::RTrim(LeftByte(sheet.text(0, c), int(w / g.byteMm + 1e-9)));
+        textAt(s, (g.x[c] + g.x[end + 1]) / 2 - s.textWidth(h) / 2, top + textDown, h);
+    }
     for (int r = first; r <= last; ++r) {
-        const double y = top + g.rowH * (r - first + 1) + 0.5;
-        for (int c = 1; c <= cols; ++c) {
-            const int bytes = c == 1 ? kEventBytes : c % 2 == 0 ? kPlaceBytes : kSchoolBytes;
-            const QString t = vb::RTrim(LeftByte(sheet.text(r, c), bytes));
+        const double y = top + rowH * (r - first + 1) + textDown;
+        for (int c = 1; c <= g.cols; ++c) {
+            const QString t = vb::RTrim(LeftByte(sheet.text(r, c), g.bytes(c)));
             if (t.isEmpty())
                 continue;
             const bool alignRight = sheet.right.count({r, c}) > 0;
-            textAt(s, alignRight ? g.x[c + 1] - 0.5 - s.textWidth(t) : g.x[c] + 0.5, y, t);
+            textAt(s, alignRight ? g.x[c + 1] - kPad - s.textWidth(t) : g.x[c] + kPad, y, t);
         }
     }
-    s.Box(left, top, right, bottom);
-    s.Line(left, top + g.rowH, right, top + g.rowH);
-    for (int c = 2; c <= cols; c += 2)
+    s.Line(left, top + rowH, right, top + rowH);
+    for (int c = 2; c <= g.cols; c += 2)
         s.Line(g.x[c], top, g.x[c], bottom);
     for (int r = first; r < last; ++r) {
-        const double y = top + g.rowH * (r - first + 2);
+        const double y = top + rowH * (r - first + 2);
         s.Line(sheet.blockEnds.contains(r) ? left : g.x[2], y, right, y);
     }
+    s.setDrawWidth(2);
+    s.Box(left, top, right, bottom);
+    s.setDrawWidth(1);
 }
 
 } // namespace
@@ -392,18 +449,19 @@ int32_t drawPages(prn::Surface& s, const PrintData& d, int32_t first, int32_t la
     const int pages = int(sheet.breaks.size()) - 1;
     if (countOnly || pages <= 0)
         return pages;
-    // the place columns that hold a text, each with its school column
-    int cols = sheet.lastDataCol();
-    if (cols % 2 == 0)
-        ++cols;
-    cols = std::max(cols, 3);
-    const Geometry g = geometry(cols);
+    // columns 1 to the last that holds a text; a sheet with none keeps the
+    // first place's box
+    const int cols = std::max(sheet.lastDataCol(), 3);
+    int longest = 1;
+    for (int p = 1; p <= pages; ++p)
+        longest = std::max(longest, sheet.breaks[p] - sheet.breaks[p - 1]);
+    const Geometry g = geometry(cols, longest);
     bool drawn = false;
     for (int p = std::max(1, first); p <= std::min(pages, last); ++p) {
         if (drawn)
             s.NewPage();
         header(s, d, p);
-        table(s, sheet, g, cols, sheet.breaks[p - 1] + 1, sheet.breaks[p]);
+        table(s, sheet, g, sheet.breaks[p - 1] + 1, sheet.breaks[p]);
         footer(s, p);
         drawn = true;
     }

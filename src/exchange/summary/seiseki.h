@@ -65,8 +65,11 @@ struct PrintData {
     records::typGameSetting g;
 };
 
-// Draws pages first..last of the sheet (portrait A4, the table fitted to the
-// width); the page count, 0 when the sheet was not ranked to its end.
+// Draws pages first..last of the sheet on A4 landscape (the surface's page
+// is set by the report's registration): the header lines, the table spread
+// over the width with its rows fitted above the footer, the footer with the
+// page's own number. The page count, 0 when the sheet was not ranked to its
+// end.
 int32_t drawPages(prn::Surface& s, const PrintData& d, int32_t first, int32_t last, bool countOnly);
 
 } // namespace seiseki

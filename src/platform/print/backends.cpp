@@ -50,7 +50,7 @@ void RecordingSurface::drawLine(const LineRun& l)
 
 void RecordingSurface::drawBox(const LineRun& l, bool filled)
 {
-    m_pages.back().lines.push_back(DrawnLine{l.x1, l.y1, l.x2, l.y2, l.width, l.style, true, filled});
+    m_pages.back().lines.push_back(DrawnLine{l.x1, l.y1, l.x2, l.y2, l.width, l.style, true, filled, l.fill});
 }
 
 // ---- painting ---------------------------------------------------------------
@@ -112,7 +112,7 @@ void PainterSurface::paintLine(QPainter& p, double dpi, const LineRun& l)
 void PainterSurface::paintBox(QPainter& p, double dpi, const LineRun& l, bool filled)
 {
     p.setPen(penFor(l.width, l.style, dpi));
-    p.setBrush(filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    p.setBrush(filled ? QBrush(QColor(l.fill)) : QBrush(Qt::NoBrush));
     p.drawRect(QRectF(QPointF(px(l.x1, dpi), px(l.y1, dpi)), QPointF(px(l.x2, dpi), px(l.y2, dpi))).normalized());
     p.setBrush(Qt::NoBrush);
 }

@@ -29,6 +29,7 @@ struct DrawnLine {
     double x1, y1, x2, y2;
     int width, style;
     bool box = false, filled = false;
+    QRgb fillColor = qRgb(0, 0, 0);
 };
 struct DrawnPage {
     double widthMm = 210, heightMm = 297;   // the sheet

@@ -193,7 +193,7 @@ void Surface::Line(double x1, double y1, double x2, double y2)
 void Surface::Box(double x1, double y1, double x2, double y2, bool filled)
 {
     ensureDocument();
-    drawBox(LineRun{mmX(x1), mmY(y1), mmX(x2), mmY(y2), m_drawWidth, m_drawStyle}, filled);
+    drawBox(LineRun{mmX(x1), mmY(y1), mmX(x2), mmY(y2), m_drawWidth, m_drawStyle, m_fillColor}, filled);
     m_x = x2;
     m_y = y2;
 }

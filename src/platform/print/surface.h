@@ -4,6 +4,7 @@
 // landscape; positions are in the surface's scale units, millimetres of the
 // page unless set otherwise; fonts are chosen by the original face names and
 // drawn with the IPA faces.
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     void setDrawStyle(int s) { m_drawStyle = s; }
     int drawWidth() const { return m_drawWidth; }
     int drawStyle() const { return m_drawStyle; }
+    // The colour a filled box is filled with (black unless set; a light
+    // grey shades a heading on the black-and-white page).
+    void setFillColor(QRgb c) { m_fillColor = c; }
+    QRgb fillColor() const { return m_fillColor; }
 
     // Print at the current position (its top-left corner). Print ends the
     // line: X goes back to 0 and Y moves down one text height. PrintStay
@@ -125,6 +130,7 @@ protected:
     struct LineRun {
         double x1, y1, x2, y2; // millimetres
         int width, style;
+        QRgb fill = qRgb(0, 0, 0);   // a filled box's inside
     };
     // Back-end hooks. A document begins with the first drawing.
     virtual void drawText(const TextRun& t) = 0;
@@ -150,6 +156,7 @@ private:
     bool m_bold = false;
     int m_drawWidth = 1;
     int m_drawStyle = 0;
+    QRgb m_fillColor = qRgb(0, 0, 0);
     int m_page = 0;            // 0: no document open
     bool m_pendingNewPage = false;
     bool m_ended = false, m_killed = false;

@@ -31,6 +31,21 @@ int16_t ToInteger(const QString& text)
 
 int32_t ToLong(const QString& text)
 {
+    // Plain digits, the usual case of a number read from a file, need none
+    // of the general conversion.
+    if (text.size() >= 1 && text.size() <= 9) {
+        int32_t n = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return n;
+    }
     QString part;
     if (!integerPart(text, part) || vb::Trim(part).isEmpty())
         return 0;

@@ -3,7 +3,6 @@
 #include "exchange/import/veksys.h"
 #include "platform/text/cp932.h"
 
-#include <QStringDecoder>
 
 namespace Veksys {
 
@@ -11,20 +10,44 @@ namespace {
 
 bool isTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-// Valid UTF-8 that holds at least one multi-byte sequence.
+// Valid UTF-8 that holds at least one multi-byte sequence (no overlong
+// form, no surrogate, nothing past U+10FFFF), read without decoding it.
 bool looksUtf8(const QByteArray& bytes)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const size_t n = size_t(bytes.size());
     bool wide = false;
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            wide = true;
-            break;
+    for (size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
         }
-    if (!wide)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = utf8.decode(bytes);
-    return !utf8.hasError();
+        size_t len;
+        char32_t cp, least;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i < len)
+            return false;
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned b = p[i + k];
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        wide = true;
+        i += len;
+    }
+    return wide;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <vector>
 
 namespace dao::detail {
@@ -20,9 +21,30 @@ Kind kindOfDeclared(const char* decltype_);
 
 QVariant readColumn(sqlite3_stmt* st, int i, Kind kind);
 QVariant fromValue(sqlite3_value* v);
+
+// The UTF-8 bytes of the texts bound in place for one run of a statement.
+// Blocks are never moved or shrunk while texts point into them; the first
+// block is kept for the next run, so a loop of writes converts its texts
+// without asking the allocator each time.
+class BoundTexts {
+public:
+    // The text's bytes with a terminator; `length` as SQLite takes it (-1
+    // up to the terminator, the byte count when the text holds a null).
+    const char* add(const QString& text, int& length);
+    // Forgets the texts: only once no statement is bound to them.
+    void clear();
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_used = 0;   // in the last block
+};
+
 // A text is copied by SQLite, unless `keep` is given: it then holds the
 // text's bytes, bound in place, until the statement is reset.
-void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, std::vector<QByteArray>* keep = nullptr);
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, BoundTexts* keep = nullptr);
 QString dateText(const QDateTime& dt);
 
 // Brings a value to a field's type as the engine did on assignment:
@@ -91,6 +113,8 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     pid_t owner = 0;
     bool ours() const;
     qint64 changes = 0;
+    // Lent to each statement run (a run inside another takes none).
+    BoundTexts boundTexts;
 
     // schema
     int schemaVersion = -1;
@@ -122,7 +146,7 @@ struct DbCore : std::enable_shared_from_this<DbCore> {
     void exec(const QString& sql, const QString& source, Op op = Op::Write);   // no resolution, no rows
 
     void bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source,
-                    std::vector<QByteArray>* keep = nullptr);
+                    BoundTexts* keep = nullptr);
     void bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& source);
 };
 

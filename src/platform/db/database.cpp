@@ -443,7 +443,7 @@ void DbCore::bindQuery(sqlite3_stmt* st, const QueryCore& q, const QString& sour
 }
 
 void DbCore::bindParams(sqlite3_stmt* st, const Params& params, const Resolved* r, const QString& source,
-                        std::vector<QByteArray>* keep)
+                        BoundTexts* keep)
 {
     const int count = sqlite3_bind_parameter_count(st);
     int pos = 0;
@@ -537,8 +537,19 @@ static void runStatement(DbCore& c, const Resolved& r, const Params& params, con
 {
     sqlite3_stmt* st = c.prepare(r.sql, source, Op::Write);
     std::optional<WriteScope> scope;
-    // The texts stay bound in place until the statement is released.
-    std::vector<QByteArray> texts;
+    // The texts stay bound in place until the statement is released; the
+    // connection's blocks go back to it for the next run.
+    struct Lent {
+        DbCore& core;
+        BoundTexts texts;
+        explicit Lent(DbCore& c) : core(c), texts(std::move(c.boundTexts)) { c.boundTexts = BoundTexts(); }
+        ~Lent()
+        {
+            texts.clear();
+            core.boundTexts = std::move(texts);
+        }
+    } lent(c);
+    BoundTexts& texts = lent.texts;
     try {
         c.bindParams(st, params, &r, source, &texts);
         if (c.readTx && !sqlite3_stmt_readonly(st))

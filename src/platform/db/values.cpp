@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dao::detail {
@@ -154,7 +156,7 @@ QVariant fromValue(sqlite3_value* v)
     }
 }
 
-void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, std::vector<QByteArray>* keep)
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, BoundTexts* keep)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, idx);
@@ -204,17 +206,74 @@ void bindValue(sqlite3_stmt* st, int idx, const QVariant& v, std::vector<QByteAr
         // converted again by SQLite, more slowly than here.
         // Its length is left to SQLite where it can: the value then keeps
         // the terminator that every text compare and check needs.
-        QByteArray utf8 = v.toString().toUtf8();
-        const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
+        const QString text = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData())
+                                                               : v.toString();
         if (keep) {
-            keep->push_back(std::move(utf8));
-            sqlite3_bind_text(st, idx, keep->back().constData(), length, SQLITE_STATIC);
+            int length = -1;
+            const char* bytes = keep->add(text, length);
+            sqlite3_bind_text(st, idx, bytes, length, SQLITE_STATIC);
         } else {
+            const QByteArray utf8 = text.toUtf8();
+            const int length = utf8.contains('\0') ? int(utf8.size()) : -1;
             sqlite3_bind_text(st, idx, utf8.constData(), length, SQLITE_TRANSIENT);
         }
         return;
     }
     }
+}
+
+const char* BoundTexts::add(const QString& text, int& length)
+{
+    // At most three bytes for each UTF-16 unit, and the terminator.
+    const size_t need = size_t(text.size()) * 3 + 1;
+    if (m_blocks.empty() || m_blocks.back().size - m_used < need) {
+        const size_t size = std::max<size_t>(need, 16 * 1024);
+        m_blocks.push_back(Block{std::make_unique<char[]>(size), size});
+        m_used = 0;
+    }
+    char* const start = m_blocks.back().bytes.get() + m_used;
+    // As QString::toUtf8 writes it: a lone surrogate becomes "?".
+    char* end = start;
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = u[i];
+        if (c < 0x80) {
+            *end++ = char(c);
+        } else if (c < 0x800) {
+            *end++ = char(0xC0 | (c >> 6));
+            *end++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+                *end++ = char(0xF0 | (cp >> 18));
+                *end++ = char(0x80 | ((cp >> 12) & 0x3F));
+                *end++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *end++ = char(0x80 | (cp & 0x3F));
+            } else {
+                *end++ = '?';
+            }
+        } else {
+            *end++ = char(0xE0 | (c >> 12));
+            *end++ = char(0x80 | ((c >> 6) & 0x3F));
+            *end++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *end = '\0';
+    m_used += size_t(end - start) + 1;
+    length = std::memchr(start, 0, size_t(end - start)) ? int(end - start) : -1;
+    return start;
+}
+
+void BoundTexts::clear()
+{
+    // Only the first block stays: a run with a long text does not keep its
+    // room for ever.
+    if (m_blocks.size() > 1)
+        m_blocks.resize(1);
+    if (!m_blocks.empty() && m_blocks.front().size > 64 * 1024)
+        m_blocks.clear();
+    m_used = 0;
 }
 
 static bool isNumberType(const QVariant& v)

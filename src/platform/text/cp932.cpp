@@ -105,8 +105,61 @@ const Tables& tables()
                 return -1;
             return (unsigned char)out[0] | ((unsigned char)out[1] << 8);
         };
+        // Every two-byte code, each followed by a line feed, in one call:
+        // a code the converter refuses stops it, is left without a
+        // character and the call goes on after it. Anything out of step
+        // falls back to the codes one by one.
+        std::vector<char> pairs;
+        pairs.reserve(3 * 60 * 189);
+        for (int b = 0x81; b <= 0xFC; ++b)
+            if (isLeadByte(b))
+                for (int tr = 0x40; tr <= 0xFC; ++tr) {
+                    pairs.push_back(char(b));
+                    pairs.push_back(char(tr));
+                    pairs.push_back('\n');
+                }
+        const size_t codes = pairs.size() / 3;
+        std::vector<char> refused(codes, 0);
+        std::vector<char16_t> units(2 * codes + 2);
+        char* pp = pairs.data();
+        size_t pl = pairs.size();
+        char* up = reinterpret_cast<char*>(units.data());
+        size_t ul = units.size() * sizeof(char16_t);
+        bool paired = true;
+        iconv(dec, nullptr, nullptr, nullptr, nullptr);
+        while (paired && pl > 0) {
+            if (iconv(dec, &pp, &pl, &up, &ul) != (size_t)-1)
+                break;
+            const size_t at = size_t(pp - pairs.data());
+            if ((errno != EILSEQ && errno != EINVAL) || at % 3 != 0 || pl < 3) {
+                paired = false;
+                break;
+            }
+            refused[at / 3] = 1;
+            pp += 3;
+            pl -= 3;
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+        }
+        const size_t made = (units.size() * sizeof(char16_t) - ul) / sizeof(char16_t);
+        size_t j = 0;
+        for (size_t k = 0; paired && k < codes; ++k) {
+            if (refused[k])
+                continue;
+            if (j + 2 > made || units[j + 1] != u'\n') {
+                paired = false;
+                break;
+            }
+            const int code = ((unsigned char)pairs[3 * k] << 8) | (unsigned char)pairs[3 * k + 1];
+            t.fromCode[code] = units[j];
+            j += 2;
+        }
+        if (!paired || j != made)
+            for (int c = 0x8100; c <= 0xFCFF; ++c)
+                t.fromCode[c] = 0xFFFF;
         for (int b = 0; b < 0x100; ++b) {
             if (isLeadByte(b)) {
+                if (paired && j == made)
+                    continue;
                 for (int tr = 0x40; tr <= 0xFC; ++tr) {
                     unsigned char two[2] = {(unsigned char)b, (unsigned char)tr};
                     int u = decodeOne(two, 2);

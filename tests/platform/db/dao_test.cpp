@@ -634,3 +634,34 @@ TEST_F(DbTest, ForwardOnlyParameterQueryRerun)
     rs.Close();
     EXPECT_EQ(raw(QStringLiteral("SELECT count(*) FROM 選手マスター WHERE 所属番号 = 9")).toInt(), 2);
 }
+
+// Texts written through SQL parameters are stored whole: one longer than
+// a block of bound bytes beside a short one, a null inside a text (its
+// bytes all kept), a lone surrogate as "?" (the text's UTF-8 form), a pair,
+// half-width kana and an empty text, each run reusing the room kept.
+TEST_F(DbTest, ParameterTextsStoreWhole)
+{
+    makeSettings(db);
+    const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+    const QChar pair[] = {QChar(char16_t(0xD83D)), QChar(char16_t(0xDE00))};
+    const QString cases[] = {
+        QString(30000, u'長') + QStringLiteral("終"),
+        QStringLiteral("前") + QChar(u'\0') + QStringLiteral("後"),
+        QString(lone, 3),
+        QString(pair, 2),
+        QStringLiteral("ｶﾅ ABC"),
+        QStringLiteral(""),
+    };
+    int k = 0;
+    for (const QString& text : cases) {
+        ++k;
+        db.Execute(QStringLiteral("INSERT INTO 大会設定 (iHan2, 備考, 大会名１) VALUES (?, ?, ?)"),
+                   {k, text, QStringLiteral("短")});
+        const QByteArray utf8 = text.toUtf8();
+        const QString where = QStringLiteral(" FROM 大会設定 WHERE iHan2 = ") + QString::number(k);
+        EXPECT_EQ(raw(QStringLiteral("SELECT length(CAST(備考 AS BLOB))") + where).toLongLong(), utf8.size()) << k;
+        EXPECT_EQ(raw(QStringLiteral("SELECT hex(備考)") + where).toString(), QString::fromLatin1(utf8.toHex().toUpper()))
+            << k;
+        EXPECT_EQ(raw(QStringLiteral("SELECT 大会名１") + where).toString(), QStringLiteral("短")) << k;
+    }
+}

@@ -116,6 +116,33 @@ TEST(Cp932, EveryCharacterEncodesAsTheConverterAlone)
     EXPECT_GT(representable, 7000);
 }
 
+// The decoding table is built the same way: every two-byte code must read
+// as that converter reads it on its own ("?" where it refuses the pair).
+TEST(Cp932, EveryDoubleByteCodeDecodesAsTheConverterAlone)
+{
+    iconv_t dec = iconv_open("UTF-16LE", "CP932");
+    ASSERT_NE(dec, (iconv_t)-1);
+    int defined = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!cp932::isLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            char in[2] = {char(lead), char(trail)};
+            char16_t out[4];
+            char* ip = in;
+            char* op = reinterpret_cast<char*>(out);
+            size_t il = 2, ol = sizeof out;
+            iconv(dec, nullptr, nullptr, nullptr, nullptr);
+            const bool ok = iconv(dec, &ip, &il, &op, &ol) != (size_t)-1 && sizeof out - ol == 2;
+            defined += ok;
+            const QString got = cp932::decode(QByteArray(in, 2));
+            ASSERT_EQ(got.isEmpty() ? 0 : got.at(0).unicode(), ok ? out[0] : u'?') << std::hex << lead << trail;
+        }
+    }
+    iconv_close(dec);
+    EXPECT_GT(defined, 7000);
+}
+
 TEST(WidthConv, NarrowAndWide)
 {
     struct Case {

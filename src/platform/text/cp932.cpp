@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -10,90 +12,34 @@
 namespace cp932 {
 namespace {
 
-// Both directions are looked up in tables built once from glibc's "CP932"
-// converter, which follows the Windows mapping ("～" U+FF5E is 0x8160 there,
-// unlike "SHIFT_JIS").
+// Both directions come from glibc's "CP932" converter, which follows the
+// Windows mapping ("～" U+FF5E is 0x8160 there, unlike "SHIFT_JIS"). The
+// decoding table is read whole once; a character's code is asked of the
+// converter the first time the character is met, since a run meets a few
+// hundred of the 63,000 characters.
+constexpr int32_t kNotAsked = -2;
+
 struct Tables {
-    std::vector<int32_t> toCode;       // UTF-16 unit -> code, -1 none
-    std::vector<char16_t> fromCode;    // code (0-0xFFFF) -> UTF-16 unit, 0xFFFF none
+    std::unique_ptr<std::atomic<int32_t>[]> toCode;   // UTF-16 unit -> code, -1 none
+    std::vector<char16_t> fromCode;                    // code (0-0xFFFF) -> UTF-16 unit, 0xFFFF none
+    std::mutex encoding;                               // guards `enc`
+    iconv_t enc = (iconv_t)-1;
 };
 
-const Tables& tables()
+Tables& tables()
 {
     static Tables t;
     static std::once_flag once;
     std::call_once(once, [] {
-        t.toCode.assign(0x10000, -1);
+        t.toCode = std::make_unique<std::atomic<int32_t>[]>(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u)
+            t.toCode[u].store(u < 0x80 ? int32_t(u) : u >= 0xD800 && u <= 0xDFFF ? -1 : kNotAsked,
+                              std::memory_order_relaxed);
         t.fromCode.assign(0x10000, 0xFFFF);
-        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        t.enc = iconv_open("CP932", "UTF-16LE");
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
-        if (enc == (iconv_t)-1 || dec == (iconv_t)-1)
+        if (t.enc == (iconv_t)-1 || dec == (iconv_t)-1)
             qFatal("CP932 converter of glibc is missing");
-        // Every BMP character but the surrogates, each followed by a line
-        // feed, in one call that skips what CP932 cannot hold: a character's
-        // bytes are then what stands before its line feed (no CP932 byte
-        // of a character from 0x80 on is a line feed). The ASCII range
-        // reads one by one.
-        std::vector<char16_t> in;
-        in.reserve(2 * 0x10000);
-        for (uint32_t u = 0x80; u < 0x10000; ++u)
-            if (u < 0xD800 || u > 0xDFFF) {
-                in.push_back(char16_t(u));
-                in.push_back(u'\n');
-            }
-        iconv_t bulk = iconv_open("CP932//IGNORE", "UTF-16LE");
-        std::vector<char> out(in.size() * 2);
-        char* ip = reinterpret_cast<char*>(in.data());
-        size_t il = in.size() * sizeof(char16_t);
-        char* op = out.data();
-        size_t ol = out.size();
-        bool whole = bulk != (iconv_t)-1;
-        while (whole && il > 0) {
-            const char* before = ip;
-            if (iconv(bulk, &ip, &il, &op, &ol) == (size_t)-1 && errno != EILSEQ)
-                whole = false;
-            // A stop with no progress would loop for ever: build by hand.
-            if (il > 0 && ip == before)
-                whole = false;
-        }
-        if (bulk != (iconv_t)-1)
-            iconv_close(bulk);
-        size_t at = 0;
-        const size_t produced = out.size() - ol;
-        for (size_t k = 0; whole && k < in.size(); k += 2) {
-            size_t end = at;
-            while (end < produced && out[end] != '\n')
-                ++end;
-            if (end >= produced) {
-                whole = false;
-                break;
-            }
-            const auto* b = reinterpret_cast<const unsigned char*>(out.data() + at);
-            if (end - at == 1)
-                t.toCode[in[k]] = b[0];
-            else if (end - at == 2)
-                t.toCode[in[k]] = (b[0] << 8) | b[1];
-            at = end + 1;
-        }
-        if (!whole)
-            t.toCode.assign(0x10000, -1);
-        for (uint32_t u = 0; u < 0x10000; ++u) {
-            if ((u >= 0xD800 && u <= 0xDFFF) || (whole && u >= 0x80))
-                continue;
-            char in[2] = {char(u & 0xFF), char(u >> 8)};
-            unsigned char out[4];
-            char* ip = in;
-            char* op = reinterpret_cast<char*>(out);
-            size_t il = 2, ol = sizeof out;
-            iconv(enc, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(enc, &ip, &il, &op, &ol) == (size_t)-1)
-                continue;
-            size_t n = sizeof out - ol;
-            if (n == 1)
-                t.toCode[u] = out[0];
-            else if (n == 2)
-                t.toCode[u] = (out[0] << 8) | out[1];
-        }
         auto decodeOne = [&](const unsigned char* bytes, size_t len) -> int {
             char in[2] = {char(bytes[0]), len > 1 ? char(bytes[1]) : '\0'};
             char out[8];
@@ -173,10 +119,36 @@ const Tables& tables()
                     t.fromCode[b] = char16_t(u);
             }
         }
-        iconv_close(enc);
         iconv_close(dec);
     });
     return t;
+}
+
+// The character's code, asked of the converter on its first use. Two
+// threads asking at once store the same answer.
+int32_t codeOf(char16_t ch)
+{
+    Tables& t = tables();
+    int32_t k = t.toCode[ch].load(std::memory_order_relaxed);
+    if (k != kNotAsked)
+        return k;
+    std::lock_guard<std::mutex> lock(t.encoding);
+    char in[2] = {char(ch & 0xFF), char(ch >> 8)};
+    unsigned char out[4];
+    char* ip = in;
+    char* op = reinterpret_cast<char*>(out);
+    size_t il = 2, ol = sizeof out;
+    iconv(t.enc, nullptr, nullptr, nullptr, nullptr);
+    k = -1;
+    if (iconv(t.enc, &ip, &il, &op, &ol) != (size_t)-1) {
+        const size_t n = sizeof out - ol;
+        if (n == 1)
+            k = out[0];
+        else if (n == 2)
+            k = (out[0] << 8) | out[1];
+    }
+    t.toCode[ch].store(k, std::memory_order_relaxed);
+    return k;
 }
 
 } // namespace
@@ -185,25 +157,24 @@ int code(char16_t ch)
 {
     if (ch < 0x80)
         return ch;
-    return tables().toCode[ch];
+    return codeOf(ch);
 }
 
 int charBytes(char16_t ch)
 {
     if (ch < 0x80)
         return 1;
-    return tables().toCode[ch] > 0xFF ? 2 : 1;
+    return codeOf(ch) > 0xFF ? 2 : 1;
 }
 
 qsizetype byteLength(const QString& text)
 {
     qsizetype n = 0;
-    const auto& tc = tables().toCode;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;   // one "?" for the pair
-        n += (c >= 0x80 && tc[c] > 0xFF) ? 2 : 1;
+        n += (c >= 0x80 && codeOf(c) > 0xFF) ? 2 : 1;
     }
     return n;
 }
@@ -212,7 +183,6 @@ QByteArray encode(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size() * 2);
-    const auto& tc = tables().toCode;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -220,7 +190,7 @@ QByteArray encode(const QString& text)
             out.append('?');
             continue;
         }
-        int k = c < 0x80 ? c : tc[c];
+        int k = c < 0x80 ? c : codeOf(c);
         if (k < 0)
             out.append('?');
         else if (k > 0xFF) {

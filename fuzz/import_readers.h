@@ -41,12 +41,12 @@ inline void checkPlan(const Veksys::Plan& plan, int maxNo)
     for (const Veksys::PlanItem& it : plan.items) {
         if (it.no < 1 || it.no > maxNo)
             std::abort();
-        checkRow(plan.rowColumns, it.row);
+        checkRow(plan.rowColumns, it.row.values());
         // The entries lie one row after another, at most ten of them.
         if (!it.entries.isEmpty() && (width == 0 || it.entries.size() % width != 0 || it.entries.size() / width > 10))
             std::abort();
         for (qsizetype at = 0; at < it.entries.size(); at += width)
-            checkRow(plan.entryColumns, it.entries.mid(at, width));
+            checkRow(plan.entryColumns, it.entries.values(at, width));
     }
 }
 

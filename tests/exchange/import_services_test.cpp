@@ -1,5 +1,6 @@
 // The shared services of the importers: splitter, message patterns, the
 // error-list line and the time and date conversions.
+#include "exchange/import/importers.h"
 #include "exchange/import/veksys.h"
 
 #include "core/text/numconv.h"
@@ -173,4 +174,38 @@ TEST(ImportServices, BirthDatesAndEventCodes)
     EXPECT_EQ(funEventStroke(QStringLiteral("40100")), QStringLiteral("バタフライ　　"));
     EXPECT_EQ(funEventDistance(QStringLiteral("11500")), QStringLiteral("1500m"));
     EXPECT_EQ(funEventDistance(QStringLiteral("10050")), QStringLiteral("  50m"));
+}
+
+// A plan's values read back as they were added, also after their room is
+// given back and when a run of them is taken from the middle: numbers,
+// Nulls, texts (empty, with a null or a surrogate pair inside, long) and
+// values of other kinds.
+TEST(ImportServices, PlanValuesKeepWhatWasAdded)
+{
+    const QChar pair[] = {QChar(char16_t(0xD83D)), QChar(char16_t(0xDE00))};
+    const QVariantList added = {
+        QVariant(7), QVariant(), QVariant(QStringLiteral("自由形")), QVariant(QString()), QVariant(-1),
+        QVariant(QStringLiteral("前") + QChar(u'\0') + QStringLiteral("後")), QVariant(QString(pair, 2)),
+        QVariant(2.5), QVariant(true), QVariant(QString(5000, u'長')), QVariant(int(INT32_MIN)),
+        QVariant(qint64(1) << 40)};
+    Veksys::PlanValues v;
+    v.reserve(4, 8);
+    for (const QVariant& a : added)
+        v.add(a);
+    v.squeeze();
+    ASSERT_EQ(v.size(), added.size());
+    auto same = [](const QVariant& got, const QVariant& want) {
+        if (!want.isValid())
+            return !got.isValid();
+        if (want.typeId() == QMetaType::QString)
+            return got.typeId() == QMetaType::QString && got.toString() == want.toString();
+        return got == want && got.typeId() == want.typeId();
+    };
+    for (qsizetype i = 0; i < added.size(); ++i)
+        EXPECT_TRUE(same(v.value(i), added[i])) << i;
+    const QVariantList middle = v.values(5, 4);
+    ASSERT_EQ(middle.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i)
+        EXPECT_TRUE(same(middle[i], added[5 + i])) << i;
+    EXPECT_EQ(v.values(10, 9).size(), 2);
 }

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <vector>
 
 namespace Veksys {
 
@@ -56,12 +57,41 @@ Schools loadSchools();
 // The table as the template meet holds it.
 Schools defaultSchools();
 
+// The values of a row, or of a swimmer's entry rows one after another,
+// kept small: a plan holds thousands of swimmers before anything is
+// written. Whole numbers stay in place and texts share one buffer; any
+// other value keeps its QVariant.
+class PlanValues {
+public:
+    void reserve(qsizetype values, qsizetype chars);
+    // Gives back the room reserved or grown beyond what the values hold.
+    void squeeze();
+    PlanValues& add(const QVariant& value);
+    qsizetype size() const { return qsizetype(m_cells.size()); }
+    bool isEmpty() const { return m_cells.empty(); }
+    // A text refers to the buffer (no copy): valid while these values
+    // stay as they are.
+    QVariant value(qsizetype i) const;
+    QVariantList values(qsizetype from = 0, qsizetype count = -1) const;
+
+private:
+    enum class Kind : uint8_t { Null, Int, Text, Other };
+    struct Cell {
+        uint32_t at = 0;   // a text's offset, or an other value's index
+        int32_t n = 0;     // the number, or the text's length
+        Kind kind = Kind::Null;
+    };
+    std::vector<Cell> m_cells;
+    std::vector<char16_t> m_text;
+    QVariantList m_other;
+};
+
 // One swimmer or team to store: the values of the plan's columns.
 struct PlanItem {
     int32_t no = 0;
-    QVariantList row;
+    PlanValues row;
     // Swimmers only: the values of each entry row, one row after another.
-    QVariantList entries;
+    PlanValues entries;
 };
 
 struct Plan {

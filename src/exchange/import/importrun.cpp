@@ -119,7 +119,7 @@ public:
         m_updateRow = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_table, sets.join(u','), m_key);
     }
 
-    void insertRow(const PlanItem& it) { gdbMeet.Execute(m_insertRow, dao::Params(it.row)); }
+    void insertRow(const PlanItem& it) { gdbMeet.Execute(m_insertRow, dao::Params(it.row.values())); }
 
     void updateRow(const PlanItem& it)
     {
@@ -143,7 +143,7 @@ public:
         QString& sql = m_insertEntries[rows];
         if (sql.isEmpty())
             sql = insertSql(kEntries, m_plan.entryColumns, rows);
-        gdbMeet.Execute(sql, dao::Params(it.entries));
+        gdbMeet.Execute(sql, dao::Params(it.entries.values()));
     }
 
 private:

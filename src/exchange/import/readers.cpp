@@ -66,18 +66,18 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
 // kind names the columns, every later one only adds its values.
 class RowValues {
 public:
-    RowValues(QStringList& names, QVariantList& values) : m_names(names), m_values(values), m_naming(names.isEmpty()) {}
-    RowValues& add(const QString& name, QVariant value)
+    RowValues(QStringList& names, PlanValues& values) : m_names(names), m_values(values), m_naming(names.isEmpty()) {}
+    RowValues& add(const QString& name, const QVariant& value)
     {
         if (m_naming)
             m_names << name;
-        m_values << std::move(value);
+        m_values.add(value);
         return *this;
     }
 
 private:
     QStringList& m_names;
-    QVariantList& m_values;
+    PlanValues& m_values;
     bool m_naming;
 };
 
@@ -108,7 +108,12 @@ struct Walk {
     // The values of an item's row, and of one more of its entries.
     RowValues row(Item& item) { return RowValues(plan.rowColumns, item.row); }
     RowValues entry(Item& item) { return RowValues(plan.entryColumns, item.entries); }
-    void keep(Item& item) { place(plan, at, std::move(item)); }
+    void keep(Item& item)
+    {
+        item.row.squeeze();
+        item.entries.squeeze();
+        place(plan, at, std::move(item));
+    }
     // Hands on record 0 to total - 1 with the progress shown. A cancel, or
     // the file found unsound on the way, ends the walk with no rows.
     template <class OnRecord>
@@ -581,7 +586,7 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             }
             events << code;
             if (item.entries.isEmpty())
-                item.entries.reserve(s::entries * 6);
+                item.entries.reserve(s::entries * 6, s::entries * 24);
             w.entry(item)
                 .add(QStringLiteral("選手番号"), item.no)
                 .add(QStringLiteral("性別"), sexNo)

@@ -75,12 +75,14 @@ public:
     QVariantList values(qsizetype from = 0, qsizetype count = -1) const;
 
 private:
-    enum class Kind : uint8_t { Null, Int, Text, Other };
+    enum class Kind : uint32_t { Null, Int, Text, Other };
     struct Cell {
-        uint32_t at = 0;   // a text's offset, or an other value's index
-        int32_t n = 0;     // the number, or the text's length
-        Kind kind = Kind::Null;
+        uint32_t at : 30;   // a text's offset, or an other value's index
+        Kind kind : 2;
+        int32_t n;          // the number, or the text's length
     };
+    static constexpr uint32_t kMaxAt = (1u << 30) - 1;
+    static_assert(sizeof(Cell) == 8);
     std::vector<Cell> m_cells;
     std::vector<char16_t> m_text;
     QVariantList m_other;

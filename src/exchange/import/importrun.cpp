@@ -316,6 +316,8 @@ RunResult importFiles(const QStringList& paths, ImportSink& sink, Parse parse)
         }
     }
     std::optional<Plan> plan = parse(data);
+    // The plan holds all that is written: the files' room serves the writing.
+    data.clear();
     return plan ? finish(*plan, sink) : RunResult::Failed;
 }
 

@@ -1,7 +1,6 @@
 #include "exchange/import/importers.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Veksys {
 
@@ -19,7 +18,7 @@ void PlanValues::squeeze()
 
 PlanValues& PlanValues::add(const QVariant& value)
 {
-    Cell c;
+    Cell c{0, Kind::Null, 0};
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         break;
@@ -29,9 +28,9 @@ PlanValues& PlanValues::add(const QVariant& value)
         break;
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(value.constData());
-        if (m_text.size() + size_t(t.size()) <= std::numeric_limits<uint32_t>::max()) {
+        if (m_text.size() <= kMaxAt) {
             c.kind = Kind::Text;
-            c.at = uint32_t(m_text.size());
+            c.at = uint32_t(m_text.size()) & kMaxAt;
             c.n = int32_t(t.size());
             const auto* u = reinterpret_cast<const char16_t*>(t.constData());
             m_text.insert(m_text.end(), u, u + t.size());
@@ -41,7 +40,7 @@ PlanValues& PlanValues::add(const QVariant& value)
     }
     default:
         c.kind = Kind::Other;
-        c.at = uint32_t(m_other.size());
+        c.at = uint32_t(m_other.size()) & kMaxAt;
         m_other << value;
         break;
     }

@@ -234,7 +234,9 @@ const char* BoundTexts::add(const QString& text, int& length)
     char* const start = m_blocks.back().bytes.get() + m_used;
     // As QString::toUtf8 writes it: a lone surrogate becomes "?".
     char* end = start;
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    // Read where it lies: utf16() would copy a text over borrowed characters
+    // (QString::fromRawData) to give it a terminator.
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = u[i];

@@ -636,16 +636,19 @@ TEST_F(DbTest, ForwardOnlyParameterQueryRerun)
 }
 
 // Texts written through SQL parameters are stored whole: one longer than
-// a block of bound bytes beside a short one, a null inside a text (its
-// bytes all kept), a lone surrogate as "?" (the text's UTF-8 form), a pair,
-// half-width kana and an empty text, each run reusing the room kept.
+// a block of bound bytes beside a short one, a text over borrowed
+// characters, a null inside a text (its bytes all kept), a lone surrogate
+// as "?" (the text's UTF-8 form), a pair, half-width kana and an empty
+// text, each run reusing the room kept.
 TEST_F(DbTest, ParameterTextsStoreWhole)
 {
     makeSettings(db);
     const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
     const QChar pair[] = {QChar(char16_t(0xD83D)), QChar(char16_t(0xDE00))};
+    static const QChar borrowed[] = {QChar(u'前'), QChar(u'後'), QChar(u'X')};
     const QString cases[] = {
         QString(30000, u'長') + QStringLiteral("終"),
+        QString::fromRawData(borrowed, 2),   // no terminator after its two characters
         QStringLiteral("前") + QChar(u'\0') + QStringLiteral("後"),
         QString(lone, 3),
         QString(pair, 2),

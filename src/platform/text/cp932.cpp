@@ -2,28 +2,25 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
-#include <cerrno>
 #include <mutex>
-#include <vector>
 
 namespace cp932 {
 namespace {
 
 // Both directions come from glibc's "CP932" converter, which follows the
-// Windows mapping ("～" U+FF5E is 0x8160 there, unlike "SHIFT_JIS"). The
-// decoding table is read whole once; a character's code is asked of the
-// converter the first time the character is met, since a run meets a few
-// hundred of the 63,000 characters.
+// Windows mapping ("～" U+FF5E is 0x8160 there, unlike "SHIFT_JIS"). Each
+// character's code, and each code's character, is asked of the converter
+// the first time it is met and kept: a run meets a few hundred of them.
 constexpr int32_t kNotAsked = -2;
 
 struct Tables {
-    std::unique_ptr<std::atomic<int32_t>[]> toCode;   // UTF-16 unit -> code, -1 none
-    std::vector<char16_t> fromCode;                    // code (0-0xFFFF) -> UTF-16 unit, 0xFFFF none
-    std::mutex encoding;                               // guards `enc`
+    std::unique_ptr<std::atomic<int32_t>[]> toCode;     // UTF-16 unit -> code, -1 none
+    std::unique_ptr<std::atomic<int32_t>[]> fromCode;   // code (a byte, or lead << 8 | trail) -> UTF-16 unit, -1 none
+    std::mutex converting;                               // guards the two converters
     iconv_t enc = (iconv_t)-1;
+    iconv_t dec = (iconv_t)-1;
 };
 
 Tables& tables()
@@ -32,123 +29,57 @@ Tables& tables()
     static std::once_flag once;
     std::call_once(once, [] {
         t.toCode = std::make_unique<std::atomic<int32_t>[]>(0x10000);
-        for (uint32_t u = 0; u < 0x10000; ++u)
+        t.fromCode = std::make_unique<std::atomic<int32_t>[]>(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u) {
             t.toCode[u].store(u < 0x80 ? int32_t(u) : u >= 0xD800 && u <= 0xDFFF ? -1 : kNotAsked,
                               std::memory_order_relaxed);
-        t.fromCode.assign(0x10000, 0xFFFF);
+            t.fromCode[u].store(kNotAsked, std::memory_order_relaxed);
+        }
         t.enc = iconv_open("CP932", "UTF-16LE");
-        iconv_t dec = iconv_open("UTF-16LE", "CP932");
-        if (t.enc == (iconv_t)-1 || dec == (iconv_t)-1)
+        t.dec = iconv_open("UTF-16LE", "CP932");
+        if (t.enc == (iconv_t)-1 || t.dec == (iconv_t)-1)
             qFatal("CP932 converter of glibc is missing");
-        auto decodeOne = [&](const unsigned char* bytes, size_t len) -> int {
-            char in[2] = {char(bytes[0]), len > 1 ? char(bytes[1]) : '\0'};
-            char out[8];
-            char* ip = in;
-            char* op = out;
-            size_t il = len, ol = sizeof out;
-            iconv(dec, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(dec, &ip, &il, &op, &ol) == (size_t)-1 || sizeof out - ol != 2)
-                return -1;
-            return (unsigned char)out[0] | ((unsigned char)out[1] << 8);
-        };
-        // Every two-byte code, each followed by a line feed, in one call:
-        // a code the converter refuses stops it, is left without a
-        // character and the call goes on after it. Anything out of step
-        // falls back to the codes one by one.
-        std::vector<char> pairs;
-        pairs.reserve(3 * 60 * 189);
-        for (int b = 0x81; b <= 0xFC; ++b)
-            if (isLeadByte(b))
-                for (int tr = 0x40; tr <= 0xFC; ++tr) {
-                    pairs.push_back(char(b));
-                    pairs.push_back(char(tr));
-                    pairs.push_back('\n');
-                }
-        const size_t codes = pairs.size() / 3;
-        std::vector<char> refused(codes, 0);
-        std::vector<char16_t> units(2 * codes + 2);
-        char* pp = pairs.data();
-        size_t pl = pairs.size();
-        char* up = reinterpret_cast<char*>(units.data());
-        size_t ul = units.size() * sizeof(char16_t);
-        bool paired = true;
-        iconv(dec, nullptr, nullptr, nullptr, nullptr);
-        while (paired && pl > 0) {
-            if (iconv(dec, &pp, &pl, &up, &ul) != (size_t)-1)
-                break;
-            const size_t at = size_t(pp - pairs.data());
-            if ((errno != EILSEQ && errno != EINVAL) || at % 3 != 0 || pl < 3) {
-                paired = false;
-                break;
-            }
-            refused[at / 3] = 1;
-            pp += 3;
-            pl -= 3;
-            iconv(dec, nullptr, nullptr, nullptr, nullptr);
-        }
-        const size_t made = (units.size() * sizeof(char16_t) - ul) / sizeof(char16_t);
-        size_t j = 0;
-        for (size_t k = 0; paired && k < codes; ++k) {
-            if (refused[k])
-                continue;
-            if (j + 2 > made || units[j + 1] != u'\n') {
-                paired = false;
-                break;
-            }
-            const int code = ((unsigned char)pairs[3 * k] << 8) | (unsigned char)pairs[3 * k + 1];
-            t.fromCode[code] = units[j];
-            j += 2;
-        }
-        if (!paired || j != made)
-            for (int c = 0x8100; c <= 0xFCFF; ++c)
-                t.fromCode[c] = 0xFFFF;
-        for (int b = 0; b < 0x100; ++b) {
-            if (isLeadByte(b)) {
-                if (paired && j == made)
-                    continue;
-                for (int tr = 0x40; tr <= 0xFC; ++tr) {
-                    unsigned char two[2] = {(unsigned char)b, (unsigned char)tr};
-                    int u = decodeOne(two, 2);
-                    if (u >= 0)
-                        t.fromCode[(b << 8) | tr] = char16_t(u);
-                }
-            } else {
-                unsigned char one[1] = {(unsigned char)b};
-                int u = decodeOne(one, 1);
-                if (u >= 0)
-                    t.fromCode[b] = char16_t(u);
-            }
-        }
-        iconv_close(dec);
     });
     return t;
 }
 
-// The character's code, asked of the converter on its first use. Two
-// threads asking at once store the same answer.
+// The kept answer, or the converter's answer to `in`, kept. `answer` reads
+// what the converter wrote (-1 for nothing usable). Two threads asking at
+// once keep the same answer.
+template <class Answer>
+int32_t kept(std::atomic<int32_t>& slot, iconv_t cd, const char* in, size_t len, Answer answer)
+{
+    int32_t k = slot.load(std::memory_order_relaxed);
+    if (k != kNotAsked)
+        return k;
+    std::lock_guard<std::mutex> lock(tables().converting);
+    char bytes[2] = {in[0], len > 1 ? in[1] : '\0'};
+    unsigned char out[8];
+    char* ip = bytes;
+    char* op = reinterpret_cast<char*>(out);
+    size_t il = len, ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    k = iconv(cd, &ip, &il, &op, &ol) == (size_t)-1 ? -1 : answer(out, sizeof out - ol);
+    slot.store(k, std::memory_order_relaxed);
+    return k;
+}
+
 int32_t codeOf(char16_t ch)
 {
     Tables& t = tables();
-    int32_t k = t.toCode[ch].load(std::memory_order_relaxed);
-    if (k != kNotAsked)
-        return k;
-    std::lock_guard<std::mutex> lock(t.encoding);
-    char in[2] = {char(ch & 0xFF), char(ch >> 8)};
-    unsigned char out[4];
-    char* ip = in;
-    char* op = reinterpret_cast<char*>(out);
-    size_t il = 2, ol = sizeof out;
-    iconv(t.enc, nullptr, nullptr, nullptr, nullptr);
-    k = -1;
-    if (iconv(t.enc, &ip, &il, &op, &ol) != (size_t)-1) {
-        const size_t n = sizeof out - ol;
-        if (n == 1)
-            k = out[0];
-        else if (n == 2)
-            k = (out[0] << 8) | out[1];
-    }
-    t.toCode[ch].store(k, std::memory_order_relaxed);
-    return k;
+    const char in[2] = {char(ch & 0xFF), char(ch >> 8)};
+    return kept(t.toCode[ch], t.enc, in, 2, [](const unsigned char* out, size_t n) {
+        return n == 1 ? int32_t(out[0]) : n == 2 ? int32_t((out[0] << 8) | out[1]) : -1;
+    });
+}
+
+// The character of a single byte (len 1) or of a lead and trail byte.
+int32_t unitOf(unsigned char lead, unsigned char trail, size_t len)
+{
+    Tables& t = tables();
+    const char in[2] = {char(lead), char(trail)};
+    return kept(t.fromCode[len == 1 ? lead : (lead << 8) | trail], t.dec, in, len,
+                [](const unsigned char* out, size_t n) { return n == 2 ? int32_t(out[0] | (out[1] << 8)) : -1; });
 }
 
 } // namespace
@@ -208,7 +139,6 @@ QString decode(const QByteArray& bytes)
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype n = 0;
-    const auto& fc = tables().fromCode;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         unsigned char b = bytes.at(i);
         if (b < 0x80) {
@@ -221,9 +151,10 @@ QString decode(const QByteArray& bytes)
                 break;
             }
             unsigned char tr = bytes.at(i + 1);
-            char16_t u = fc[(b << 8) | tr];
-            if (u != 0xFFFF) {
-                out[n++] = u;
+            // A trail byte outside 0x40-0xFC makes no character.
+            const int32_t u = tr >= 0x40 && tr <= 0xFC ? unitOf(b, tr, 2) : -1;
+            if (u >= 0) {
+                out[n++] = char16_t(u);
                 ++i;
                 continue;
             }
@@ -234,8 +165,8 @@ QString decode(const QByteArray& bytes)
                 ++i;
             continue;
         }
-        char16_t u = fc[b];
-        out[n++] = u == 0xFFFF ? u'?' : u;
+        const int32_t u = unitOf(b, 0, 1);
+        out[n++] = u < 0 ? u'?' : char16_t(u);
     }
     text.truncate(n);
     return text;

@@ -1,11 +1,13 @@
 // Importing 20,000 entry rows from the swimmer CSV file (2,000 swimmers with
 // ten entries each) into an empty meet, against sqlite3's .import of the
-// same entry rows into the same table. Run side by side with farm-bench:
+// same entry rows into the same table. The two are timed as whole processes
+// in alternating pairs, after one preparation:
 //
 //   build/bench/import_csv_bench prepare /tmp/imp
-//   farm-bench -n 10 --vs "sh -c 'cp /tmp/imp/empty.mdb /tmp/imp/b.mdb &&
-//       sqlite3 /tmp/imp/b.mdb \".import --csv /tmp/imp/entries.csv エントリー\"'"
-//       -- build/bench/import_csv_bench import /tmp/imp
+//   build/bench/import_csv_bench import /tmp/imp     the program's import
+//   sh -c 'cp /tmp/imp/empty.mdb /tmp/imp/b.mdb &&
+//       sqlite3 /tmp/imp/b.mdb ".import --csv /tmp/imp/entries.csv エントリー"'
+//                                                    the yardstick
 //
 // Both start from a fresh copy of the empty meet; the import's figure
 // includes reading, checking and converting the file.

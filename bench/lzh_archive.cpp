@@ -1,5 +1,5 @@
-// The archiver alone, timed from outside with farm-bench against its
-// yardsticks (it links the platform layer only, so its start-up is small):
+// The archiver alone, timed as a whole process against the common tools
+// that do the same work (it links the platform layer only, so its start-up is small):
 //   lzh_archive pack <file> <archive>     our -lh5- encoder      (vs gzip -6)
 //   lzh_archive unpack <archive> <folder> extraction by liblhasa (vs lha x)
 #include "platform/archive/lzh.h"

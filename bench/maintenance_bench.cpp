@@ -1,4 +1,5 @@
-// Timed from outside with farm-bench against the yardsticks:
+// The layout upgrade of a meet against a bare copy of its tables, each timed
+// as a whole process:
 //   maintenance_bench upgrade <meet> <folder>    the layout upgrade of a copy of <meet>
 //   maintenance_bench copy <meet> <folder>       INSERT ... SELECT of every table of <meet>
 //                                                into a fresh template copy (the upgrade's yardstick)

@@ -1,11 +1,12 @@
 // The three CSV result files (start lists, results by heat, results by
 // event) of every event of the sample meet, against a minimal program that
 // issues the same queries through the same database layer and writes the
-// same bytes with plain stdio. Run side by side with farm-bench:
+// same bytes with plain stdio. The two are timed as whole processes in
+// alternating pairs, after one preparation:
 //
 //   build/bench/resultcsv_bench prepare /tmp/rcsv
-//   farm-bench -n 10 --vs 'build/bench/resultcsv_bench plain /tmp/rcsv'
-//       -- build/bench/resultcsv_bench write /tmp/rcsv
+//   build/bench/resultcsv_bench write /tmp/rcsv     the program's writers
+//   build/bench/resultcsv_bench plain /tmp/rcsv     the stdio yardstick
 //
 // Both open the prepared meet, select every event and write into a fresh
 // folder; "check" compares the two folders byte for byte.

@@ -100,8 +100,8 @@ int checkedIndex(QRadioButton* const* group, int n)
     return -1;
 }
 
-// The number a heat box holds, as the original's numeric test read it
-// (full-width digits too); nothing when the text is no number.
+// The number a heat box holds, read by the program's numeric test (which
+// takes full-width digits too); nothing when the text is no number.
 std::optional<int32_t> heatNumber(const QString& text)
 {
     bool ok = false;
@@ -671,7 +671,7 @@ void frmPrintKyogi::CmdSave_Click(int i)
         const QString target = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
         const QString writer = QStringLiteral("RptCsv0%1").arg(i + 1);
         if (!csvexports::hasWriter(writer)) {
-            ui::MsgBox(QStringLiteral("このファイルはまだ出力できません。"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("指定された出力ファイル（%1）はありません。").arg(writer), ui::vbExclamation);
             return;
         }
         bool done = false;

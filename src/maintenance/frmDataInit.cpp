@@ -45,7 +45,7 @@ frmDataInit::frmDataInit(QWidget* parent) : QWidget(parent)
     ui::placeTwips(Optmain[1], 240, 480, 2655, 255);
     ui::placeTwips(Optmain[2], 240, 840, 2595, 255);
     auto* label1 = new QLabel(QStringLiteral("(大会設定、記録データ、ポイントデータは初期化されます）"), this);
-    // Wider than the original's: the texts are set in IPA faces here.
+    // Wide enough for the text set in the IPA faces.
     ui::placeTwips(label1, 2820, 870, 5940, 255);
 
     auto* classFrame = new QGroupBox(QStringLiteral("クラス分け"), this);

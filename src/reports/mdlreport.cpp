@@ -43,7 +43,7 @@ QHash<QString, Registered>& renderers()
     return r;
 }
 
-// The numeric value of a text as the original's Val read it: leading blanks
+// The numeric value of a text as Val reads it: leading blanks
 // skipped, then an optional sign and digits; anything else ends the number.
 int32_t valOf(const QString& s)
 {
@@ -159,11 +159,12 @@ Registered selectedRenderer(const QString& id)
     return chosen;
 }
 
-// A report that cannot be drawn yet is said so, instead of nothing happening.
+// A request for a report nobody registered is refused by name, instead of
+// nothing happening.
 bool reportReady(const ReportRequest& req)
 {
     if (selectedRenderer(req.gstrRptID).fn) return true;
-    ui::MsgBox(QStringLiteral("この帳票はまだ印刷できません。"), ui::vbInformation);
+    ui::MsgBox(QStringLiteral("指定された帳票（%1）はありません。").arg(req.gstrRptID), ui::vbExclamation);
     return false;
 }
 

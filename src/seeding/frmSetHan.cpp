@@ -173,7 +173,7 @@ void frmSetHan::Form_Load()
             return;
         }
         const records::typGameSetting& g = m_game;
-        // A stored value without a button stops the loading as the original's control array did.
+        // A stored value without a button stops the loading: no later choice is set.
         auto choose = [](auto& opts, int value) {
             if (value < 1 || value >= int(opts.size()))
                 vb::Raise(vb::errSubscript);

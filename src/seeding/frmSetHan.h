@@ -26,7 +26,7 @@ class frmSetHan : public QWidget, public IChildForm {
 public:
     explicit frmSetHan(QWidget* parent = nullptr);
 
-    // Controls by their index (slot 0 unused where the original counts from 1).
+    // Controls by their index (slot 0 unused: the stored values count from 1).
     std::array<QRadioButton*, 6> optHan{};
     QGroupBox* frmFree = nullptr;
     std::array<QRadioButton*, 3> optHan1{};

@@ -22,7 +22,7 @@ public:
     explicit frmSetCourse(QWidget* parent = nullptr);
     ~frmSetCourse() override;
 
-    // Controls by their index (slot 0 unused where the original counts from 1).
+    // Controls by their index (slot 0 unused: the stored values count from 1).
     std::array<QComboBox*, 5> cmbSuiro{};          // 1 予選, 2 準決勝, 3 決勝, 4 ﾀｲﾑ決勝
     std::array<QRadioButton*, 5> optPool{};        // 1..4
     std::array<QRadioButton*, 3> optTach{};        // 1 両側, 2 片側

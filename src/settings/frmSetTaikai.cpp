@@ -47,7 +47,7 @@ QString rtrim(const QString& s)
     return vb::RTrim(s);
 }
 
-// The remarks box holds line feeds; the column keeps the CR LF of the original.
+// The remarks box holds line feeds; the column keeps CR LF, as stored meets do.
 QString toStored(const QString& boxText)
 {
     QString s = boxText;

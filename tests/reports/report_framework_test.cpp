@@ -686,15 +686,15 @@ TEST_F(ReportFramework, PreviewClosesItselfWithoutPagesOrRenderer)
 
 }
 
-TEST_F(ReportFramework, AReportNobodyRegisteredSaysItCannotPrintYet)
+TEST_F(ReportFramework, AReportNobodyRegisteredIsRefusedByName)
 {
     ui::MsgBoxScript boxes;
-    const QString notYet = QStringLiteral("この帳票はまだ印刷できません。");
+    const QString unknown = QStringLiteral("指定された帳票（Rpt030503）はありません。");
     gRpt().gstrRptID = QStringLiteral("Rpt030503");   // nothing registered
     EXPECT_EQ(SubPreviewShow(), nullptr);
     EXPECT_EQ(SubPreviewShowDefault(), nullptr);
     SubPrint();
-    EXPECT_EQ(boxes.prompts(), (QStringList{notYet, notYet, notYet}));
+    EXPECT_EQ(boxes.prompts(), (QStringList{unknown, unknown, unknown}));
     EXPECT_TRUE(printouts().empty());
 
     // From a settings window's 実行 key: its sheet is not registered either.
@@ -704,7 +704,8 @@ TEST_F(ReportFramework, AReportNobodyRegisteredSaysItCannotPrintYet)
     boxes.clear();
     EXPECT_TRUE(funPrint(&point));
     EXPECT_TRUE(funPreview(&point));
-    EXPECT_EQ(boxes.prompts(), (QStringList{notYet, notYet}));
+    const QString pointSheet = QStringLiteral("指定された帳票（Rpt010400）はありません。");
+    EXPECT_EQ(boxes.prompts(), (QStringList{pointSheet, pointSheet}));
 
     // Once registered, it prints without the notice.
     TestRenderer r;

@@ -24,7 +24,7 @@ QString textOf(const dao::Recordset& rs, const char* column, int16_t width)
     return funNullCnv(rs.Value(QString::fromUtf8(column)), ncFixedText, width).toString();
 }
 
-// A Yes/No column of the original engine was never Null: an unwritten one
+// A Yes/No column of a stored meet is never Null: an unwritten one
 // (bNew and P4Relay of a fresh meet) reads as No.
 bool boolOf(const QVariant& v)
 {

@@ -55,18 +55,18 @@ const QFontMetricsF& refMetrics(const QString& face, bool bold)
 
 } // namespace
 
-QString mapFaceName(const QString& originalFace)
+QString mapFaceName(const QString& face)
 {
-    const bool p = isProportional(originalFace);
-    if (isMincho(originalFace)) return p ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
+    const bool p = isProportional(face);
+    if (isMincho(face)) return p ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
     return p ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
 }
 
-bool isFixedFace(const QString& originalFace) { return !isProportional(originalFace); }
+bool isFixedFace(const QString& face) { return !isProportional(face); }
 
-QFont makeFont(const QString& originalFace, double pointSize, bool bold)
+QFont makeFont(const QString& face, double pointSize, bool bold)
 {
-    QFont f(mapFaceName(originalFace));
+    QFont f(mapFaceName(face));
     f.setPointSizeF(pointSize > 0 ? pointSize : 1);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);

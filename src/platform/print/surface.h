@@ -2,8 +2,8 @@
 // The drawing surface of the reports: the printer or the preview picture as
 // the renderers saw them. The page is A4, portrait unless a document asks for
 // landscape; positions are in the surface's scale units, millimetres of the
-// page unless set otherwise; fonts are chosen by the original face names and
-// drawn with the IPA faces.
+// page unless set otherwise; fonts are chosen by the face names the
+// renderers ask for and drawn with the IPA faces.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -12,14 +12,14 @@
 
 namespace prn {
 
-// The IPA family that stands in for an original face name ("ＭＳ 明朝" ...).
-QString mapFaceName(const QString& originalFace);
+// The IPA family that stands in for a requested face name ("ＭＳ 明朝" ...).
+QString mapFaceName(const QString& face);
 // True for the fixed-pitch faces, where a half-width character is exactly
 // half a full-width one.
-bool isFixedFace(const QString& originalFace);
+bool isFixedFace(const QString& face);
 
-// Font of the given original face, size in points and weight, as drawn.
-QFont makeFont(const QString& originalFace, double pointSize, bool bold);
+// Font of the given requested face, size in points and weight, as drawn.
+QFont makeFont(const QString& face, double pointSize, bool bold);
 
 // Text metrics in millimetres, independent of any device.
 double textWidthMm(const QString& text, const QString& face, double pointSize, bool bold);
@@ -123,7 +123,7 @@ protected:
     struct TextRun {
         double xMm, yMm;       // top-left corner on the page
         QString text;
-        QString face;          // original face name
+        QString face;          // face name as requested
         double size;
         bool bold;
     };

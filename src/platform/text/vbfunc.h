@@ -1,6 +1,6 @@
 #pragma once
-// The string and number functions of the original's runtime that the program
-// and its queries rely on, with the original's semantics: positions count
+// The string and number functions that the program and its queries rely
+// on, with these semantics: positions count
 // from 1, conversions round a half to the even neighbour, failures are
 // runtime errors with their numbers (thrown as vb::Error).
 //
@@ -31,7 +31,7 @@ enum ErrNumber : int {
     errInvalidNull = 94,      // "Null の使い方が不正です。"
 };
 
-// The original's description of a runtime error number ("" when unknown).
+// The description of a runtime error number ("" when unknown).
 QString ErrDescription(int number);
 
 // A runtime error: what a trapping procedure shows in its error box.

@@ -21,8 +21,8 @@ QAbstractButton* functionKeyButton(QWidget* window, int qtKey);
 // Clicks that button; true when there was one.
 bool pressFunctionKey(QWidget* window, int qtKey);
 
-// Lets the window see every key pressed in it before its controls do (the
-// original's key preview). The handler returns true when it took the key.
+// Lets the window see every key pressed in it before its controls do (a
+// key preview). The handler returns true when it took the key.
 // The filter lives as long as the window.
 QObject* installKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler);
 

@@ -862,7 +862,7 @@ int Grid::charWidth() const { return std::max(1, fontMetrics().horizontalAdvance
 
 void Grid::SetColWidth(int col, double chars)
 {
-    // A width of 0 hides the column's cells as the original's zero-width columns did.
+    // A width of 0 hides the column's cells: a zero-width column is a hidden one.
     const int px = chars <= 0 ? 0 : int(chars * charWidth() + 0.5) + 6;
     if (col == 0) { verticalHeader()->setFixedWidth(px); return; }
     if (col == -1) {

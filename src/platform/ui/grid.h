@@ -5,7 +5,7 @@
 // Addressing: rows and columns count from 1. Row 0 is the title row (the
 // column headings), column 0 the row-heading column; Text(c, 0) is a column
 // title, Text(0, r) a row heading. Every cell address is (col, row), in that
-// order, as the original control took them; so are the events' arguments.
+// order, as the windows' code passes them; so are the events' arguments.
 // -1 as a row or column of a setter means "every row" / "every column".
 //
 // Events are raised only by the operator (typing, picking, clicking,
@@ -238,7 +238,7 @@ public:
     bool EditInsertCut(int markerCol);       // whole rows (not the whole grid): rows marked "Cut" move above the first selected row
     QVector<int> EditRows() const;           // the rows the primitives act on: [] when not whole rows
 
-    // ---- addressing by Row/Col, as code written for the original does ------
+    // ---- addressing by a current Row/Col, as the windows' code does --------
     void SetRow(int row) { m_row = row; }
     void SetCol(int col) { m_col = col; }
     void SetRow2(int row) { m_row2 = row; }

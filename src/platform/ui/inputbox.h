@@ -1,5 +1,5 @@
 #pragma once
-// The input box of the original (prompt, title, default text): one entry so
+// The input box (prompt, title, default text): one entry so
 // that tests can answer it and read what was asked. In the program it is
 // Qt's input dialog.
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes in the original's form (prompt, button set + icon + default
-// button flags, title). Every box of the program goes through MsgBox so that
+// Message boxes described by a prompt, the button set + icon + default
+// button flags, and a title. Every box of the program goes through MsgBox so that
 // tests can answer boxes and read what was shown.
 #include <QString>
 #include <QStringList>

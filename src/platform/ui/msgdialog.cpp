@@ -29,7 +29,7 @@ public:
     {
         setObjectName(QStringLiteral("MsgBox"));
         setWindowTitle(title);
-        // The original's prompts break lines with a lone carriage return.
+        // The program's prompts may break lines with a lone carriage return.
         QString text = prompt;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
 

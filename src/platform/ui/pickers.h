@@ -13,7 +13,7 @@ enum class PickKind { OpenFile, SaveFile, Folder, Printer };
 
 // The path (or printer name) chosen; empty when the operator cancelled.
 // Filters may be given as Qt writes them ("CSV (*.csv);;全て (*.*)") or as the
-// original's common dialog did ("CSVﾌｧｲﾙ (*.csv)|*.csv|全て|*.*").
+// in the program's pipe-separated form ("CSVﾌｧｲﾙ (*.csv)|*.csv|全て|*.*").
 QString PickOpenFile(const QString& title, const QString& startDir, const QString& filter = QString(),
                      QWidget* owner = nullptr);
 QString PickSaveFile(const QString& title, const QString& startPath, const QString& filter = QString(),
@@ -22,7 +22,7 @@ QString PickFolder(const QString& title, const QString& startDir = QString(), QW
 // The printer chosen in the print dialog, primed with `current`.
 QString PickPrinter(const QString& current, QWidget* owner = nullptr);
 
-// A filter of the original's form in Qt's form; Qt's form stays as it is.
+// A pipe-separated filter in Qt's form; Qt's form stays as it is.
 QString qtFilter(const QString& filter);
 
 struct PickRecord {

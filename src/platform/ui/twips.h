@@ -1,5 +1,5 @@
 #pragma once
-// Window measures of the original are twips; 15 twips are one pixel at 96 dpi
+// The windows' measures are given in twips; 15 twips are one pixel at 96 dpi
 // (Qt's logical pixels, so screens with other densities scale as Qt does).
 #include <QRect>
 

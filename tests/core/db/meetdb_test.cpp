@@ -60,7 +60,7 @@ TEST(MDBOpen, FileThatIsNoMeetDatabaseShowsTheErrorBox)
     const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    // The first bytes of an engine file of the original program, then noise.
+    // The first bytes of a Jet engine file, then noise.
     f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, '\x5a'));
     f.close();
     ui::MsgBoxScript boxes;

@@ -105,7 +105,7 @@ TEST(Pickers, ScriptAnswersAndRecordsEachPick)
     EXPECT_EQ(script.shown()[3].kind, ui::PickKind::SaveFile);
 }
 
-TEST(Pickers, FiltersOfTheOriginalFormBecomeQtFilters)
+TEST(Pickers, PipeSeparatedFiltersBecomeQtFilters)
 {
     EXPECT_EQ(ui::qtFilter(QStringLiteral("CSVﾌｧｲﾙ|*.csv|全て|*.*")), QStringLiteral("CSVﾌｧｲﾙ (*.csv);;全て (*.*)"));
     EXPECT_EQ(ui::qtFilter(QStringLiteral("ﾃｷｽﾄ (*.txt)|*.txt")), QStringLiteral("ﾃｷｽﾄ (*.txt)"));

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     std::vector<QStringList> rows;
     QString error;
-    if (!basicdata::splitFile(bytes, rows, error))
+    if (!basicdata::splitFile(layout, bytes, rows, error))
         return 0;
     gwsMeet->BeginTrans();
     try {

@@ -1,8 +1,9 @@
 #include "maintenance/workfile.h"
 
+#include "platform/sys/filewrite.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <unistd.h>
 
@@ -10,10 +11,9 @@ namespace maintenance {
 
 WorkFile::WorkFile(const QString& folder, const QString& stem, const QString& suffix)
 {
-    QTemporaryFile f(QDir(folder).filePath(stem + QStringLiteral("-XXXXXX") + suffix));
-    f.setAutoRemove(false);
-    if (f.open())
-        m_path = f.fileName();
+    // named by this process, so a start after a crash can remove it; with the
+    // mode of any new file, so a meet renamed from it opens for every terminal
+    m_path = sys::createWorkFile(folder, stem, suffix);
 }
 
 WorkFile::~WorkFile()

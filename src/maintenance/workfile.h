@@ -8,7 +8,7 @@ namespace maintenance {
 
 class WorkFile {
 public:
-    // Makes an empty file "<stem>-XXXXXX<suffix>" in the folder; ok() tells.
+    // Makes an empty file "<stem>-<host>-<pid>-XXXXXX<suffix>" in the folder; ok() tells.
     WorkFile(const QString& folder, const QString& stem, const QString& suffix);
     ~WorkFile();
     WorkFile(const WorkFile&) = delete;

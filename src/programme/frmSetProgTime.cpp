@@ -17,6 +17,7 @@
 #include "platform/ui/twips.h"
 #include "programme/cellinput.h"
 #include "programme/frmSetProgTimeTable.h"
+#include "platform/sys/filewrite.h"
 
 #include <QCheckBox>
 #include <QShowEvent>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -320,15 +320,10 @@ std::optional<QString> frmSetProgTime::readSlotName(int slot)
 bool frmSetProgTime::writeSlotName(int slot, const QString& name)
 {
     const QString path = slotFile(slot, QStringLiteral("_FileName.txt"));
-    QFile::remove(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     // A quote inside the identifier is doubled, so the line reads back whole.
     QString quoted = name;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    f.write(cp932::encode(QStringLiteral("\"") + quoted + QStringLiteral("\"\r\n")));
-    return f.commit();
+    return sys::writeWholeFile(path, cp932::encode(QStringLiteral("\"") + quoted + QStringLiteral("\"\r\n")));
 }
 
 void frmSetProgTime::subSlotListLoad(int slot)

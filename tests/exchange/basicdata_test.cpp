@@ -9,6 +9,7 @@
 #include "exchange/basicdata/basicfiles.h"
 #include "exchange/basicdata/frmDataExport.h"
 #include "platform/text/cp932.h"
+#include "platform/text/vbfunc.h"
 #include "platform/ui/dirlist.h"
 #include "platform/ui/msgbox.h"
 
@@ -154,9 +155,35 @@ TEST_F(BasicData, FilesFollowTheLayouts)
     EXPECT_EQ(cp932::decode(basicdata::exportTable(*basicdata::layoutOf(QStringLiteral("SWPNT")))),
               QStringLiteral("FLDA,FLDB,FLDC,FLDD,FLDE,FLDF,FLDG,FLDH,FLDI,FLDJ,FLDK,FLDL,FLDM,FLDN,FLDO,FLDP,FLDQ,"
                              "FLDR,FLDS,FLDT,FLDU,FLDV\r\n3,8.5,10,,,,,,,,,,,,,,,,,,,県大会,\r\n"));
-    // an empty table gives the header alone
+    // a birth date stored in a shorter form goes out as yyyy/mm/dd; a text that is no date as it is
+    for (const auto& [stored, written] : {std::pair{"2009/2/3", "2009/02/03"}, std::pair{"2011/04/02", "2011/04/02"},
+                                          std::pair{"不明", "不明"}}) {
+        meet->exec(QStringLiteral("UPDATE 選手マスター SET 生年月日 = ?"), {QString::fromUtf8(stored)});
+        const QString line = cp932::decode(basicdata::exportTable(*basicdata::layoutOf(QStringLiteral("選手マスター"))))
+                                 .section(QStringLiteral("\r\n"), 1, 1);
+        EXPECT_EQ(line.section(u',', 16, 16), QString::fromUtf8(written)) << stored;
+    }
+        // an empty table gives the header alone
     EXPECT_EQ(cp932::decode(basicdata::exportTable(*basicdata::layoutOf(QStringLiteral("団体")))),
               QStringLiteral("団体番号,団体名,カナ\r\n"));
+
+    // a swimmer's row is named by number, also for an entry
+    meet->insert(QStringLiteral("選手マスター"), {{"選手番号", 71}, {"性別", 1}, {"氏名", "若葉"}, {"所属名称１", "若葉SC,本部"}});
+    meet->insert(QStringLiteral("エントリー"), {{"種目", "自由形"}, {"距離", " 100m"}, {"クラス番号", 0}, {"選手番号", 9},
+                                            {"性別", 2}, {"エントリータイム", "1:00.00\r"}});
+    for (const auto& [table, message] :
+         {std::pair{"選手マスター", "R5Sensyu.csv の 3行目（選手番号 71）：所属名称１「若葉SC,本部」に「,」があるため出力できません。"},
+          std::pair{"エントリー", "R5Entry.csv の 3行目（選手番号 9 の 自由形 100m）：エントリータイム「1:00.00」に改行があるため"
+                                 "出力できません。"}}) {
+        try {
+            basicdata::exportTable(*basicdata::layoutOf(QString::fromUtf8(table)));
+            ADD_FAILURE() << table << " written";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.description(), QString::fromUtf8(message));
+        }
+    }
+    meet->exec(QStringLiteral("DELETE FROM 選手マスター WHERE 選手番号 = 71"));
+    meet->exec(QStringLiteral("DELETE FROM エントリー WHERE 選手番号 = 9"));
 
     // a comma in a value would shift the columns: the table is refused, nothing is written
     meet->insert(QStringLiteral("所属"), {{"所属番号", 1}, {"所属名", "東京,SC"}});
@@ -166,7 +193,8 @@ TEST_F(BasicData, FilesFollowTheLayouts)
     tick(w, {4, 5});
     w.CmdSave2_Click();
     EXPECT_EQ(msgs.prompts().size(), 3);
-    EXPECT_TRUE(msgs.prompts().value(1).contains(QStringLiteral("所属 の 1件目（所属名）")));
+    EXPECT_EQ(msgs.prompts().value(1), QStringLiteral("[Get_Data:5]R5Syozoku.csv の 2行目（所属番号 1）：所属名「東京,SC」に"
+                                                      "「,」があるため出力できません。"));
     EXPECT_EQ(msgs.prompts().value(2), QStringLiteral("所属名出力に失敗しました"));
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("R5AriaDantai.csv")});
     EXPECT_EQ(w.Label4->text(), QStringLiteral("対象データを選択して下さい"));
@@ -195,8 +223,8 @@ TEST_F(BasicData, ProgrammeAndTeamImportRules)
               QStringLiteral("0/0/2027/05/03/0"));
     EXPECT_EQ(meet->scalar("SELECT 競技面 || '/' || lYosenUID FROM プログラム WHERE UID = 40").toString(), QStringLiteral("1/2"));
     EXPECT_TRUE(meet->scalar("SELECT lYosenUID FROM プログラム WHERE UID = 2").isNull());
-    // heat rows of events that are gone are removed; the counter passes the largest UID
-    EXPECT_EQ(meet->scalar("SELECT Count(*) FROM 記録マスター").toInt(), 1);
+    // heat rows stay, also those of events that are gone; the counter passes the largest UID
+    EXPECT_EQ(meet->scalar("SELECT Count(*) FROM 記録マスター").toInt(), 2);
     EXPECT_EQ(meet->scalar("SELECT D0150 FROM mt1000").toInt(), 40);
     EXPECT_EQ(meet->scalar("SELECT チーム番号 || '/' || 所属番号 || '/' || 第１泳者 || '/' || クラス番号 || '/' || 不参加 "
                            "FROM チームマスター")
@@ -209,6 +237,9 @@ TEST_F(BasicData, MalformedFilesChangeNothingAndNameTheRow)
     meet->insert(QStringLiteral("所属"), {{"所属番号", 1}, {"所属名", "元の所属"}});
     meet->insert(QStringLiteral("選手マスター"), {{"選手番号", 1}, {"氏名", "元の選手"}});
     meet->insert(QStringLiteral("プログラム"), {{"UID", 1}, {"競技番号", 1}});
+    meet->insert(QStringLiteral("記録マスター"), {{"UID", 1}, {"組", 1}, {"水路", 1}, {"競技番号", 1}});
+    meet->insert(QStringLiteral("エントリー"), {{"種目", "自由形"}, {"距離", " 100m"}, {"クラス番号", 0}, {"選手番号", 1},
+                                            {"性別", 1}});
     const QString head = QStringLiteral("所属番号,所属名,ヨミガナ\r\n");
     const struct { const char* file; QString text; const char* box; int boxes; const char* label; } cases[] = {
         {"R5Syozoku.csv", head + "1,a,\r\nabc,b,\r\n", "R5Syozoku.csv の 3行目（所属番号）：数値ではありません。", 1,
@@ -216,21 +247,35 @@ TEST_F(BasicData, MalformedFilesChangeNothingAndNameTheRow)
         {"R5Syozoku.csv", head + "1,a,\r\n2,１２３４５６７８９０１２３４５６７,\r\n", "R5Syozoku.csv の 3行目（所属名）", 1,
          "所属名データの取込に失敗しました…"},
         {"R5Syozoku.csv", head + "1,a,\r\n1,b,\r\n", "R5Syozoku.csv の 3行目", 1, "所属名データの取込に失敗しました…"},
-        {"R5Syozoku.csv", head + "1,a,\r\n\r\n2,b,\r\n", "R5Syozoku.csv の 3行目（所属番号）：空の行です。", 1,
+        {"R5Syozoku.csv", head + "1,a,\r\n\r\n2,b,\r\n", "R5Syozoku.csv の 3行目：空の行です。", 1,
          "所属名データの取込に失敗しました…"},
         {"R5Syozoku.csv", head + "99999,a,\r\n", "R5Syozoku.csv の 2行目（所属番号）", 1, "所属名データの取込に失敗しました…"},
         {"R5Syozoku.csv", QString(), "R5Syozoku.csv ：ファイルが空です。", 1, "所属名データの取込に失敗しました…"},
-        {"R5Sensyu.csv", QStringLiteral("head\r\n2,1,新しい選手,\r\n"), nullptr, 0, "選手・エントリーデータの取込に失敗しました…"},
+        {"R5Sensyu.csv", QStringLiteral("head\r\n2,1,新しい選手") + QString(21, u',') + QStringLiteral("\r\n"), nullptr, 0,
+         "選手・エントリーデータの取込に失敗しました…"},
+        // damaged files are refused whole before any table is emptied
+        {"R5Prog.csv", QString(5000, QChar(0)), "R5Prog.csv の 1行目：制御文字があります。", 1,
+         "プログラムデータの取込に失敗しました"},
+        {"R5Sensyu.csv", QString(10 * 1024 * 1024, u'x'), "R5Sensyu.csv の 1行目：行が長すぎます。", 1,
+         "選手・エントリーデータの取込に失敗しました…"},
+        {"R5Entry.csv", QStringLiteral("h\r\n1,2,3"), "R5Entry.csv の 2行目：項目の数が足りません（3／7）。", 1,
+         "選手・エントリーデータの取込に失敗しました…"},
+        {"R5Syozoku.csv", head + "1,a,\r\n2,b\nc,\r\n", "R5Syozoku.csv の 3行目：制御文字があります。", 1,
+         "所属名データの取込に失敗しました…"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         // a good programme file ticked with it: the whole run is refused
         writeFile(dir.path(), "R5Prog.csv", "head\r\n5,5,5,1,自由形, 100m,0,1,予選,,0,0,\r\n");
-        writeFile(dir.path(), QString::fromUtf8(c.file), c.text);
+        const QString file = QString::fromUtf8(c.file);
+        if (file == QLatin1String("R5Entry.csv"))
+            writeFile(dir.path(), "R5Sensyu.csv", QStringLiteral("head\r\n2,1,新しい選手") + QString(21, u',') + QStringLiteral("\r\n"));
+        writeFile(dir.path(), file, c.text);
         ui::MsgBoxScript msgs;
         frmDataExport w;
         ASSERT_TRUE(w.Dir1->setPath(dir.path()));
-        tick(w, {1, QString::fromUtf8(c.file) == QLatin1String("R5Sensyu.csv") ? 2 : 5});
+        const bool swimmers = file == QLatin1String("R5Sensyu.csv") || file == QLatin1String("R5Entry.csv");
+        tick(w, {1, swimmers ? 2 : 5});
         w.CmdLoad2_Click();
         ASSERT_EQ(int(msgs.shown().size()), c.boxes) << c.file << msgs.prompts().join(u'|').toStdString();
         if (c.box) {
@@ -241,5 +286,7 @@ TEST_F(BasicData, MalformedFilesChangeNothingAndNameTheRow)
         EXPECT_EQ(meet->scalar("SELECT Count(*) FROM 所属").toInt(), 1);
         EXPECT_EQ(meet->scalar("SELECT 氏名 FROM 選手マスター").toString(), QStringLiteral("元の選手"));
         EXPECT_EQ(meet->scalar("SELECT Count(*) FROM プログラム WHERE UID = 1").toInt(), 1);
+        EXPECT_EQ(meet->scalar("SELECT Count(*) FROM 記録マスター").toInt(), 1);
+        EXPECT_EQ(meet->scalar("SELECT Count(*) FROM エントリー").toInt(), 1);
     }
 }

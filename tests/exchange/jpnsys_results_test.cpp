@@ -7,11 +7,14 @@
 #include "core/records/gamesetting.h"
 #include "exchange/jpnsys/resultsdat.h"
 #include "platform/db/dao.h"
+#include "platform/sys/filewrite.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -169,8 +172,31 @@ TEST_F(ResultsDat, FailuresAndStopsLeaveTheEarlierFilesAndSayStopped)
         ui::MsgBoxScript msgs;
         EXPECT_EQ(jpnsys::subWriteResultsDat(req, tgt), -1);
         ASSERT_EQ(msgs.shown().size(), 1u);
-        EXPECT_EQ(msgs.prompts().front(), QStringLiteral("Null の使い方が不正です。(94)"));
+        EXPECT_EQ(msgs.prompts().front(), QStringLiteral("競技No.2 の日付がありません。(94)"));
         EXPECT_EQ(written("RESULTS.DAT"), QByteArray("OLD"));
+    }
+    {
+        // a comma in a stored text would shift every later field: refused, naming line and field
+        meet->exec(QStringLiteral("UPDATE プログラム SET 日付 = '2026/07/26' WHERE 競技番号 = 2"));
+        meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = 'Smith,J' WHERE 選手番号 = 102"));
+        ui::MsgBoxScript msgs;
+        EXPECT_EQ(jpnsys::subWriteResultsDat(req, tgt), -1);
+        EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("RESULTS.DAT の 2行目（競技No.1 1組 4水路 第1泳者の氏名）に"
+                                                             "「,」または改行があるため出力できません。(5)")});
+        EXPECT_EQ(written("RESULTS.DAT"), QByteArray("OLD"));
+        meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = '佐藤　花子' WHERE 選手番号 = 102"));
+    }
+    {
+        // the device refuses the bytes: the earlier files stay and the message names the file
+        sys::injectWriteFailure(QStringLiteral("RESULTS.DAT"), ENOSPC);
+        ui::MsgBoxScript msgs;
+        EXPECT_EQ(jpnsys::subWriteResultsDat(req, tgt), -1);
+        sys::injectWriteFailure(QStringLiteral("RESULTS.DAT"), 0);
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_TRUE(msgs.prompts().front().contains(QStringLiteral("「RESULTS.DAT」を書き込めませんでした。")))
+            << msgs.prompts().front().toStdString();
+        EXPECT_EQ(written("RESULTS.DAT"), QByteArray("OLD"));
+        EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("Games.Dat"))));
     }
     {
         // the saved header is missing

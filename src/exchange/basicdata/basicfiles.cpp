@@ -4,6 +4,8 @@
 #include "core/db/schema.h"
 #include "platform/db/dao.h"
 #include "platform/text/cp932.h"
+#include "platform/text/sjischeck.h"
+#include "platform/text/textdate.h"
 #include "platform/text/vbfunc.h"
 
 #include <QRegularExpression>
@@ -36,6 +38,7 @@ std::vector<Layout> makeLayouts()
                      "団体番号", "日水連コード", "検索コード", "加盟団体番号", "新日水連コード", "登録団体"})};
     for (int i : {5, 8, 11, 17, 20})
         sw.columns[i].out = Out::ZeroWhenNull;
+    sw.columns[16].out = Out::Date;   // 生年月日
     l.push_back(sw);
 
     l.push_back({"R5Entry.csv", "エントリー",
@@ -92,6 +95,16 @@ bool isNumberText(const QString& text)
     return re.match(text.trimmed()).hasMatch();
 }
 
+// The row in words, by its key: "選手番号 71", "選手番号 71 の 自由形 100m".
+QString rowName(const Layout& l, dao::Recordset& rs)
+{
+    auto text = [&rs](const char* f) { return vb::Trim(rs.Value(QString::fromUtf8(f)).toString()); };
+    if (l.table == QStringLiteral("エントリー"))
+        return QStringLiteral("選手番号 %1 の %2 %3").arg(text("選手番号"), text("種目"), text("距離"));
+    const QString key = l.columns.front().field;
+    return key + u' ' + vb::Trim(rs.Value(key).toString());
+}
+
 [[noreturn]] void refuse(const Layout& l, int line, const QString& field, const QString& why)
 {
     throw vb::Error(vb::errTypeMismatch,
@@ -137,10 +150,16 @@ QByteArray exportTable(const Layout& layout, const Progress& progress)
             QString v = valueText(rs.Value(c.field), types[i]);
             if (c.out == Out::ZeroWhenNull && v.isEmpty())
                 v = QStringLiteral("0");
+            if (c.out == Out::Date && !v.isEmpty())
+                if (const std::optional<QDate> d = vb::TextDate(v.trimmed()))
+                    v = d->toString(QStringLiteral("yyyy/MM/dd"));
             if (v.contains(u',') || v.contains(u'\r') || v.contains(u'\n'))
                 throw vb::Error(vb::errInvalidCall,
-                                QStringLiteral("%1 の %2件目（%3）に「,」または改行があるため出力できません。")
-                                    .arg(layout.table).arg(done).arg(c.field));
+                                QStringLiteral("%1 の %2行目（%3）：%4「%5」に%6があるため出力できません。")
+                                    .arg(layout.file)
+                                    .arg(done + 1)
+                                    .arg(rowName(layout, rs), c.field, v.simplified(),
+                                         v.contains(u',') ? QStringLiteral("「,」") : QStringLiteral("改行")));
             text += v;
             text += u',';
         }
@@ -175,16 +194,46 @@ QStringList splitLines(const QByteArray& bytes)
     return lines;
 }
 
-bool splitFile(const QByteArray& bytes, std::vector<QStringList>& rows, QString& error)
+bool splitFile(const Layout& layout, const QByteArray& bytes, std::vector<QStringList>& rows, QString& error)
 {
     rows.clear();
     if (bytes.isEmpty()) {
-        error = QStringLiteral("ファイルが空です。");
+        error = layout.file + QStringLiteral(" ：ファイルが空です。");
         return false;
     }
-    const QStringList lines = splitLines(bytes);
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        rows.push_back(lines[i].split(u','));
+    // The whole file is checked before a row is taken: a damaged file must
+    // never empty a table it cannot fill again.
+    auto refuseLine = [&](qsizetype lineNo, const QString& why) {
+        error = QStringLiteral("%1 の %2行目：%3").arg(layout.file).arg(lineNo).arg(why);
+        rows.clear();
+        return false;
+    };
+    const qsizetype columns = qsizetype(layout.columns.size());
+    qsizetype start = 0, lineNo = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\r', start);
+        if (end < 0)
+            end = n;
+        ++lineNo;
+        QString text;
+        const QString bad = cp932::checkedText(bytes.mid(start, end - start), text);
+        if (!bad.isEmpty())
+            return refuseLine(lineNo, bad + QStringLiteral("。"));
+        if (end - start > kMaxLineBytes)
+            return refuseLine(lineNo, QStringLiteral("行が長すぎます。"));
+        if (lineNo > 1) {
+            QStringList cols = text.split(u',');
+            if (cols.size() == 1 && cols.front().isEmpty())
+                return refuseLine(lineNo, QStringLiteral("空の行です。"));
+            if (cols.size() < columns)
+                return refuseLine(lineNo, QStringLiteral("項目の数が足りません（%1／%2）。").arg(cols.size()).arg(columns));
+            rows.push_back(std::move(cols));
+        }
+        start = end + 1;
+        if (end < n && start < n && bytes.at(start) == '\n')
+            ++start;
+    }
     return true;
 }
 
@@ -249,7 +298,6 @@ void importRows(const Layout& layout, const std::vector<QStringList>& rows, cons
 
 void afterProgrammeLoad()
 {
-    gdbMeet.Execute(QStringLiteral("DELETE FROM 記録マスター WHERE UID NOT IN (SELECT UID FROM プログラム WHERE UID IS NOT NULL)"));
     dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT Max(UID) AS m FROM プログラム"), dao::dbOpenSnapshot);
     const qint64 top = rs.IsEOF() ? 0 : rs.Value(0).toLongLong();
     rs.Close();

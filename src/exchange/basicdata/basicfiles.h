@@ -14,7 +14,9 @@
 namespace basicdata {
 
 // How a column's value goes out and comes back.
-enum class Out { Plain, ZeroWhenNull };
+// Date: a date text goes out as yyyy/mm/dd whatever form it was stored in;
+// a text that is no date goes out as stored.
+enum class Out { Plain, ZeroWhenNull, Date };
 enum class In { Plain, ZeroWhenEmpty, ZeroUnlessNumber };
 
 struct Column {
@@ -46,10 +48,16 @@ QByteArray exportTable(const Layout& layout, const Progress& progress = {});
 // stays in its line); a last line without an end counts too.
 QStringList splitLines(const QByteArray& bytes);
 
+// The longest line a basic-data file may hold, in bytes.
+inline constexpr qsizetype kMaxLineBytes = 4096;
+
 // The rows of a file: the first line dropped, every further line cut at its
-// commas. A line ends at CR LF or a lone CR. False (with the reason in
-// error) for a file without a single line.
-bool splitFile(const QByteArray& bytes, std::vector<QStringList>& rows, QString& error);
+// commas. A line ends at CR LF or a lone CR. The whole file is checked first:
+// False, with the reason naming the file and the line in `error` and no row,
+// for an empty file, a line that is too long or not sound Shift-JIS text
+// (control characters, a lone LF included), an empty line after the first,
+// or a line with fewer columns than the layout.
+bool splitFile(const Layout& layout, const QByteArray& bytes, std::vector<QStringList>& rows, QString& error);
 
 // Replaces the table's rows by those of the file, inside the caller's
 // transaction. Throws vb::Error naming the file, the line (counted from 1,
@@ -57,8 +65,8 @@ bool splitFile(const QByteArray& bytes, std::vector<QStringList>& rows, QString&
 // field. `startDate` goes into 日付 of the programme rows.
 void importRows(const Layout& layout, const std::vector<QStringList>& rows, const QString& startDate);
 
-// After a programme load: the UID counter past the largest UID, and the heat
-// rows of events that are gone removed.
+// After a programme load: the UID counter past the largest UID. The heat rows
+// stay, also those of events the new programme no longer has.
 void afterProgrammeLoad();
 
 } // namespace basicdata

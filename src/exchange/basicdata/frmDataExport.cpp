@@ -14,6 +14,7 @@
 #include "exchange/exchangeforms.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
+#include "platform/sys/filewrite.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/dirlist.h"
 #include "platform/ui/fkeys.h"
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 
 using namespace FuncKobru;
 
@@ -327,15 +327,23 @@ bool frmDataExport::writeFiles(const QList<QPair<QString, QByteArray>>& files, c
                 }
             }
         }
-        std::vector<std::unique_ptr<QSaveFile>> out;
+        // every file is written whole beside its target before any replaces
+        // an earlier one; a refused write leaves all the earlier files
+        std::vector<std::unique_ptr<sys::FileWriter>> out;
+        std::vector<sys::FileWriter*> set;
+        QString failure;
         for (const auto& f : files) {
-            out.push_back(std::make_unique<QSaveFile>(f.first));
-            if (!out.back()->open(QIODevice::WriteOnly) || out.back()->write(f.second) != f.second.size())
-                throw vb::Error(vb::errPermission, out.back()->errorString());
+            out.push_back(std::make_unique<sys::FileWriter>(f.first));
+            set.push_back(out.back().get());
+            if (!out.back()->open() || !out.back()->write(f.second)) {
+                ui::MsgBox(out.back()->errorMessage(), ui::vbCritical);
+                return false;
+            }
         }
-        for (auto& s : out)
-            if (!s->commit())
-                throw vb::Error(vb::errPermission, s->errorString());
+        if (!sys::commitTogether(set, &failure)) {
+            ui::MsgBox(failure, ui::vbCritical);
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         ShowErrBox(proc, e);
@@ -463,8 +471,8 @@ void frmDataExport::CmdLoad2_Click()
                 QByteArray bytes;
                 readOutsideFile(path, bytes);
                 QString why;
-                if (!basicdata::splitFile(bytes, load.rows, why))
-                    throw vb::Error(vb::errTypeMismatch, l->file + QStringLiteral(" ：") + why);
+                if (!basicdata::splitFile(*l, bytes, load.rows, why))
+                    throw vb::Error(vb::errTypeMismatch, why);
             } catch (const std::exception& e) {
                 ShowErrBox(QStringLiteral("Set_Data"), e);
                 Label4->setText(u8(c.inFailure));

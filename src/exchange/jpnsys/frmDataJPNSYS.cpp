@@ -18,6 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "platform/sys/filewrite.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -472,10 +472,9 @@ void frmDataJPNSYS::Command5_Click()
                       ui::vbInformation | ui::vbOKCancel, kCaption)
                != ui::vbOK)
         return refuse(QStringLiteral("処理を中断しました。"));
-    QSaveFile f(path);
-    const QByteArray bytes = jpnsys::encodeGamesDat(h);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return refuse(vb::ErrDescription(vb::errPermission) + QStringLiteral("(%1)").arg(vb::errPermission));
+    QString failure;
+    if (!sys::writeWholeFile(path, jpnsys::encodeGamesDat(h), &failure))
+        return refuse(failure);
     ui::MsgBox(QStringLiteral("登録終了"), ui::vbInformation, kCaption);
     m_saved = true;
     Command5->setEnabled(true);

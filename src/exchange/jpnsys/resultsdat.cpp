@@ -12,12 +12,12 @@
 #include "platform/text/vbfunc.h"
 #include "platform/text/widthconv.h"
 #include "platform/ui/msgbox.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -94,6 +94,27 @@ enum RowField : int {
     fGoal, fSplit, fMark, fSplitMark, fFirstLegSchool,
 };
 static_assert(fFirstLegSchool == kResultRowFields - 1);
+
+// The name of a row field, for a refusal the operator can act on.
+QString fieldName(int i)
+{
+    if (i >= fSwimmer1 && i < fSchool) {
+        static const char16_t* const part[] = {u"日水連コード", u"性別", u"氏名", u"生年月日"};
+        return QStringLiteral("第%1泳者の").arg((i - fSwimmer1) / 4 + 1) + QString::fromUtf16(part[(i - fSwimmer1) % 4]);
+    }
+    switch (i) {
+    case fTeamName: return QStringLiteral("チーム名");
+    case fAffiliation: return QStringLiteral("所属");
+    case fRegistered: return QStringLiteral("登録団体");
+    case fReaction: return QStringLiteral("リアクション");
+    case fTakeover1: case fTakeover2: case fTakeover3: return QStringLiteral("引継ぎ");
+    case fGoal: return QStringLiteral("ゴール");
+    case fSplit: return QStringLiteral("中間記録");
+    case fMark: return QStringLiteral("新記録マーク");
+    case fSplitMark: return QStringLiteral("中間新記録マーク");
+    default: return QStringLiteral("%1番目の項目").arg(i + 1);
+    }
+}
 
 QString cutTrim(const QVariant& v, int bytes)
 {
@@ -179,8 +200,9 @@ private:
     QByteArray header;
     int disk = 0;
     int32_t currentEvent = 0;
-    std::unique_ptr<QSaveFile> results;
-    std::unique_ptr<QSaveFile> games;
+    int lineNo = 0;   // lines of the RESULTS.DAT being written
+    std::unique_ptr<sys::FileWriter> results;
+    std::unique_ptr<sys::FileWriter> games;
     QHash<int32_t, Swimmer> swimmers;
     QHash<int32_t, Team> teams;
     QHash<int32_t, QVariant> affiliations;
@@ -237,12 +259,13 @@ bool Run::openDestination()
         show(tgt.showStatus, QStringLiteral("出力中...") + QString(6, u' '));
     }
     show(tgt.showCurrent, currentText(currentEvent));
-    games = std::make_unique<QSaveFile>(QDir(req.folder).filePath(QStringLiteral("Games.Dat")));
-    results = std::make_unique<QSaveFile>(QDir(req.folder).filePath(QStringLiteral("RESULTS.DAT")));
-    if (!games->open(QIODevice::WriteOnly) || !results->open(QIODevice::WriteOnly))
-        throw vb::Error(vb::errPermission, games->errorString());
-    if (games->write(header) != header.size())
-        throw vb::Error(vb::errPermission, games->errorString());
+    games = std::make_unique<sys::FileWriter>(QDir(req.folder).filePath(QStringLiteral("Games.Dat")));
+    results = std::make_unique<sys::FileWriter>(QDir(req.folder).filePath(QStringLiteral("RESULTS.DAT")));
+    lineNo = 0;
+    if (!games->open() || !games->write(header))
+        throw vb::Error(vb::errPermission, games->errorMessage());
+    if (!results->open())
+        throw vb::Error(vb::errPermission, results->errorMessage());
     return true;
 }
 
@@ -250,8 +273,9 @@ void Run::finishDestination()
 {
     if (!results)
         return;
-    if (!games->commit() || !results->commit())
-        throw vb::Error(vb::errPermission, results->errorString());
+    QString failure;
+    if (!sys::commitTogether({results.get(), games.get()}, &failure))
+        throw vb::Error(vb::errPermission, failure);
     games.reset();
     results.reset();
 }
@@ -281,7 +305,17 @@ void Run::writeEvent(int32_t eventNo)
     case 3: case 4: case 5: lanes = o[3]; break;
     default: lanes = funMax3(o[1], o[2], o[3]); break;
     }
-    const QString date = dateField(prog[QStringLiteral("日付")], true);
+    QString date;
+    try {
+        date = dateField(prog[QStringLiteral("日付")], true);
+    } catch (const vb::Error& e) {
+        // the operator mends the event, so the message says which
+        throw vb::Error(e.number(), e.number() == vb::errInvalidNull
+                                        ? QStringLiteral("競技No.%1 の日付がありません。").arg(eventNo)
+                                        : QStringLiteral("競技No.%1 の日付「%2」は日付ではありません。")
+                                              .arg(eventNo)
+                                              .arg(vb::Trim(Nz(prog[QStringLiteral("日付")]).toString())));
+    }
 
     dao::Recordset rows = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 記録マスター WHERE 競技番号 = ?"),
                                                 dao::dbOpenSnapshot, dao::Params{eventNo}, dao::dbReadOnly);
@@ -383,14 +417,34 @@ void Run::writeEvent(int32_t eventNo)
             }
             f[fStatus] = lastDigit(status);
 
+            ++lineNo;
             QString line;
-            for (const QString& v : f)
-                line += vb::RTrim(v) + u',';
+            for (int i = 0; i < f.size(); ++i) {
+                // a comma would shift every later field at the reader
+                if (f[i].contains(u',') || f[i].contains(u'\r') || f[i].contains(u'\n'))
+                    throw vb::Error(vb::errInvalidCall,
+                                    QStringLiteral("RESULTS.DAT の %1行目（競技No.%2 %3組 %4水路 %5）に「,」または改行が"
+                                                   "あるため出力できません。")
+                                        .arg(lineNo)
+                                        .arg(eventNo)
+                                        .arg(heat)
+                                        .arg(lane)
+                                        .arg(fieldName(i)));
+                line += vb::RTrim(f[i]) + u',';
+            }
             const QString laps = funNullCnv(val(r, u"ラップ１"), ncFixedText, 180).toString()
                                  + funNullCnv(val(r, u"ラップ２"), ncFixedText, 180).toString()
                                  + funNullCnv(val(r, u"ラップ３"), ncFixedText, 180).toString();
             for (int i = 0; i < kResultLapFields; ++i) {
                 const QString slot = MidByte(laps, 9 * i + 1, 8);
+                if (slot.contains(u',') || slot.contains(u'\r') || slot.contains(u'\n'))
+                    throw vb::Error(vb::errInvalidCall,
+                                    QStringLiteral("RESULTS.DAT の %1行目（競技No.%2 %3組 %4水路 ラップ）に「,」または改行が"
+                                                   "あるため出力できません。")
+                                        .arg(lineNo)
+                                        .arg(eventNo)
+                                        .arg(heat)
+                                        .arg(lane));
                 if (i > 0)
                     line += u',';
                 if (!vb::Trim(slot).isEmpty())
@@ -398,8 +452,8 @@ void Run::writeEvent(int32_t eventNo)
             }
             line += QStringLiteral("\r\n");
             const QByteArray bytes = cp932::encode(line);
-            if (results->write(bytes) != bytes.size())
-                throw vb::Error(vb::errPermission, results->errorString());
+            if (!results->write(bytes))
+                throw vb::Error(vb::errPermission, results->errorMessage());
             if (tgt.progress)
                 tgt.progress(count + 2, ++done);
         }

@@ -8,6 +8,7 @@
 #include "core/text/timetext.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
+#include "platform/sys/filewrite.h"
 #include "platform/text/cp932.h"
 #include "platform/text/textdate.h"
 #include "platform/text/vbfunc.h"
@@ -420,9 +421,9 @@ public:
         m_name = name;
         m_line = 0;
         // The work name is hidden, so no reader takes it for a finished file.
-        m_file = std::make_unique<QFile>(m_folder + QLatin1Char('.') + name + QStringLiteral(".part"));
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            vb::Raise(vb::errPathNotFound);
+        m_file = std::make_unique<sys::FileWriter>(m_folder + name);
+        if (!m_file->open())
+            throw vb::Error(vb::errPathNotFound, m_file->errorMessage());
         return true;
     }
 
@@ -445,18 +446,21 @@ public:
     void raw(const QString& line)
     {
         ++m_line;
-        m_file->write(cp932::encode(line));
-        m_file->write("\r\n", 2);
+        if (!m_file->write(cp932::encode(line)) || !m_file->write("\r\n", 2))
+            throw vb::Error(vb::errPermission, m_file->errorMessage());
     }
 
     // The finished file takes its name; a name taken meanwhile is not replaced.
     void commit()
     {
-        const bool written = m_file->flush() && m_file->error() == QFileDevice::NoError;
-        m_file->close();
-        if (!written || !QFile::rename(m_file->fileName(), m_folder + m_name)) {
+        if (exists(m_name)) {
             discard();
-            vb::Raise(vb::errPermission);
+            vb::Raise(vb::errFileExists);
+        }
+        if (!m_file->commit()) {
+            const QString why = m_file->errorMessage();
+            m_file.reset();
+            throw vb::Error(vb::errPermission, why);
         }
         m_file.reset();
     }
@@ -466,8 +470,7 @@ public:
     {
         if (!m_file)
             return;
-        m_file->close();
-        m_file->remove();
+        m_file->discard();
         m_file.reset();
     }
 
@@ -491,7 +494,7 @@ private:
     QString m_folder;
     QString m_name;
     int m_line = 0;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<sys::FileWriter> m_file;
 };
 
 // The events of the run and what every file needs of them.

@@ -1,10 +1,11 @@
 #include "platform/archive/lzh.h"
 
+#include "platform/sys/filewrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstring>
@@ -192,12 +193,8 @@ bool PackFile(const QString& source, const QString& memberName, const QString& a
         return false;
     }
     const QByteArray arc = archiveOf(memberName, data, QFileInfo(source).lastModified());
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(arc) != arc.size() || !out.commit()) {
-        if (err)
-            *err = archivePath + QStringLiteral(": ") + out.errorString();
+    if (!sys::writeWholeFile(archivePath, arc, err))
         return false;
-    }
     return true;
 }
 
@@ -286,6 +283,8 @@ Status ExtractSingle(const QString& archivePath, const QString& memberName, cons
     if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
         return fail(Status::WriteFailed, written.errorString());
     written.close();
+    // the work file was made private; the member is a file like any other
+    sys::giveOrdinaryMode(tmp.fileName(), outPath);
     QFile::remove(outPath);
     if (!QFile::rename(tmp.fileName(), outPath))
         return fail(Status::WriteFailed, QStringLiteral("rename"));

@@ -1,11 +1,11 @@
 #include "platform/ini/profile.h"
 
 #include "platform/text/cp932.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -209,13 +209,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     bytes.reserve(original.size() + valueBytes.size() + 64);
     for (const RawLine& l : lines)
         bytes += l.body + l.end;
-    QSaveFile f(file);
+    sys::FileWriter f(file);
     f.setDirectWriteFallback(true);   // a folder we may not create files in
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return f.open() && f.write(bytes) && f.commit();
 }
 
 void setSystemProfilePath(const QString& path) { g_systemPath = path; }

@@ -4,6 +4,7 @@
 #include "platform/ui/msgbox.h"
 
 #include "platform/text/cp932.h"
+#include "platform/sys/filewrite.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1332,10 +1332,7 @@ bool Grid::ExportToTextFile(const QString& path, const QString& cellDelim, const
         }
         out += rowEnd;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(cp932::encode(out));
-    return f.commit();
+    return sys::writeWholeFile(path, cp932::encode(out));
 }
 
 bool Grid::LoadTextFile(const QString& path, const QString& cellDelim, const QString& colDelim,

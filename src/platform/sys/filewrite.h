@@ -1,0 +1,115 @@
+#pragma once
+// Every file the program writes goes through FileWriter: the bytes go to a
+// work file beside the target, are flushed with each write checked, synced to
+// the device, and only then renamed over the target. On any failure the work
+// file is removed and the earlier file stays as it was; the failure is told
+// in Japanese with the file's name and the system's reason.
+//
+// The work file is named ".<name>.<host>-<pid>.part", so that a later writer
+// of the same file (or a start-up sweep of a folder) can tell the leftovers of
+// a dead program on this computer from those of a program still at work,
+// here or on another terminal sharing the folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <vector>
+
+namespace sys {
+
+class FileWriter {
+public:
+    explicit FileWriter(const QString& path);
+    ~FileWriter();   // a file not committed is discarded
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    // Writes in place when no work file can be made in the folder (a folder
+    // the user may not create files in, yet the file itself is writable).
+    void setDirectWriteFallback(bool on) { m_directFallback = on; }
+
+    // Creates the work file: mode 0666 less the umask, or the earlier file's
+    // mode when one is replaced. False on failure (see errorMessage()).
+    bool open();
+    bool write(const QByteArray& bytes);
+    bool write(const char* data, qint64 size);
+    // Flushes and syncs the work file, not yet in place. Files that go
+    // together are all finished before any is committed, so that a full disk
+    // stops the set before an earlier file of it is replaced.
+    bool finish();
+    // Finishes (when not done yet) and renames into place. False, with the
+    // work file gone and the earlier file kept, when any step fails.
+    bool commit();
+    // Removes the work file; the earlier file is untouched.
+    void discard();
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool failed() const { return m_errno != 0; }
+    const QString& path() const { return m_path; }
+    QString workPath() const { return m_work; }
+    // The system's reason of the first failure ("No space left on device").
+    QString reason() const;
+    // 「NAME」を書き込めませんでした。<Japanese reason>（<system reason>）
+    QString errorMessage() const;
+
+private:
+    bool fail(int err);
+    bool flushBuffer();
+    bool writeOut(const char* data, qint64 size);
+
+    QString m_path;
+    QString m_work;
+    QByteArray m_buffer;
+    int m_fd = -1;
+    int m_errno = 0;
+    bool m_direct = false;
+    bool m_directFallback = false;
+    bool m_done = false;
+    bool m_finished = false;
+};
+
+// Finishes every file, then commits them in their order: a set of files that
+// go together replaces no earlier file unless all of them were written. On a
+// failure the files not yet in place are discarded and `message` (when given)
+// names the file.
+bool commitTogether(std::initializer_list<FileWriter*> files, QString* message = nullptr);
+bool commitTogether(const std::vector<FileWriter*>& files, QString* message = nullptr);
+
+// Writes the whole file through a FileWriter. On failure `message` (when given)
+// receives the writer's errorMessage().
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* message = nullptr);
+
+// The message of a failed write of `path` for the error number `err`.
+QString writeFailureMessage(const QString& path, int err);
+
+// The work-file name FileWriter uses for `path` in this process.
+QString workFileName(const QString& path);
+
+// Removes from `folder` the work files (FileWriter's ".*.part", and the names
+// matching `patterns`, each holding "<host>-<pid>" or "-<pid>" as written by
+// workFileTag()) left by programs of this computer that no longer run. Files of
+// a running program, or of another computer, are kept. Returns how many went.
+int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns = {});
+
+// Makes an empty work file "<stem>-<host>-<pid>-XXXXXX<suffix>" in the folder,
+// a fresh name no other run uses, with the mode an ordinary new file gets.
+// Empty when it cannot be made (`err` then holds the error number).
+QString createWorkFile(const QString& folder, const QString& stem, const QString& suffix, int* err = nullptr);
+
+// Gives a file made by other means (a library writing a work file) the mode
+// of `like` when that file exists, else what the umask leaves of 0666, so that
+// terminals of other users can open it as they open a new meet.
+bool giveOrdinaryMode(const QString& path, const QString& like = QString());
+
+// "<host>-<pid>": the tag that names a work file as this process's.
+QString workFileTag();
+
+// True when the process of that id runs on this computer.
+bool processAlive(qint64 pid);
+
+// Tests: the next write of a file named `fileName` (any folder) fails at the
+// device with error number `err` (e.g. ENOSPC); 0 clears it.
+void injectWriteFailure(const QString& fileName, int err);
+
+} // namespace sys

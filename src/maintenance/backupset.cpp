@@ -4,6 +4,7 @@
 
 #include "core/app/appstate.h"
 #include "core/config/inifile.h"
+#include "core/db/layoutcheck.h"
 #include "core/text/numconv.h"
 #include "platform/archive/lzh.h"
 #include "platform/db/dao.h"
@@ -279,23 +280,6 @@ bool wholeNumber(const QString& text, qint64* out)
     return true;
 }
 
-// Opens the restored file as the engine would and checks it is a sound meet
-// database: "" when it is, else what is wrong.
-QString funDBOpenTest(const QString& path)
-{
-    try {
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(path, false, true);
-        QString fault = db.QuickCheck();
-        if (fault.isEmpty() && !db.HasTable(QStringLiteral("大会設定")))
-            fault = QStringLiteral("大会設定がありません。");
-        db.Close();
-        return fault;
-    } catch (const dao::DaoError& e) {
-        return e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
-    }
-}
-
 } // namespace
 
 int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, const RunView& view)
@@ -368,7 +352,7 @@ int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, co
         return -1;
     }
 
-    const QString fault = funDBOpenTest(candidate.path());
+    const QString fault = funMeetFileFault(candidate.path());
     if (!fault.isEmpty()) {
         beep();
         ui::MsgBox(MakeMessage(QStringLiteral("復元データベースのオープンに失敗しました。$復元を中断しました。$%"), {fault}),

@@ -97,7 +97,7 @@ void frmDBUpDate::Err_Exitsub()
         int16_t mode = 1;
         m_outcome = maintenance::subDBUpdate(mode, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), this);
         StatusBar1->clearMessage();
-        const bool opened = funMDBOpen(gstrMDBPath, false);
+        const bool opened = m_outcome.result == maintenance::UpgradeResult::Done && funMDBOpen(gstrMDBPath, false);
         hg.restore();
         const int16_t check = opened ? funDBCheck() : kDBOlder;
         m_running = false;

@@ -205,7 +205,8 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
         QWidget* w = forms::showForm(QString::fromUtf8(maintenance::kFrmDBUpDate), forms::Show::Fresh);
         if (auto* f = dynamic_cast<IChildForm*>(w))
             f->Form_Activate();
-        if (!meetfiles::funOpen(path))
+        // A Jet file still in place was not upgraded: the upgrade window said why.
+        if (maintenance::funIsJetMeet(path) || !meetfiles::funOpen(path))
             return false;
         if (meetfiles::funCheck() != kDBCurrent) {
             meetfiles::subClose();

@@ -107,6 +107,11 @@ TEST_F(InitUpgrade, JetFileIsListedAndOfferedTheUpgrade)
     ASSERT_GE(box.prompts().size(), 1);
     EXPECT_EQ(box.prompts()[0], QStringLiteral("最新データベースではありません。最新データにアップデートしますか？"));
     EXPECT_TRUE(box.prompts().contains(QStringLiteral("アップロードに失敗しました")));
+    // The operator is told in words what the file is, and by no raw engine box.
+    EXPECT_TRUE(box.prompts().contains(QStringLiteral("Swim02.mdbは大会データとして読めないファイルです。")))
+        << box.prompts().join(u'|').toStdString();
+    for (const QString& p : box.prompts())
+        EXPECT_FALSE(p.startsWith(QStringLiteral("[funMDBOpen"))) << p.toStdString();
     EXPECT_FALSE(gdbMeet.IsOpen());
     QFile f(meetPath(2));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

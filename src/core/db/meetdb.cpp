@@ -1,4 +1,5 @@
 #include "core/db/meetdb.h"
+#include "core/db/layoutcheck.h"
 #include "core/text/errbox.h"
 
 #include "core/app/appstate.h"
@@ -39,7 +40,7 @@ int readCheckCount(const QString& key)
 // without the engine's text rules: every column the schema lists for the
 // table must be there, and a text column must have the size and the
 // collation the schema gives it now.
-bool funColumnsCurrent(const dao::TableDef& def)
+bool funColumnsCurrent(dao::Database& db, const dao::TableDef& def)
 {
     const schema::Table* t = schema::findTable(def.Name());
     if (!t)
@@ -55,7 +56,7 @@ bool funColumnsCurrent(const dao::TableDef& def)
             continue;
         if (f->type != dao::dbText || f->size != want.size)
             return false;
-        if (dao::ColumnCollation(gdbMeet, def.Name(), f->name).compare(QLatin1String("JET"), Qt::CaseInsensitive) != 0)
+        if (dao::ColumnCollation(db, def.Name(), f->name).compare(QLatin1String("JET"), Qt::CaseInsensitive) != 0)
             return false;
     }
     return true;
@@ -131,37 +132,105 @@ bool funMDBOpen(const QString& path, bool exclusive)
     return true;
 }
 
-int16_t funDBCheck()
+namespace {
+
+const QString kListFault = QStringLiteral("DBCheck.iniが読めません。このシステムのインストールを確認してください。");
+
+// Reads the table count of DBCheck.ini into gintDBCheckCount (0); false when
+// the list is missing or empty.
+bool funReadCheckList()
 {
     gstrDBCheckPath = funPathJoin(gstrAppPath, QStringLiteral("DBCheck.ini"));
     gintDBCheckCount[0] = 0;
     gintDBCheckCount[1] = 0;
-
-    const auto installFault = [] {
-        ui::MsgBox(QStringLiteral("[funDBCheck:DBCheck.iniが読めません。このシステムのインストールを確認してください。"),
-                   ui::vbCritical);
-        return kDBUnusable;
-    };
-
     const QFileInfo ini(gstrDBCheckPath);
     if (!ini.isFile() || !ini.isReadable())
-        return installFault();
+        return false;
     const int tableCount = readCheckCount(QStringLiteral("TableCount"));
     gintDBCheckCount[0] = int16_t(tableCount);
-    if (tableCount <= 0)
-        return installFault();
-    if (!gdbMeet.IsOpen())
-        return kDBOlder;
-    // A file without the meet's own settings table (an empty file, another
-    // program's database) is no meet of any layout: it is neither upgraded nor written.
+    return tableCount > 0;
+}
+
+// Numbers, texts and the rest: a column the program reads as one must not
+// hold the other (widths of whole numbers may differ between layouts).
+int kindOf(dao::DataType t)
+{
+    switch (t) {
+    case dao::dbBoolean:
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong: return 1;
+    case dao::dbCurrency:
+    case dao::dbSingle:
+    case dao::dbDouble: return 2;
+    case dao::dbText:
+    case dao::dbMemo: return 3;
+    case dao::dbDate: return 4;
+    }
+    return 0;
+}
+
+bool kindFits(schema::ColType want, dao::DataType have)
+{
+    const int k = kindOf(have);
+    switch (want) {
+    case schema::ColType::Boolean:
+    case schema::ColType::Integer:
+    case schema::ColType::Long: return k == 1;
+    case schema::ColType::Double: return k == 1 || k == 2;
+    case schema::ColType::Text: return k == 3;
+    }
+    return false;
+}
+
+} // namespace
+
+int16_t funLayoutCheck(dao::Database& db, QString* fault)
+{
+    fault->clear();
+    if (!funReadCheckList()) {
+        *fault = kListFault;
+        return kDBUnusable;
+    }
+    const int tableCount = gintDBCheckCount[0];
     try {
-        if (!gdbMeet.HasTable(QStringLiteral("大会設定"))) {
-            ui::MsgBox(QFileInfo(gdbMeet.Name()).fileName() + QStringLiteral("は大会データとして読めないファイルです。"),
-                       ui::vbCritical);
+        // Views and triggers would run SQL of the file's own whenever the
+        // program reads or writes the tables they stand on.
+        const QStringList foreign = dao::ForeignObjects(db);
+        if (!foreign.isEmpty()) {
+            *fault = QStringLiteral("大会データにない定義（ビュー・トリガー）があります：")
+                     + QStringList(foreign.mid(0, 3)).join(QStringLiteral("、"))
+                     + (foreign.size() > 3 ? QStringLiteral(" ほか%1件").arg(foreign.size() - 3) : QString());
             return kDBUnusable;
         }
+        // A file without the meet's own settings (an empty file, another
+        // program's database) is no meet of any layout.
+        if (!db.HasTable(QStringLiteral("大会設定"))) {
+            *fault = QStringLiteral("大会設定がありません。");
+            return kDBUnusable;
+        }
+        {
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [大会設定]"), dao::dbOpenForwardOnly);
+            if (rs.Value(0).toLongLong() < 1) {
+                *fault = QStringLiteral("大会設定に行がありません。");
+                return kDBUnusable;
+            }
+        }
+        // Columns the program knows under their names must hold what it reads from them.
+        for (const schema::Table& t : schema::meetTables()) {
+            if (!db.HasTable(t.name))
+                continue;
+            const dao::TableDef def = db.TableDefs(t.name);
+            for (const dao::FieldInfo& f : def.Fields()) {
+                const schema::Column* want = t.column(f.name);
+                if (want && !kindFits(want->type, f.type)) {
+                    *fault = QStringLiteral("%1の列「%2」の型が違います。").arg(def.Name(), f.name);
+                    return kDBUnusable;
+                }
+            }
+        }
     } catch (const dao::DaoError& e) {
-        ShowErrBox(QStringLiteral("funDBCheck"), e.number, e.description, e.source);
+        *fault = e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
         return kDBUnusable;
     }
 
@@ -172,19 +241,55 @@ int16_t funDBCheck()
         gintDBCheckCount[1] = int16_t(fields);
         try {
             // The table's definition counts its columns: an empty table is not an older layout.
-            if (name.trimmed().isEmpty() || !gdbMeet.HasTable(name))
+            if (name.trimmed().isEmpty() || !db.HasTable(name))
                 return kDBOlder;
-            const dao::TableDef def = gdbMeet.TableDefs(name);
+            const dao::TableDef def = db.TableDefs(name);
             if (int(def.Fields().size()) < fields)
                 return kDBOlder;
-            if (!funColumnsCurrent(def))
+            if (!funColumnsCurrent(db, def))
                 return kDBOlder;
         } catch (const dao::DaoError&) {
             return kDBOlder;
         }
     }
+    return kDBCurrent;
+}
+
+int16_t funDBCheck()
+{
+    if (!funReadCheckList()) {
+        ui::MsgBox(QStringLiteral("[funDBCheck:") + kListFault, ui::vbCritical);
+        return kDBUnusable;
+    }
+    if (!gdbMeet.IsOpen())
+        return kDBOlder;
+    QString fault;
+    const int16_t layout = funLayoutCheck(gdbMeet, &fault);
+    if (layout == kDBUnusable) {
+        // Neither upgraded nor written: the operator is told what the file is.
+        ui::MsgBox(QFileInfo(gdbMeet.Name()).fileName() + QStringLiteral("は大会データとして読めないファイルです。\r") + fault,
+                   ui::vbCritical);
+        return kDBUnusable;
+    }
+    if (layout == kDBOlder)
+        return kDBOlder;
     // Without the lock table no save could be serialised with other terminals.
     return subMakeAccessTable() ? kDBCurrent : kDBUnusable;
+}
+
+QString funMeetFileFault(const QString& path)
+{
+    try {
+        dao::Workspace ws;
+        dao::Database db = ws.OpenDatabase(path, false, true);
+        QString fault = db.QuickCheck();
+        if (fault.isEmpty())
+            funLayoutCheck(db, &fault);
+        db.Close();
+        return fault;
+    } catch (const dao::DaoError& e) {
+        return e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
+    }
 }
 
 bool subMakeAccessTable()

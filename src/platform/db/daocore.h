@@ -166,6 +166,9 @@ struct WriteScope {
 
 std::vector<IndexInfo> tableIndexes(DbCore& c, const TableInfo& t);
 
+// The trigger that numbers a counter field of a table, as it is stored.
+QString counterTrigger(const QString& table, const QString& field);
+
 struct QueryCore {
     std::shared_ptr<DbCore> db;
     QString name;      // "" temporary

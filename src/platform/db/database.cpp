@@ -573,6 +573,13 @@ static void runStatement(DbCore& c, const Resolved& r, const Params& params, con
     }
 }
 
+QString counterTrigger(const QString& table, const QString& field)
+{
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                          "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+        .arg(quoteName(table + u':' + field + QStringLiteral(":counter")), quoteName(table), quoteName(field));
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -855,12 +862,6 @@ QString columnDef(const FieldInfo& f, bool required)
     return d;
 }
 
-QString counterTrigger(const QString& table, const QString& field)
-{
-    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
-                          "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
-        .arg(quoteName(table + u':' + field + QStringLiteral(":counter")), quoteName(table), quoteName(field));
-}
 
 void checkName(const QString& name, const QString& source)
 {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace dao {
 
@@ -55,6 +56,50 @@ QString ColumnCollation(const Database& db, const QString& table, const QString&
                                       nullptr, nullptr) != SQLITE_OK || !coll)
         return QString();
     return QString::fromUtf8(coll);
+}
+
+QStringList ForeignObjects(const Database& db)
+{
+    Database h = db;
+    sqlite3* raw = h.Handle();
+    sqlite3_stmt* st = nullptr;
+    // Read straight from the schema table: none of the file's own SQL is
+    // prepared or run to find out.
+    int rc = sqlite3_prepare_v2(raw,
+                                "SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                "WHERE type IN ('view', 'trigger') OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL%')",
+                                -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        detail::throwSqlite(rc, raw, detail::Op::Schema, QStringLiteral("DAO.Database"));
+    auto text = [st](int col) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))); };
+    struct Row {
+        QString type, name, table, sql;
+    };
+    std::vector<Row> rows;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.push_back({text(0), text(1), text(2), text(3)});
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        detail::throwSqlite(rc, raw, detail::Op::Schema, QStringLiteral("DAO.Database"));
+
+    QStringList found;
+    for (const Row& r : rows) {
+        if (r.type == u"trigger") {
+            // Ours: "table:field:counter" over a counter field, word for word as made.
+            const QStringList parts = r.name.split(u':');
+            if (parts.size() == 3 && parts[0] == r.table && parts[2] == u"counter"
+                && r.sql.trimmed() == detail::counterTrigger(r.table, parts[1])) {
+                bool counter = false;
+                const TableDef def = h.TableDefs(r.table);
+                for (const FieldInfo& f : def.Fields())
+                    counter = counter || (f.name == parts[1] && f.counter);
+                if (counter)
+                    continue;
+            }
+        }
+        found << (r.type == u"table" ? QStringLiteral("virtual table") : r.type) + u' ' + r.name;
+    }
+    return found;
 }
 
 } // namespace dao

@@ -1,9 +1,11 @@
 #pragma once
 // Maintenance helpers of the database layer: holding a database file alone
-// while it is replaced, and the collation declared on a column.
+// while it is replaced, the collation declared on a column, and what a
+// file's schema holds besides the layer's own tables.
 #include "platform/db/dao.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace dao {
@@ -31,5 +33,11 @@ private:
 // The collation declared on a column ("JET", "BINARY" ...), "" when the
 // table or the column is unknown.
 QString ColumnCollation(const Database& db, const QString& table, const QString& column);
+
+// What the file's schema holds besides tables and indexes as this layer
+// makes them: views, virtual tables, and triggers other than the counters of
+// its own tables, each as "kind name" ("view 選手マスター"). Statements written
+// for the program's tables would run these too; a meet file has none.
+QStringList ForeignObjects(const Database& db);
 
 } // namespace dao

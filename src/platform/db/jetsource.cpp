@@ -58,7 +58,48 @@ JetColumn columnOf(const MdbColumn* c, bool jet4)
     return col;
 }
 
-QVariant valueOf(const JetColumn& col, const char* text, int len)
+// The code page of Jet 3 text: the one the file's header names when the
+// converter knows it, else the meet files' own 932.
+QByteArray jet3Charset(const MdbHandle* mdb)
+{
+    const int page = mdb->f->code_page;
+    if (page > 0 && page != 932) {
+        const QByteArray name = "CP" + QByteArray::number(page);
+        const iconv_t probe = iconv_open("UTF-8", name.constData());
+        if (probe != iconv_t(-1)) {
+            iconv_close(probe);
+            return name;
+        }
+    }
+    return QByteArrayLiteral("CP932");
+}
+
+// Which fields of the row just fetched hold a value of no bytes (an empty
+// text), as the row's null mask and field sizes tell; the bound values show
+// an empty text and Null alike. Empty when the row cannot be read again
+// (then an empty text counts as Null).
+std::vector<bool> emptyFieldsOfFetchedRow(MdbTableDef* table)
+{
+    std::vector<bool> empty;
+    MdbHandle* mdb = table->entry->mdb;
+    int start = 0;
+    size_t size = 0;
+    if (table->cur_row < 1 || mdb_find_row(mdb, int(table->cur_row) - 1, &start, &size) != 0)
+        return empty;
+    std::vector<MdbField> fields(MDB_MAX_COLS);
+    const int n = mdb_crack_row(table, start, size, fields.data());
+    if (n != int(table->num_cols))
+        return empty;
+    empty.assign(table->num_cols, false);
+    for (int i = 0; i < n; ++i) {
+        if (fields[i].colnum < 0 || fields[i].colnum >= n)
+            return {};
+        empty[size_t(fields[i].colnum)] = fields[i].is_null == 0 && fields[i].siz == 0;
+    }
+    return empty;
+}
+
+QVariant valueOf(const JetColumn& col, const char* text, int len, bool emptyText)
 {
     const QString s = QString::fromUtf8(text, len);
     bool ok = true;
@@ -89,9 +130,8 @@ QVariant valueOf(const JetColumn& col, const char* text, int len)
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     default:
-        // The library hands Null and the empty text over alike.
         if (len == 0)
-            return QVariant();
+            return emptyText ? QVariant(QString()) : QVariant();
         return QVariant(s);
     }
 }
@@ -126,6 +166,15 @@ JetFile::JetFile(const QString& path) : d(std::make_unique<Impl>())
         setenv("MDB_JET3_CHARSET", "CP932", 1);
         setenv("MDBICONV", "UTF-8", 1);
         d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+        if (d->mdb && d->mdb->f->jet_version == MDB_VER_JET3) {
+            const QByteArray charset = jet3Charset(d->mdb);
+            if (charset != "CP932") {
+                mdb_iconv_close(d->mdb);
+                setenv("MDB_JET3_CHARSET", charset.constData(), 1);
+                mdb_iconv_init(d->mdb);
+                setenv("MDB_JET3_CHARSET", "CP932", 1);
+            }
+        }
     }
     if (!d->mdb)
         throw notJet(path, QStringLiteral("mdb_open"));
@@ -200,6 +249,9 @@ JetTable JetFile::ReadTable(const QString& name) const
     }
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
+        // A bound text of no characters is either Null or an empty text; only the
+        // row's null mask tells, and a field with characters is never "empty".
+        const std::vector<bool> empty = emptyFieldsOfFetchedRow(table);
         QVariantList row;
         row.reserve(int(ncols));
         for (unsigned i = 0; i < ncols; ++i) {
@@ -213,7 +265,8 @@ JetTable JetFile::ReadTable(const QString& name) const
                 continue;
             }
             const int len = std::clamp(lens[i], 0, int(kBindSize));
-            row << valueOf(col, bufs[i].data(), int(strnlen(bufs[i].data(), size_t(len))));
+            const bool emptyText = !empty.empty() && empty[i];
+            row << valueOf(col, bufs[i].data(), int(strnlen(bufs[i].data(), size_t(len))), emptyText);
         }
         out.rows.push_back(std::move(row));
     }

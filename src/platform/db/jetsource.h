@@ -3,7 +3,8 @@
 // program's meet files, 4.6 files and backup copies) through mdbtools'
 // libmdb: their tables, columns and rows as QVariants, so that the layout
 // upgrade copies from such a file as from an older SQLite meet. Jet 3 text is
-// read as CP932. Nothing here writes a Jet file.
+// read in the code page its header names; an empty text stays apart from
+// Null. Nothing here writes a Jet file.
 #include "platform/db/dao.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 // Opening a meet file, the layout check against DBCheck.ini and the small
 // table helpers.
 #include "core/app/appstate.h"
+#include "core/db/layoutcheck.h"
 #include "core/db/meetdb.h"
 #include "core/db/meettemplate.h"
 #include "platform/ini/profile.h"
@@ -33,6 +34,22 @@ private:
     QString m_saved;
     QTemporaryDir m_dir;
 };
+
+// A meet of the 4.6 layout: only the 4.6 tables, each with its 4.6 columns.
+void makeOldLayoutMeet(const QString& path)
+{
+    dao::Database db = dao::CreateDatabase(path);
+    for (const schema::Table& t : schema::meetTables()) {
+        if (!t.old)
+            continue;
+        schema::Table old = t;
+        old.columns.resize(t.oldColumnCount());
+        old.indexes.clear();
+        schema::createTable(db, old);
+    }
+    schema::insertRow(db, QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
+    db.Close();
+}
 
 } // namespace
 
@@ -96,7 +113,7 @@ TEST(DBCheck, FileWithoutTheMeetsTablesIsNoMeetAndStaysUntouched)
         ASSERT_TRUE(funMDBOpen(path)) << variant;
         EXPECT_EQ(funDBCheck(), kDBUnusable) << variant;
         ASSERT_EQ(boxes.shown().size(), 1u) << variant;
-        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Swim01.mdbは大会データとして読めないファイルです。"));
+        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Swim01.mdbは大会データとして読めないファイルです。\r大会設定がありません。"));
         subMDBClose();
         QFile after(path);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -128,6 +145,78 @@ TEST(MDBOpen, DamagedMeetIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(gdbMeet.IsOpen());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+}
+
+// A meet file made or changed outside the program is taken only in the
+// program's own layout: views, triggers, an empty settings table and columns
+// of another kind are refused with a clear message at the open and at the
+// restore's test, before anything is written into the file.
+TEST(DBCheck, HostileMeetFilesAreRefusedAndStayUntouched)
+{
+    testProgramDir();
+    QString chain;
+    for (int i = 1; i <= 60; ++i)
+        chain += QStringLiteral("CREATE VIEW v%1 AS SELECT * FROM %2;").arg(i).arg(i == 1 ? QStringLiteral("選手マスター") : QStringLiteral("v%1").arg(i - 1));
+    const struct {
+        const char* what;
+        QString sql;
+        const char* fault;
+    } cases[] = {
+        {"trigger on the lock table",
+         QStringLiteral("CREATE TABLE ACCESS_TABLE (番号 INTEGER, lUID INTEGER, 組 SMALLINT, フラグ BOOLEAN INTEGER, 予備 VARCHAR(50));"
+                        "CREATE TRIGGER wipe AFTER INSERT ON ACCESS_TABLE BEGIN DELETE FROM 選手マスター; END;"),
+         "trigger wipe"},
+        {"view in a table's place",
+         QStringLiteral("DROP TABLE 選手マスター; CREATE VIEW 選手マスター AS SELECT * FROM 所属;"), "view 選手マスター"},
+        {"chain of views", chain, "ほか57件"},
+        {"empty settings", QStringLiteral("DELETE FROM 大会設定;"), "大会設定に行がありません。"},
+        {"column of another kind",
+         QStringLiteral("DROP TABLE レーンボックス; CREATE TABLE レーンボックス (番号 SMALLINT, レーンボックス VARCHAR(10), 班組使用水路 BOOLEAN INTEGER);"),
+         "レーンボックスの列「レーンボックス」の型が違います。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
+        ASSERT_TRUE(QFile::copy(funPathJoin(testProgramDir(), QStringLiteral("DiziRer5.xxx")), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(raw, c.sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
+        sqlite3_close(raw);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        const QString fault = funMeetFileFault(path);
+        EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
+
+        ui::MsgBoxScript boxes;
+        ASSERT_TRUE(funMDBOpen(path));
+        EXPECT_EQ(funDBCheck(), kDBUnusable);
+        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Swim01.mdbは大会データとして読めないファイルです。\r") + fault});
+        subMDBClose();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
+// The restore's test passes the program's own files: the template, a meet
+// that has its lock table, and an older layout that the upgrade will carry on.
+TEST(DBCheck, MeetFileFaultPassesTheProgramsOwnLayouts)
+{
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    testProgramDir();
+    ASSERT_EQ(funDBCheck(), kDBCurrent);
+    subMDBClose();
+    EXPECT_EQ(funMeetFileFault(meet.path()), QString());
+    const QString old = meet.folder() + QStringLiteral("/Swim02.mdb");
+    makeOldLayoutMeet(old);
+    EXPECT_EQ(funMeetFileFault(old), QString());
+    EXPECT_FALSE(funMeetFileFault(meet.folder() + QStringLiteral("/Swim09.mdb")).isEmpty());
 }
 
 TEST(MDBOpen, OpeningAnotherMeetClosesTheFirstAndCallsTheHooks)
@@ -214,22 +303,9 @@ TEST(DBCheck, ListedCountsDecide)
 
 TEST(DBCheck, OlderLayoutFails)
 {
-    // A meet of the 4.6 layout: only the 4.6 tables, each with its 4.6 columns.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Swim01.mdb"));
-    {
-        dao::Database db = dao::CreateDatabase(path);
-        for (const schema::Table& t : schema::meetTables()) {
-            if (!t.old)
-                continue;
-            schema::Table old = t;
-            old.columns.resize(t.oldColumnCount());
-            old.indexes.clear();
-            schema::createTable(db, old);
-        }
-        schema::insertRow(db, QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
-        db.Close();
-    }
+    makeOldLayoutMeet(path);
     testProgramDir();
     ASSERT_TRUE(funMDBOpen(path));
     EXPECT_EQ(funDBCheck(), 1);
@@ -324,3 +400,4 @@ TEST(TableHelpers, RollbackMeetUndoesTheInnermostTransaction)
     gwsMeet->CommitTrans();
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT group_concat(所属番号) FROM 所属")).toString(), QStringLiteral("1"));
 }
+

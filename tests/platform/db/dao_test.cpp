@@ -1,7 +1,9 @@
 #include "dbfixture.h"
+#include "platform/db/filehold.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 using namespace dao;
 
@@ -469,6 +471,28 @@ TEST_F(DbTest, SavedQueries)
     db.DeleteQueryDef(QStringLiteral("New1"));
     expectError(errItemNotFound, [&] { db.DeleteQueryDef(QStringLiteral("New1")); });
     EXPECT_FALSE(db.TableDefNames().contains(QStringLiteral("New1")));
+}
+
+// The counters this layer makes are its own; views, virtual tables and any
+// other trigger (also one named like a counter) are named as foreign.
+TEST_F(DbTest, ForeignObjectsLeaveOutTheLayersOwnCounters)
+{
+    makeSwimmers(db);
+    TableDef t(QStringLiteral("番号表"));
+    t.CreateCounter(QStringLiteral("UID"));
+    t.CreateField(QStringLiteral("名"), dbText, 10);
+    db.AppendTableDef(t);
+    db.Execute(QStringLiteral("INSERT INTO 番号表 (名) VALUES ('a')"));
+    EXPECT_EQ(raw(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 1);
+    EXPECT_TRUE(ForeignObjects(db).isEmpty()) << ForeignObjects(db).join(u',').toStdString();
+
+    sqlite3_exec(db.Handle(),
+                 "CREATE TRIGGER \"所属:所属番号:counter\" AFTER INSERT ON 所属 BEGIN DELETE FROM 選手マスター; END;"
+                 "CREATE VIEW 一覧 AS SELECT * FROM 選手マスター;",
+                 nullptr, nullptr, nullptr);
+    QStringList found = ForeignObjects(db);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("trigger 所属:所属番号:counter"), QStringLiteral("view 一覧")}));
 }
 
 // SQLite results map to the engine's numbers, with the engine's texts.

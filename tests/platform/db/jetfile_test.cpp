@@ -149,3 +149,37 @@ TEST(JetFile, RefusesWhatIsNoJetFile)
     dao::JetFile nw(jetFile("nwind.mdb"));
     EXPECT_THROW(nw.ReadTable(QStringLiteral("選手マスター")), dao::DaoError);
 }
+
+// Jet 3 text is read in the code page the file's header names (1252 here),
+// not in the meet files' own 932.
+TEST(JetFile, Jet3TextTakesTheHeadersCodePage)
+{
+    dao::JetFile f(jetFile("nwind.mdb"));
+    EXPECT_TRUE(f.TableNames().contains(QStringLiteral("Umsätze"))) << f.TableNames().join(u',').toStdString();
+    const dao::JetTable customers = f.ReadTable(QStringLiteral("Customers"));
+    const QVariantList* bergs = rowWhere(customers, QStringLiteral("CustomerID"), QStringLiteral("BERGS"));
+    ASSERT_TRUE(bergs);
+    EXPECT_EQ((*bergs)[columnIndex(customers, QStringLiteral("CompanyName"))].toString(), QStringLiteral("Berglunds snabbköp"));
+    EXPECT_EQ((*bergs)[columnIndex(customers, QStringLiteral("City"))].toString(), QStringLiteral("Luleå"));
+}
+
+// An empty text and Null stay apart: a time column holding "" is not Null.
+// EmptyText.mdb is DateTestDatabase.mdb with two bytes changed: row 1's
+// ShortTextCol ends where it starts (an empty text), row 2's is marked Null.
+TEST(JetFile, EmptyTextIsNotNull)
+{
+    dao::JetFile f(jetFile("EmptyText.mdb"));
+    const dao::JetTable t = f.ReadTable(QStringLiteral("DateTest"));
+    const int text = columnIndex(t, QStringLiteral("ShortTextCol"));
+    const QVariantList* first = rowWhere(t, QStringLiteral("IDCol"), 1);
+    const QVariantList* second = rowWhere(t, QStringLiteral("IDCol"), 2);
+    const QVariantList* third = rowWhere(t, QStringLiteral("IDCol"), 3);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_FALSE((*first)[text].isNull());
+    EXPECT_EQ((*first)[text].toString(), QString());
+    EXPECT_TRUE((*second)[text].isNull());
+    EXPECT_FALSE((*third)[text].toString().isEmpty());
+    // The other columns of those rows read as before.
+    EXPECT_EQ((*first)[columnIndex(t, QStringLiteral("LongTextCol"))].toString(), QStringLiteral("Hello"));
+    EXPECT_EQ((*second)[columnIndex(t, QStringLiteral("LongTextCol"))].toString(), QStringLiteral("Year 9999"));
+}

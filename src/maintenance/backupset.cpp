@@ -10,6 +10,7 @@
 #include "platform/db/dao.h"
 #include "platform/sys/drive.h"
 #include "platform/ui/msgbox.h"
+#include "platform/sys/filewrite.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <unistd.h>
@@ -54,8 +54,10 @@ void say(const RunView& v, const QString& text)
         v.yield();
 }
 
-// Copies `count` bytes of `in` from its current position to `out` in blocks.
-bool copyBlocks(QFile& in, QIODevice& out, qint64 count, QString* err)
+// Copies `count` bytes of `in` from its current position in blocks, each
+// handed to `put`, which gives the reason of a failed write.
+template <class Put>
+bool copyBlocks(QFile& in, qint64 count, QString* err, Put put)
 {
     QByteArray buf;
     while (count > 0) {
@@ -64,8 +66,8 @@ bool copyBlocks(QFile& in, QIODevice& out, qint64 count, QString* err)
             *err = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("ファイルが短すぎます");
             return false;
         }
-        if (out.write(buf) != buf.size()) {
-            *err = out.errorString();
+        if (const QString why = put(buf); !why.isEmpty()) {
+            *err = why;
             return false;
         }
         count -= buf.size();
@@ -78,10 +80,10 @@ bool copyBlocks(QFile& in, QIODevice& out, qint64 count, QString* err)
 // renamed when complete. 0, 1 (the operator gave up opening it) or -1.
 int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const QString& piece)
 {
-    QSaveFile out(piece);
-    while (!out.open(QIODevice::WriteOnly)) {
+    sys::FileWriter out(piece);
+    while (!out.open()) {
         beep();
-        if (ui::MsgBox(out.errorString() + QStringLiteral("(Err= 75)\r続行しますか？"), ui::vbOKCancel | ui::vbExclamation)
+        if (ui::MsgBox(out.errorMessage() + QStringLiteral("(Err= 75)\r続行しますか？"), ui::vbOKCancel | ui::vbExclamation)
             != ui::vbOK)
             return 1;
     }
@@ -89,12 +91,14 @@ int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const Q
     QString err;
     if (!in.open(QIODevice::ReadOnly) || !in.seek(first)) {
         err = in.errorString();
-    } else if (copyBlocks(in, out, count, &err) && out.commit()) {
+    } else if (copyBlocks(in, count, &err,
+                          [&out](const QByteArray& b) { return out.write(b) ? QString() : out.errorMessage(); })
+               && out.commit()) {
         return 0;
     } else if (err.isEmpty()) {
-        err = out.errorString();
+        err = out.errorMessage();
     }
-    out.cancelWriting();
+    out.discard();
     ui::MsgBox(QStringLiteral("バックアップファイル生成中にファイルＩ／Ｏエラーが発生しました。\r") + err, ui::vbOKOnly);
     return -1;
 }
@@ -187,7 +191,11 @@ int16_t funFileAppend(const QString& target, const QString& source)
         err = source + QStringLiteral(": ") + in.errorString();
     else if (!out.open(QIODevice::ReadWrite | QIODevice::Append))
         err = target + QStringLiteral(": ") + out.errorString();
-    else if (copyBlocks(in, out, in.size(), &err) && out.flush())
+    else if (copyBlocks(in, in.size(), &err,
+                        [&out, &target](const QByteArray& b) {
+                            return out.write(b) == b.size() ? QString() : target + QStringLiteral(": ") + out.errorString();
+                        })
+             && out.flush())
         return 0;
     ui::MsgBox(QStringLiteral("バックアップファイル展開中にファイルＩ／Ｏエラーが発生しました。\r") + err, ui::vbOKOnly);
     return -1;

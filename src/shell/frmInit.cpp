@@ -152,6 +152,7 @@ bool frmInit::funListUp()
         folder = gstrAppPath;
     txtPath->setText(folder);
     gstrDBFolder = folder;
+    meetfiles::subSweepWorkFiles(folder);
     for (int nn = 1; nn <= 99; ++nn) {
         const QString path = meetfiles::funMeetPath(folder, nn);
         // A folder in a meet file's place is listed as unreadable, not passed over.

@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
 #include "platform/db/jetsource.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +14,14 @@
 #include <unistd.h>
 
 namespace meetfiles {
+
+int subSweepWorkFiles(const QString& folder)
+{
+    static const QStringList kWorkFiles{QStringLiteral("MarluneTransfer-*"), QStringLiteral("MarluneStd-*"),
+                                        QStringLiteral("RevUvor-*"),         QStringLiteral(".RevUvor-*"),
+                                        QStringLiteral("NewSwim-*")};
+    return sys::sweepDeadWorkFiles(folder, kWorkFiles);
+}
 
 namespace {
 

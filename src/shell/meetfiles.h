@@ -11,6 +11,13 @@ QString funMeetPath(const QString& folder, int nn);
 // 1: read; 0: the table has no row; -1: the file is no readable meet (err set).
 int funReadHeader(const QString& path, QString* name, QString* start, QString* end, QString* err);
 
+// Removes from the folder the work files that programs of this computer left
+// when they stopped without finishing (the transfer's and the achievers' work
+// databases, maintenance work files of backup, restore and upgrade, files
+// half written): each carries the process that made it, and only those of
+// processes no longer running go. Returns how many went.
+int subSweepWorkFiles(const QString& folder);
+
 // Copies the template to a new file that must not exist yet. Returns 1 when
 // made, 0 when a file of that name already exists, -1 on another failure.
 int funCreateExclusive(const QString& templatePath, const QString& target, QString* err);

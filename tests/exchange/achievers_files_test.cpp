@@ -4,6 +4,7 @@
 
 #include "exchange/achievers/vekfiles.h"
 #include "exchange/achievers/worktable.h"
+#include "platform/sys/filewrite.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 
@@ -207,6 +208,31 @@ TEST_F(AchieverFiles, AFolderThatTakesNoFileIsTold)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].buttons, ui::vbInformation);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/self/SHIKIF.DAT")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AchieverFiles, AFullDiskKeepsTheEarlierSetAndNamesTheFile)
+{
+    swimmer({{"選手番号", 1}, {"氏名", "甲"}});
+    row(swimmerKey(1), "1", "3", "   59.00");
+    for (const char* n : {"SWCOMP.TXT", "SHIKIF.DAT"}) {
+        QFile f(file(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OLD");
+    }
+    // the label is refused at its last flush: no file of the new set replaces the old
+    sys::injectWriteFailure(QStringLiteral("SHIKIF.DAT"), ENOSPC);
+    EXPECT_EQ(subWriteVekFiles(work->database(), target), kVekFailed);
+    sys::injectWriteFailure(QStringLiteral("SHIKIF.DAT"), 0);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts().front().startsWith(QStringLiteral("「SHIKIF.DAT」を書き込めませんでした。")))
+        << boxes.prompts().front().toStdString();
+    EXPECT_EQ(readAll(file("SWCOMP.TXT")), QByteArray("OLD"));
+    EXPECT_EQ(readAll(file("SHIKIF.DAT")), QByteArray("OLD"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "exchange/transfer/copyset.h"
 #include "exchange/transfer/restorerun.h"
 #include "exchange/transfer/staging.h"
+#include "platform/sys/filewrite.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pickers.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstring>
 
 #include <memory>
@@ -576,3 +578,24 @@ TEST_F(TransferCopy, TheSampleMeetCopiedAndRestoredKeepsItsTransferableData)
 }
 
 }  // namespace
+
+TEST_F(TransferCopy, AResultFileTheDisketteCannotHoldStopsTheRunNamingItAndLeavesNoEmptyFile)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 使用水路予選 = 8"));
+    meet->addSwimmer(10, QStringLiteral("一"));
+    meet->addEvent(1001, 1, 1, QStringLiteral("自由形"), QStringLiteral(" 200m"), QStringLiteral("予選"), 0, 1);
+    meet->addHeatRow(1001, 1, 4, 10);
+    sys::injectWriteFailure(QStringLiteral("MR001D.DAT"), ENOSPC);
+    Staging staging;
+    try {
+        copy(staging);
+        ADD_FAILURE() << "the copy went on";
+    } catch (const std::runtime_error& e) {
+        const QString what = QString::fromStdString(e.what());
+        EXPECT_TRUE(what.contains(QStringLiteral("「MR001D.DAT」を書き込めませんでした。"))) << e.what();
+        EXPECT_TRUE(what.contains(QStringLiteral("No space left on device"))) << e.what();
+    }
+    sys::injectWriteFailure(QStringLiteral("MR001D.DAT"), 0);
+    // neither an empty result file nor the label that would make the diskette read as whole
+    EXPECT_TRUE(files(disk(2)).isEmpty()) << files(disk(2)).join(u' ').toStdString();
+}

@@ -3,6 +3,7 @@
 // The device's refusal is injected at the file's last flush, where a small
 // file on a full disk meets it.
 #include "support/meetfixture.h"
+#include "support/smallfs.h"
 
 #include "exchange/basicdata/frmDataExport.h"
 #include "platform/sys/filewrite.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <iostream>
 
 namespace {
 
@@ -68,21 +70,34 @@ protected:
 
 TEST_F(WriteFailure, TheRecordExportKeepsTheEarlierFileAndNamesIt)
 {
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("NewRecord01.csv"));
-    put(path, "earlier export\r\n");
-    sys::injectWriteFailure(QStringLiteral("NewRecord01.csv"), ENOSPC);
-    ui::MsgBoxScript msgs;
-    frmDataExport w;
-    w.CmbKubun->setCurrentIndex(1);
-    w.txtFile->setText(path);
-    w.CmdSave1_Click();
-    const QStringList p = msgs.prompts();
-    EXPECT_FALSE(p.contains(QStringLiteral("出力が正常に終了しました"))) << p.join(u'|').toStdString();
-    EXPECT_TRUE(anyContains(p, QStringLiteral("「NewRecord01.csv」を書き込めませんでした"))) << p.join(u'|').toStdString();
-    EXPECT_TRUE(anyContains(p, QStringLiteral("No space left on device"))) << p.join(u'|').toStdString();
-    EXPECT_EQ(p.last(), QStringLiteral("新記録出力に失敗しました"));
-    EXPECT_EQ(readAll(path), "earlier export\r\n");
-    EXPECT_TRUE(leftovers().isEmpty());
+    // the device's refusal injected, then a real full file system where one can be made
+    testsupport::SmallFs fs(64);
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full file system" : "injected");
+        if (full && !fs.ok()) {
+            std::cout << "no right to mount a small file system here: the full-disk case is not run\n";
+            continue;
+        }
+        const QString folder = full ? fs.path() : dir.path();
+        const QString path = QDir(folder).filePath(QStringLiteral("NewRecord01.csv"));
+        put(path, "earlier export\r\n");
+        if (full)
+            fs.fill();
+        else
+            sys::injectWriteFailure(QStringLiteral("NewRecord01.csv"), ENOSPC);
+        ui::MsgBoxScript msgs;
+        frmDataExport w;
+        w.CmbKubun->setCurrentIndex(1);
+        w.txtFile->setText(path);
+        w.CmdSave1_Click();
+        const QStringList p = msgs.prompts();
+        EXPECT_FALSE(p.contains(QStringLiteral("出力が正常に終了しました"))) << p.join(u'|').toStdString();
+        EXPECT_TRUE(anyContains(p, QStringLiteral("「NewRecord01.csv」を書き込めませんでした"))) << p.join(u'|').toStdString();
+        EXPECT_TRUE(anyContains(p, QStringLiteral("No space left on device"))) << p.join(u'|').toStdString();
+        EXPECT_EQ(p.last(), QStringLiteral("新記録出力に失敗しました"));
+        EXPECT_EQ(readAll(path), "earlier export\r\n");
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")).isEmpty());
+    }
 }
 
 TEST_F(WriteFailure, TheSwimmerExportKeepsBothEarlierFilesWhenOneCannotBeWritten)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace maintenance;
@@ -123,10 +125,16 @@ TEST_F(BackupSetTest, FolderSetRestoresTableByTableAndToolsExtractIt)
     keep.write("mine");
     keep.close();
 
+    // files other terminals open get the mode of any new file
+    const mode_t oldMask = ::umask(022);
+    auto modeOf = [](const QString& path) { return QFile::permissions(path); };
+    const QFileDevice::Permissions ordinary = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_EQ(backup(target.path(), false), 0);
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("BupVer5.001"), QStringLiteral("RevUvor.INI"), QStringLiteral("memo.txt")}));
     const QString ini = funBupIniName(target.path());
+    EXPECT_EQ(modeOf(ini), ordinary);
     EXPECT_EQ(GetProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("Version")), QStringLiteral("5"));
     EXPECT_EQ(GetProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("DataBase")), QStringLiteral("1"));
     EXPECT_EQ(GetProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("Compress")), QStringLiteral("1"));
@@ -152,6 +160,8 @@ TEST_F(BackupSetTest, FolderSetRestoresTableByTableAndToolsExtractIt)
     }
 
     ASSERT_EQ(restore(target.path(), 7), 0);
+    ::umask(oldMask);
+    EXPECT_EQ(modeOf(gstrMDBPath), ordinary);
     EXPECT_EQ(dump(gstrMDBPath), dump(source));
     EXPECT_EQ(meetFolderFiles(), (QStringList{QStringLiteral("Swim01.mdb"), QStringLiteral("Swim07.mdb")}));
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());

@@ -9,10 +9,10 @@
 #include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/msgbox.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 #include <memory>
@@ -42,6 +42,7 @@ enum FileIndex { fComp, fEnt, fCtm, fTeam, fShikif };
 // A file step that failed, by the file-error number the messages show.
 struct FileFailure {
     int number;
+    QString message;   // the writer's own, naming the file and the system's reason
 };
 
 QString text(const QVariant& v, int16_t n) { return funNullCnv(v, ncFixedText, n).toString(); }
@@ -62,8 +63,12 @@ void put(QString& line, const Field& f, const QString& value) { subPutB(line, f.
 void put(QString& line, int pos, int width, const QString& value) { subPutB(line, pos, funLeftB(value, width)); }
 
 // The message of a failed file step, as the system words it.
-void showFileFailure(int number)
+void showFileFailure(int number, const QString& message)
 {
+    if (!message.isEmpty()) {
+        ui::MsgBox(message, ui::vbInformation);
+        return;
+    }
     QString prompt;
     switch (number) {
     case 61: prompt = QStringLiteral("ディスクの空き容量が不足しています"); break;
@@ -75,13 +80,9 @@ void showFileFailure(int number)
     ui::MsgBox(prompt, ui::vbInformation);
 }
 
-int failureOf(const QFileDevice& f)
+FileFailure failureOf(const sys::FileWriter& f)
 {
-    switch (f.error()) {
-    case QFileDevice::PermissionsError: return 70;
-    case QFileDevice::ResourceError: return 61;
-    default: return QFileInfo(f.fileName()).dir().exists() ? 75 : 76;
-    }
+    return {75, f.errorMessage()};
 }
 
 class Output {
@@ -95,28 +96,31 @@ public:
             const QFileInfo existing(path);
             if (existing.exists() && !(existing.permissions() & QFile::WriteOwner))
                 throw FileFailure{70};
-            m_files[i] = std::make_unique<QSaveFile>(path);
+            m_files[i] = std::make_unique<sys::FileWriter>(path);
         }
         for (auto& f : m_files)
-            if (!f->open(QIODevice::WriteOnly))
-                throw FileFailure{failureOf(*f)};
+            if (!f->open())
+                throw failureOf(*f);
     }
     void line(FileIndex i, const QString& text) { write(i, cp932::encode(text + QStringLiteral("\r\n"))); }
     void write(FileIndex i, const QByteArray& bytes)
     {
-        if (m_files[i]->write(bytes) != bytes.size())
-            throw FileFailure{failureOf(*m_files[i])};
+        if (!m_files[i]->write(bytes))
+            throw failureOf(*m_files[i]);
     }
-    // The text files first, the label that tells a complete set last.
+    // All five written whole before any replaces an earlier one; then the
+    // text files first, the label that tells a complete set last.
     void commit()
     {
-        for (auto& f : m_files)
-            if (!f->commit())
-                throw FileFailure{failureOf(*f)};
+        QString failure;
+        if (!sys::commitTogether({m_files[0].get(), m_files[1].get(), m_files[2].get(), m_files[3].get(),
+                                  m_files[4].get()},
+                                 &failure))
+            throw FileFailure{75, failure};
     }
 
 private:
-    std::unique_ptr<QSaveFile> m_files[5];
+    std::unique_ptr<sys::FileWriter> m_files[5];
 };
 
 QByteArray shikifRecord()
@@ -309,7 +313,7 @@ int16_t subWriteVekFiles(dao::Database work, const VekTarget& t)
         return kVekDone;
     } catch (const FileFailure& f) {
         progress(0, 0);
-        showFileFailure(f.number);
+        showFileFailure(f.number, f.message);
         return kVekFailed;
     } catch (const dao::DaoError& e) {
         progress(0, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/sys/drive.h"
 #include "platform/text/vbfunc.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,8 @@ WorkTable::WorkTable()
     // One file per window: two windows, two terminals sharing a program
     // folder or the transfer's own work file never meet in it.
     m_path = QDir(sys::GetTempFolder())
-                 .filePath(QStringLiteral("MarluneStd-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                           + QStringLiteral(".mdb"));
+                 .filePath(QStringLiteral("MarluneStd-") + sys::workFileTag() + u'-'
+                           + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mdb"));
     m_db = dao::CreateDatabase(m_path);
     try {
         // A scratch file that no other process opens: no journal file is made

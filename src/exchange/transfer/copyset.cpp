@@ -11,12 +11,12 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pickers.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -259,10 +259,9 @@ void RecordFile::put(int n, const QByteArray& record)
 
 void RecordFile::commit()
 {
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("%1 に書き込めません。%2").arg(QDir::toNativeSeparators(m_path), f.errorString()).toStdString());
+    QString failure;
+    if (!sys::writeWholeFile(m_path, m_bytes, &failure))
+        throw std::runtime_error(failure.toStdString());
 }
 
 } // namespace transfer

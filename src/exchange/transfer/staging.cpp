@@ -2,6 +2,7 @@
 
 #include "core/text/bytetext.h"
 #include "platform/sys/drive.h"
+#include "platform/sys/filewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +41,9 @@ QString stagingKey(int fileCode, const QString& fiveCharacters)
 
 Staging::Staging()
 {
-    const QString name = QStringLiteral("MarluneTransfer-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                         + QStringLiteral(".mdb");
+    // named by this process, so a start after a crash can tell it is nobody's
+    const QString name = QStringLiteral("MarluneTransfer-") + sys::workFileTag() + u'-'
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".mdb");
     m_path = QDir(sys::GetTempFolder()).filePath(name);
     m_db = dao::CreateDatabase(m_path);
     try {

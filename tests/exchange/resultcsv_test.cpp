@@ -238,6 +238,54 @@ TEST_F(ResultCsv, EventResultsOfOneClassNameTheClassAndKeepOnlyItsRows)
     EXPECT_TRUE(lines[6].startsWith(QStringLiteral("1,1,2,東京,佐藤　次郎,"))) << lines[6].toStdString();
 }
 
+TEST_F(ResultCsv, PlacesCompareTimesOnHundredthsAsTheSheetsDo)
+{
+    // 59.0 given to tenths is the 59.00 of lane 1: the two share a place
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.0 ' WHERE UID = 20 AND 選手番号 = 102"));
+    select({QStringLiteral("20")});
+    ASSERT_TRUE(resultcsv::RptCsv02(folder, 1, gRpt()));
+    ASSERT_TRUE(resultcsv::RptCsv03(folder, 0, gRpt()));
+    // the place of a swimmer's line: field 9 of a heat file, field 1 of an event file
+    auto place = [this](const QString& name, const QString& who, int field) {
+        for (const QString& line : file(name).split(QStringLiteral("\r\n")))
+            if (line.contains(who)) return line.split(u',').value(field - 1);
+        return QStringLiteral("(no line)");
+    };
+    const struct { const char* who; const char* inHeat; const char* inEvent; } cases[] = {
+        {"山田　太郎", "1", "2"}, {"佐藤　次郎", "1", "2"}, {"高橋　四郎", "3", "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        EXPECT_EQ(S(place(QStringLiteral("K006-01.csv"), QString::fromUtf8(c.who), 9)), c.inHeat);
+        EXPECT_EQ(S(place(QStringLiteral("R006.csv"), QString::fromUtf8(c.who), 1)), c.inEvent);
+    }
+}
+
+TEST_F(ResultCsv, ARelayWithALegWithoutABirthDateWritesNoAgeSum)
+{
+    // legs 201 (16) and 203 (15) have birth dates; 103 has none
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 学校 = 3"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET 第２泳者 = 103 WHERE UID = 10 AND 選手番号 = 7"));
+    select({QStringLiteral("10")});
+    gRpt().glngRptOpt[1] = 1;
+    gRpt().glngRptOpt[2] = 999;
+    ASSERT_TRUE(resultcsv::RptCsv01(folder, gRpt()));
+    ASSERT_TRUE(resultcsv::RptCsv02(folder, 0, gRpt()));
+    ASSERT_TRUE(resultcsv::RptCsv03(folder, 0, gRpt()));
+    ASSERT_EQ(files().size(), 3);
+    for (const QString& name : files()) {
+        SCOPED_TRACE(S(name));
+        const QStringList lines = file(name).split(QStringLiteral("\r\n"));
+        const auto team = std::find_if(lines.begin(), lines.end(),
+                                       [](const QString& l) { return l.contains(QStringLiteral("東京ＳＣ,ﾁｰﾑ,")); });
+        ASSERT_NE(team, lines.end());
+        // the field after the team's reading is its age sum
+        const QStringList f = team->split(u',');
+        const int at = int(f.indexOf(QStringLiteral("ﾁｰﾑ")));
+        EXPECT_EQ(S(f.value(at + 1)), "");
+        EXPECT_EQ(S(f.value(at + 2)), S(QStringLiteral("中村　花子")));
+    }
+}
+
 // ---- results by heat ----
 
 TEST_F(ResultCsv, HeatResultsRankWithinTheHeatAndWriteLanesByTheirNumber)

@@ -191,6 +191,25 @@ TEST_F(Summary, PlacesRunOverAllHeatsWithTiesMarksAndNoStatusRows)
     EXPECT_TRUE(seiseki::rank(1, choose({"自由形 100m 予選"}, 2), g).text(1, 6).isEmpty());
 }
 
+TEST_F(Summary, SchoolTextsPrintWholeAndTimesTieOnHundredths)
+{
+    // 一般 takes all four bytes of its column; 59.0 given to tenths ties 59.00
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '一般', 学年 = 0 WHERE 選手番号 = 1"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.0 ' WHERE 選手番号 = 2"));
+    const Sheet men = seiseki::rank(1, choose({"自由形 100m 予選"}), g);
+    // 59.0 sorts before 59.00 as a text and takes place 2; 59.00 shares it
+    EXPECT_EQ(column(men, 4, 1, 4), (QStringList{"選手2", "所属2", "59.0", ""}));
+    EXPECT_EQ(column(men, 6, 1, 4), (QStringList{"選手1", "所属1", "59.00", "(同2位)"}));
+    EXPECT_EQ(men.text(1, 7), QStringLiteral("一般"));
+    prn::RecordingSurface surface;
+    surface.setOrientation(prn::Orientation::Landscape);
+    seiseki::PrintData d{&men, 1, QString(), g};
+    ASSERT_EQ(seiseki::drawPages(surface, d, 1, 1, false), 1);
+    const prn::DrawnPage& page = surface.pages().at(0);
+    EXPECT_NE(page.find(QStringLiteral("一般")), nullptr);
+    EXPECT_EQ(landscapeFaults(page), QStringList());
+}
+
 TEST_F(Summary, ARelayBlockTakesSevenRowsAndANullLegIsNoSwimmer)
 {
     const Sheet s = seiseki::rank(1, choose({"リレー 400m タイム決勝", "自由形 100m 予選"}), g);
@@ -334,7 +353,8 @@ TEST_F(Summary, TheDialogListsEachEventOnceAndTheWindowPrintsTheTabInFrontToPdf)
     ASSERT_NE(dialog, nullptr);
     // 自由形 100m 予選 of three sexes is one item
     ASSERT_EQ(dialog->List1->count(), 2);
-    EXPECT_EQ(S(dialog->List1->item(0)->text()), S(QStringLiteral("1    自由形") + QString(11, u' ') + QStringLiteral("100m  予選") + QString(6, u' ')));
+    // the distance, stored right-aligned, stands left in its 5 bytes
+    EXPECT_EQ(S(dialog->List1->item(0)->text()), S(QStringLiteral("1    自由形") + QString(10, u' ') + QStringLiteral("100m   予選") + QString(6, u' ')));
     EXPECT_EQ(dialog->CmbJuni->currentIndex(), 2);
     EXPECT_FALSE(dialog->cmbClass->isVisibleTo(dialog));
     dialog->CmdExit_Click();

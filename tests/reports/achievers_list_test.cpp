@@ -90,6 +90,37 @@ TEST_F(AchieversList, APageShowsItsHeaderGroupsAndRows)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(AchieversList, EachGroupIsHeadedByTheStandardOfItsOwnDistance)
+{
+    // Distance codes 5 to 8 are 400, 800, 1500 and 300 m; mt1200 sorts
+    // 300 m before 400 m, so a code is no sort number there.
+    const struct { const char* code; const char* dist; const char* standard; } cases[] = {
+        {"5", "400m", " 4:30.00"}, {"6", "800m", " 9:20.00"}, {"7", "1500m", "17:40.00"}, {"8", "300m", " 3:20.00"}};
+    meet->insert(QStringLiteral("選手マスター"), {{"選手番号", 1}, {"性別", 1}, {"氏名", "甲"}});
+    for (const auto& c : cases) {
+        meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 100}, {"記録名称番号", 1}, {"性別", 1}, {"種目", "自由形"},
+                                               {"距離", c.dist}, {"記録", c.standard}});
+        add(swimmerKey(1), "1", "1", c.code, " 9:00.00");
+    }
+    // a relay of 400 m takes the relay's standard
+    meet->insert(QStringLiteral("新記録"), {{"記録区分番号", 100}, {"記録名称番号", 1}, {"性別", 1}, {"種目", "リレー"},
+                                           {"距離", "400m"}, {"記録", " 3:50.00"}});
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 3}, {"チーム名", "丙"}});
+    add(teamKey(3), "1", "6", "5", " 3:45.00");
+
+    const Run r = print(reports::achievers::funRpt040100);
+    ASSERT_EQ(r.drawn().size(), 1u);
+    const prn::DrawnPage& p = r.drawn()[0];
+    // groups in code order, 16 mm apart: header, then the one row
+    const QStringList expected{" 4:30.00", " 9:20.00", "17:40.00", " 3:20.00", " 3:50.00"};
+    for (int i = 0; i < expected.size(); ++i) {
+        const QStringList header = textsAt(p, 41 + 16 * i);
+        ASSERT_FALSE(header.isEmpty()) << i;
+        EXPECT_EQ(header.last(), expected[i]) << header.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(AchieversList, FortyThreeEntriesFillAPageAndTheGroupHeaderRepeats)
 {
     for (int n = 1; n <= 44; ++n) {

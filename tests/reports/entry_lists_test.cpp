@@ -179,6 +179,31 @@ TEST_F(EntryLists, SelectedEventsListTheirTeamsAndSwimmersInBlocksOfFiftyRows)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(EntryLists, NamesAreCutToWhatTheirColumnsHold)
+{
+    meet->exec(QStringLiteral("UPDATE 大会設定 SET 団体名 = 2"));
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 1}, {"団体名", "第2地区水泳連盟"}});
+    meet->addEvent(1, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("予選"));
+    meet->addEvent(2, 2, 1, QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral("タイム決勝"));
+    meet->addSwimmer(1, QStringLiteral("選手1"));
+    meet->addEntry(1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("   30.00"));
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 団体番号 = 1"));
+    addTeam(5, QStringLiteral("国際オリンピック記念青少年総合高"), QStringLiteral("リレー"), QStringLiteral("200m"),
+            QStringLiteral(" 1:50.00"));
+    meet->exec(QStringLiteral("UPDATE チームマスター SET 加盟団体番号 = 1"));
+    select({QStringLiteral("1"), QStringLiteral("2")});
+    gRpt().glngRptOpt[1] = 2;   // teams and swimmers
+    const Rendered r = render(reports::entry_lists::funRpt030300);
+    ASSERT_EQ(r.drawn().size(), 2u);
+    // the swimmer's organisation: 16 mm before the name, nine bytes at 9 points
+    const QStringList swimmer = textsAt(r.drawn()[0], 64);
+    EXPECT_TRUE(swimmer.contains(QStringLiteral("第2地区水"))) << swimmer.join('|').toStdString();
+    // the team's: 15 mm, eight bytes; the team name has 78 mm and prints whole
+    const QStringList team = textsAt(r.drawn()[1], 64);
+    EXPECT_TRUE(team.contains(QStringLiteral("第2地区"))) << team.join('|').toStdString();
+    EXPECT_TRUE(team.contains(QStringLiteral("国際オリンピック記念青少年総合高"))) << team.join('|').toStdString();
+}
+
 TEST_F(EntryLists, RelayScopeAndRoundsChooseTheBlocks)
 {
     meet->addEvent(2, 2, 1, QStringLiteral("リレー"), QStringLiteral("200m"), QStringLiteral("タイム決勝"));

@@ -209,7 +209,7 @@ TEST_F(ProgSheet, ResultsPlaceTimedSwimsOnHundredthsWithTies)
     struct Row {
         int lane;
         const char* goal;
-        int status;
+        int status;          // -1 for a Null status
         const char* place;   // as printed, "" for none
         const char* time;    // as printed at the time column, "" for none
     };
@@ -219,7 +219,7 @@ TEST_F(ProgSheet, ResultsPlaceTimedSwimsOnHundredthsWithTies)
         {3, " 1:00.03", 0, " 4", " 1:00.03"},
         {4, "    59.1", 0, " 1", "    59.1"},   // given to tenths
         {5, "99:99.99", 0, "", ""},             // no time: no place, blank time
-        {6, "", 0, "", ""},
+        {6, "   59.90", -1, "", ""},   // no status stored: neither ranked nor timed
         {7, "   58.00", 4, "OP", "   58.00"},   // an open swim is not ranked
         {8, "   59.50", 2, "", ""},             // disqualified: the word only
     };
@@ -227,7 +227,7 @@ TEST_F(ProgSheet, ResultsPlaceTimedSwimsOnHundredthsWithTies)
     swimmers(101, 8);
     for (const Row& r : heat)
         heatRow(1, 1, r.lane, 100 + r.lane,
-                {{"ゴール", QString::fromUtf8(r.goal)}, {"事由入力ステータス", r.status},
+                {{"ゴール", QString::fromUtf8(r.goal)}, {"事由入力ステータス", r.status < 0 ? QVariant() : QVariant(r.status)},
                  {"棄権印刷マーク", r.status == 2 ? QStringLiteral("失格") : QString()},
                  {"新記録印刷マーク", r.lane == 1 ? QStringLiteral("大会新    ") : QString()}});
     choose(QStringLiteral("1"));

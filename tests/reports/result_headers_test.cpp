@@ -76,13 +76,21 @@ TEST_F(ResultHeaders, ResultsByEventHeaderLines)
     EXPECT_FALSE(p.find(QStringLiteral(" 100")));
 }
 
-TEST_F(ResultHeaders, ARecordNameLongerThanFourBytesPrintsAsFourBlanks)
+TEST_F(ResultHeaders, ARecordNameLongerThanFourBytesPrintsWhole)
 {
     meet->exec(QStringLiteral("UPDATE 新記録名称 SET 記録名称 = '日本学生' WHERE 記録区分番号 = 0"));
+    const QString line = QStringLiteral("     日本学生記録15:00.12");
     const prn::DrawnPage p = shu(7, 2, 1);
-    EXPECT_FALSE(p.find(QStringLiteral("日本学生")));
-    ASSERT_TRUE(p.find(QStringLiteral("         記録15:00.12")));
-    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("         記録15:00.12"))->x, 167);
+    ASSERT_TRUE(p.find(line));
+    EXPECT_DOUBLE_EQ(p.find(line)->x, 167);
+
+    ASSERT_TRUE(loadResultPaint(c, 2));
+    prn::RecordingSurface s(false);
+    int16_t y = 5;
+    funRpt030502HDR(c, event(7), s, 10, y, 1, 1, 2, QStringLiteral("ＭＳ ゴシック"));
+    const prn::DrawnPage& heat = s.pages().at(0);
+    EXPECT_TRUE(heat.find(line));
+    EXPECT_FALSE(heat.find(QStringLiteral("         記録")));
 }
 
 TEST_F(ResultHeaders, LapSheetRelayHeadsAndLapsPerLeg)

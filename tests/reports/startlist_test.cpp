@@ -279,6 +279,10 @@ TEST_F(StartList, PageHeaderFollowsThePrintOptions)
     EXPECT_DOUBLE_EQ(upper->y, 29);
     EXPECT_TRUE(one(p, QStringLiteral("(ｸﾗｽ)県  記録   55.00")));
     EXPECT_TRUE(one(p, QStringLiteral("進出ﾀｲﾑ")));
+    // the start list keeps four bytes for the name: a longer one prints as blanks
+    meet->exec(QStringLiteral("UPDATE 新記録名称 SET 記録名称 = '日本学生' WHERE 記録区分番号 = 0 AND 記録名称番号 = 1"));
+    EXPECT_TRUE(one(print(funRpt030200).pages.at(0), QStringLiteral("         記録   50.12")));
+    meet->exec(QStringLiteral("UPDATE 新記録名称 SET 記録名称 = '大会' WHERE 記録区分番号 = 0 AND 記録名称番号 = 1"));
     EXPECT_TRUE(one(p, QStringLiteral("加盟")));
     EXPECT_TRUE(one(p, QStringLiteral("学年")));
 

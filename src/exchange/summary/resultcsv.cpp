@@ -5,6 +5,7 @@
 #include "exchange/summary/fieldvalues.h"
 #include "core/records/lookups.h"
 #include "core/text/errbox.h"
+#include "core/text/placing.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
@@ -75,6 +76,13 @@ struct Leg {
 };
 
 // What the columns of one data line read.
+// A relay leg's swimmer, when there is one, and its birth date.
+struct LegBirth {
+    bool swimmer = false;
+    QVariant birth;
+};
+using LegBirths = std::array<LegBirth, 4>;
+
 struct Line {
     const dao::Recordset& r;
     int32_t heat = 0;
@@ -569,20 +577,20 @@ std::array<Leg, 4> resultLegs(const dao::Recordset& r, const typGameSetting& g)
 
 // The team's age (sum of the legs' ages) or school text.
 QString teamSchool(const dao::Recordset& r, const typGameSetting& g, const QString& schoolColumn,
-                   const std::function<std::array<QVariant, 4>()>& legBirths)
+                   const std::function<LegBirths()>& legBirths)
 {
     if (agesWritten(g)) {
         const auto ref = vb::TextDate(vb::Trim(g.基準日));
         if (!ref)
             return QString();
         int sum = 0;
-        for (const QVariant& b : legBirths()) {
-            const QString t = trimmed(b);
-            if (t.isEmpty())
-                continue;
-            const auto d = vb::TextDate(t);
+        for (const LegBirth& b : legBirths()) {
+            if (!b.swimmer)
+                continue;   // no swimmer on the leg: nothing to add
+            const QString t = trimmed(b.birth);
+            const auto d = t.isEmpty() ? std::nullopt : vb::TextDate(t);
             if (!d)
-                return QString();   // a birth date that is no date: no age rather than a wrong one
+                return QString();   // a leg's birth date missing or no date: no age rather than a short sum
             sum += records::funAge(*d, *ref);
         }
         return sum == 0 ? QString() : QString::number(sum);
@@ -591,9 +599,9 @@ QString teamSchool(const dao::Recordset& r, const typGameSetting& g, const QStri
     return vb::IsNull(s) || text(s) == QStringLiteral("一般") ? QString() : text(s);
 }
 
-std::array<QVariant, 4> birthsOf(const dao::Recordset& r)
+LegBirths birthsOf(const dao::Recordset& r)
 {
-    std::array<QVariant, 4> out{};
+    LegBirths out{};
     static const QString names[] = {QStringLiteral("第１泳者"), QStringLiteral("第２泳者"), QStringLiteral("第３泳者"),
                                     QStringLiteral("第４泳者")};
     for (int k = 0; k < 4; ++k) {
@@ -603,7 +611,7 @@ std::array<QVariant, 4> birthsOf(const dao::Recordset& r)
         dao::Recordset s = gdbMeet.OpenRecordset(QStringLiteral("SELECT 生年月日 FROM 選手マスター WHERE 選手番号 = ?"),
                                                  dao::dbOpenSnapshot, dao::Params{no});
         if (!s.IsEOF())
-            out[size_t(k)] = s.Value(0);
+            out[size_t(k)] = {true, s.Value(0)};
     }
     return out;
 }
@@ -752,7 +760,7 @@ bool RptCsv01(const QString& folder, const mdlReport::ReportRequest& req)
                         for (int k = 0; k < 4; ++k)
                             legQ.SetParameter(QStringLiteral("wNo%1").arg(k + 1), rows.Value(legNames[k]));
                         dao::Recordset legRows = legQ.OpenRecordset(dao::dbOpenSnapshot);
-                        std::array<QVariant, 4> births{};
+                        LegBirths births{};
                         for (; !legRows.IsEOF(); legRows.MoveNext()) {
                             const int32_t k = number(legRows.Value(QStringLiteral("番号")));
                             if (k < 1 || k > 4)
@@ -760,9 +768,9 @@ bool RptCsv01(const QString& folder, const mdlReport::ReportRequest& req)
                             Leg& leg = line.legs[size_t(k - 1)];
                             leg.name = trimmed(legRows.Value(QStringLiteral("氏名")));
                             leg.kana = trimmed(legRows.Value(QStringLiteral("カナ")));
-                            births[size_t(k - 1)] = legRows.Value(QStringLiteral("生年月日"));
+                            births[size_t(k - 1)] = {true, legRows.Value(QStringLiteral("生年月日"))};
                             if (agesWritten(g))
-                                leg.third = ageText(births[size_t(k - 1)], g);
+                                leg.third = ageText(births[size_t(k - 1)].birth, g);
                             else if (!vb::IsNull(legRows.Value(QStringLiteral("sGakuR"))))
                                 leg.third = text(legRows.Value(QStringLiteral("sGakuR")))
                                           + text(legRows.Value(QStringLiteral("学年")));
@@ -805,8 +813,8 @@ bool RptCsv02(const QString& folder, int32_t heat, const mdlReport::ReportReques
                 if (!openNumbered(out, *run, QStringLiteral("K"), vb::Format(h, QStringLiteral("00"))))
                     return false;
                 writeHeader(out, *run, kHeatResults, 0);
-                // Places within the heat: timed rows with an entrant, equal
-                // goal texts sharing one place.
+                // Places within the heat: timed rows with an entrant, ranked
+                // on hundredths as the printed results are.
                 std::map<int32_t, QString> placeOfLane;
                 {
                     dao::Recordset p = gdbMeet.OpenRecordset(
@@ -814,20 +822,12 @@ bool RptCsv02(const QString& folder, int32_t heat, const mdlReport::ReportReques
                                        " WHERE UID = ? AND 水路 <= ? AND 組 = ?"
                                        " ORDER BY 事由入力ステータス, ゴール, 水路"),
                         dao::dbOpenSnapshot, dao::Params{uid, int(lanes), h});
-                    int place = 0, ties = 0;
-                    QString previous = QStringLiteral("XXXXXXXXX");
+                    Placing placing;
                     for (; !p.IsEOF(); p.MoveNext()) {
-                        const QString goal = trimmed(p.Value(3));
+                        const QString goal = funCleanTime(p.Value(3));
                         if (vb::IsNull(p.Value(2)) || number(p.Value(2)) != 0 || number(p.Value(1)) == 0 || goal.isEmpty())
                             continue;
-                        if (goal == previous)
-                            ++ties;
-                        else {
-                            place += ties + 1;
-                            ties = 0;
-                        }
-                        previous = goal;
-                        placeOfLane[number(p.Value(0))] = QString::number(place);
+                        placeOfLane[number(p.Value(0))] = QString::number(placing.rank(goal));
                     }
                 }
                 q->second.SetParameter(QStringLiteral("WUID"), uid);
@@ -882,29 +882,23 @@ bool RptCsv03(const QString& folder, int16_t lapFlag, const mdlReport::ReportReq
             q.SetParameter(QStringLiteral("wUID"), ev.Value(QStringLiteral("UID")));
             q.SetParameter(QStringLiteral("wSuiro"), int(lanesOfRound(g, ev.Value(QStringLiteral("予決")))));
             dao::Recordset rows = q.OpenRecordset(dao::dbOpenSnapshot);
-            // Places over all heats: only rows that swam with a goal time
-            // count, so a row not yet swum never pushes the others down.
-            int place = 0, ties = 0;
-            QString previous;
-            bool first = true;
+            // Places over all heats, as the printed results by event give
+            // them: only rows that swam with a goal time count, so a row not
+            // yet swum never pushes the others down, and times compare on
+            // their hundredths.
+            Placing placing;
             for (; !rows.IsEOF(); rows.MoveNext()) {
                 if (!hasEntrant(rows))
                     continue;
                 Line line{rows};
                 const int16_t s = status(rows);
-                const QString goal = trimmed(rows.Value(QStringLiteral("ゴール")));
+                const QString goal = funCleanTime(rows.Value(QStringLiteral("ゴール")));
                 if (s == 0 && !goal.isEmpty()) {
-                    if (!first && goal == previous)
-                        ++ties;
-                    else {
-                        place += ties + 1;
-                        ties = 0;
-                    }
-                    first = false;
-                    previous = goal;
-                    line.place = QString::number(place);
-                } else if (s == 4) {
-                    line.place = QStringLiteral("OPEN");
+                    line.place = QString::number(placing.rank(goal));
+                } else {
+                    placing.skip();
+                    if (s == 4)
+                        line.place = QStringLiteral("OPEN");
                 }
                 if (relay) {
                     line.legs = resultLegs(rows, g);

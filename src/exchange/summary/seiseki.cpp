@@ -5,6 +5,7 @@
 #include "core/records/lookups.h"
 #include "core/text/bytetext.h"
 #include "core/text/errbox.h"
+#include "core/text/placing.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
@@ -151,8 +152,11 @@ int Sheet::lastDataCol() const
 
 QString eventItem(int n, const QVariant& stroke, const QVariant& distance, const QVariant& round)
 {
+    // The distance stands left in its 5 bytes whether it is stored
+    // right-aligned (" 100m") or as typed, and is never cut.
+    const QString dist = trimmed(distance);
     return funLeftB(QString::number(n), 3) + QStringLiteral("  ") + funNullCnv(stroke, ncFixedText, 14).toString()
-         + QStringLiteral("  ") + funNullCnv(distance, ncRightText, 5).toString() + QStringLiteral("  ")
+         + QStringLiteral("  ") + dist + QString(std::max(0, 5 - int(LenByte(dist))), u' ') + QStringLiteral("  ")
          + funNullCnv(round, ncFixedText, 10).toString();
 }
 
@@ -213,18 +217,15 @@ Sheet rank(int sex, const Choice& c, const records::typGameSetting& g)
                 s.cells[r + 2][1] = QStringLiteral("予選");
                 s.right.insert({r + 2, 1});
             }
-            QString remembered;
-            int tiePlace = 1;
+            // Equal times share the place of the first of them, compared on
+            // hundredths as every sheet and result file ranks.
+            Placing placing;
             for (int p = 1; p <= c.depth && !rows.IsEOF(); ++p, rows.MoveNext()) {
-                const QString time = vb::Trim(ReplaceAll(text(rows.Value(QStringLiteral("ゴール"))), QStringLiteral("#"),
-                                                         QStringLiteral("0")));
+                const QString time = funCleanTime(rows.Value(QStringLiteral("ゴール")));
+                const int32_t place = placing.rank(time);
                 QString tie;
-                if (time == remembered)
-                    tie = QStringLiteral("(同") + QString::number(tiePlace) + QStringLiteral("位)");
-                else {
-                    remembered = time;
-                    tiePlace = p;
-                }
+                if (place != p)
+                    tie = QStringLiteral("(同") + QString::number(place) + QStringLiteral("位)");
                 const QString recordMark = trimmed(rows.Value(QStringLiteral("新記録印刷マーク")));
                 const QString mark = recordMark.isEmpty() ? QString()
                                                           : QStringLiteral("(") + vb::Trim(recordMark.left(3)) + QStringLiteral(")");
@@ -286,10 +287,11 @@ constexpr double kPad = 0.4;        // a cell's text from its lines
 constexpr double kRowH = 4.2;       // a row where the page has room for it
 const QRgb kShade = qRgb(217, 217, 217);
 
-// Column widths in grid character units as the sheet prints.
+// Column widths in grid character units, as the grid is laid out: a
+// school column holds four bytes ("一般", "高2").
 double units(int col)
 {
-    return col == 1 ? 8.5 : col % 2 == 0 ? 10 : 2.5;
+    return col == 1 ? 8.5 : col % 2 == 0 ? 11 : 4;
 }
 
 struct Geometry {

@@ -228,9 +228,13 @@ void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& 
     at(s, 132, y + 6, records::funClassName(cls));
     const QString groupKey = p.key[0] + u'|' + p.key[1] + u'|' + p.key[2] + u'|' + p.key[3];
     if (!standards.contains(groupKey)) {
+        // The stroke code is mt1100's sort number, but the distance code is
+        // not mt1200's (400 m is code 5 and the sixth distance there): the
+        // distance row is found by the distance it names.
         dao::Recordset names = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT mt1100.sKind, mt1200.sDis FROM mt1100, mt1200 WHERE mt1100.iSort = ? AND mt1200.iSort = ?"),
-            dao::dbOpenSnapshot, dao::Params{stroke, dist});
+            QStringLiteral("SELECT mt1100.sKind, mt1200.sDis FROM mt1100, mt1200 WHERE mt1100.iSort = ? AND RTrim(mt1200.sDis) = ?"),
+            dao::dbOpenSnapshot,
+            dao::Params{stroke, vb::Trim(records::funCodeToName(records::kCodeDistance, dist))});
         if (names.IsEOF())
             throw vb::Error(3021, dao::ErrorText(3021));
         const int category = g.クラス分け ? 100 + cls : 100;

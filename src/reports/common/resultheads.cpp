@@ -54,14 +54,14 @@ void SubDrawEventWords(prn::Surface& s, const dao::Recordset& ev, double x0, dou
 }
 
 QString funRecordLine(const dao::Recordset& ev, const records::typGameSetting& game, int16_t slot,
-                      int16_t classOverride)
+                      int16_t classOverride, LongRecordName longName)
 {
     return funRecordLine(ev.Value(QStringLiteral("クラス番号")), ev.Value(QStringLiteral("性別")), ev.Value(QStringLiteral("種目")),
-                         ev.Value(QStringLiteral("距離")), game, slot, classOverride);
+                         ev.Value(QStringLiteral("距離")), game, slot, classOverride, longName);
 }
 
 QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVariant& stroke, const QVariant& distance,
-                      const records::typGameSetting& game, int16_t slot, int16_t classOverride)
+                      const records::typGameSetting& game, int16_t slot, int16_t classOverride, LongRecordName longName)
 {
     if (slot == 0) return QString();
     int32_t category = -1;
@@ -76,10 +76,9 @@ QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVaria
     if (names.IsEOF()) return QString();
     QString label = vb::Trim(textOf(names.Value(0)));
     names.Close();
-    // Four bytes left for the name: one that does not fit is left out, not run
-    // into the record time.
     const int bytes = LenByte(label);
-    label = bytes > 4 ? QString(4, u' ') : label + QString(4 - bytes, u' ');
+    if (bytes < 4) label += QString(4 - bytes, u' ');
+    else if (bytes > 4 && longName == LongRecordName::Blanks) label = QString(4, u' ');
     label += QStringLiteral("記録");
 
     dao::Recordset rec = gdbMeet.OpenRecordset(

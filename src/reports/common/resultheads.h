@@ -24,6 +24,11 @@ QString funEventNoText(const dao::Recordset& ev, const records::typGameSetting& 
 // The sex, distance, stroke and round of the event line at y, from x0 + 44.
 void SubDrawEventWords(prn::Surface& s, const dao::Recordset& ev, double x0, double y);
 
+// What a record name longer than its 4 bytes prints as: four blanks on
+// the start lists, where the time follows in a fixed place; the whole name
+// on the results sheets.
+enum class LongRecordName { Blanks, Whole };
+
 // The record line of one record slot (新記録上段 / 新記録下段 value): nothing
 // for 0; a negative slot names a general record (category 0), a positive one
 // a record of the event's class category (classes in use and the event has
@@ -31,9 +36,10 @@ void SubDrawEventWords(prn::Surface& s, const dao::Recordset& ev, double x0, dou
 // text: the record name padded to 4 bytes + "記録", after five blanks or
 // "(ｸﾗｽ)", then the stored record time. "" when the slot has no name.
 QString funRecordLine(const dao::Recordset& ev, const records::typGameSetting& game, int16_t slot,
-                      int16_t classOverride = 0);
+                      int16_t classOverride = 0, LongRecordName longName = LongRecordName::Blanks);
 // The same from the event's クラス番号, 性別, 種目 and 距離.
 QString funRecordLine(const QVariant& classNo, const QVariant& sex, const QVariant& stroke, const QVariant& distance,
-                      const records::typGameSetting& game, int16_t slot, int16_t classOverride = 0);
+                      const records::typGameSetting& game, int16_t slot, int16_t classOverride = 0,
+                      LongRecordName longName = LongRecordName::Blanks);
 
 } // namespace reports::common

@@ -29,13 +29,6 @@ int16_t roundEven(double v)
 
 } // namespace
 
-int32_t funRankHundredths(const QString& cleaned)
-{
-    const QString t = funTimeCnv(4, cleaned.rightJustified(8, u' '));
-    if (vb::Trim(t).isEmpty()) return -1;
-    return funTextToHund(t);
-}
-
 QString textOf(const QVariant& v)
 {
     return v.isNull() ? QString() : vb::CStr(v);
@@ -145,11 +138,6 @@ QString funPrintTime(const QVariant& time)
     return ReplaceAll(t, QStringLiteral("#"), QStringLiteral("0"));
 }
 
-QString funCleanTime(const QVariant& time)
-{
-    return vb::Trim(ReplaceAll(textOf(time), QStringLiteral("#"), QStringLiteral("0")));
-}
-
 QStringList funMarkList(const QVariant& marks)
 {
     QStringList parts;
@@ -173,21 +161,6 @@ std::optional<QDate> funDateOf(const QVariant& v)
     const QDate d = vb::CDate(v).date();
     if (!d.isValid()) return std::nullopt;
     return d;
-}
-
-int32_t Placing::rank(const QString& cleanedTime)
-{
-    const int32_t h = funRankHundredths(cleanedTime);
-    const QString key = h >= 0 ? QString::number(h) : QStringLiteral("T") + cleanedTime;
-    if (m_prevSet && key == m_prev) {
-        ++m_ties;
-    } else {
-        m_place += m_ties + 1;
-        m_ties = 0;
-    }
-    m_prev = key;
-    m_prevSet = true;
-    return m_place;
 }
 
 // ---- lap columns ----

@@ -10,6 +10,7 @@
 // lap state of the event being drawn (the page headers write it, the row
 // painters read it) and the look-ups it has made so far.
 #include "core/records/gamesetting.h"
+#include "core/text/placing.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
 
@@ -80,12 +81,11 @@ int32_t longOf(const QVariant& v);
 // A stored time for print: "" for Null or "99:99.99" (trimmed), else the
 // text with every "#" read as "0".
 QString funPrintTime(const QVariant& time);
-// The cleaned time the ranking reads: "#" as "0", trimmed.
-QString funCleanTime(const QVariant& time);
-// Hundredths of a cleaned time as the placings compare them (a mark in the
-// last character and a time given to tenths read as the time they stand
-// for); -1 when it does not read.
-int32_t funRankHundredths(const QString& cleanedTime);
+// The ranking of timed swims (funCleanTime, funRankHundredths, Placing) is
+// the one the result files use too.
+using ::funCleanTime;
+using ::funRankHundredths;
+using ::Placing;
 // The marks of a 30-byte mark field, each its first 6 bytes, stopping at the
 // first empty part (at most 3).
 QStringList funMarkList(const QVariant& marks);
@@ -93,24 +93,6 @@ QStringList funMarkList(const QVariant& marks);
 QString funRight(const QString& text, int n);
 // A date of a stored value (a date, or a text that reads as one).
 std::optional<QDate> funDateOf(const QVariant& v);
-
-// Places of a run of rows: equal times (compared on hundredths, so a mark in
-// the last character and a time given to tenths count as the time they
-// stand for) share a place and the next time takes the place after all of
-// them (1, 2, 2, 4).
-class Placing {
-public:
-    // The place of a ranked row with that cleaned time.
-    int32_t rank(const QString& cleanedTime);
-    // A row that is not ranked breaks a run of equal times.
-    void skip() { m_prev.clear(); m_prevSet = false; }
-    void reset() { *this = Placing(); }
-
-private:
-    QString m_prev;
-    bool m_prevSet = false;
-    int32_t m_place = 0, m_ties = 0;
-};
 
 // ---- lap columns ----
 

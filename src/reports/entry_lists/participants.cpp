@@ -268,17 +268,17 @@ void drawRow(prn::Surface& s, const RenderArgs& a, bool teams, int32_t r, const 
     if (teams) {
         put(33, name, rAlign(QString::number(r), 4));
         put(47, name, row.cols[0]);
-        // The organisation and the team name share 15 mm and 78 mm: each is
-        // cut to its column so it never runs into the next.
-        put(60, head, LeftByte(row.cols[1], 6));
-        put(75, head, LeftByte(row.cols[2], 30));
+        // The organisation and the team name are cut to what their columns
+        // hold, so that neither runs into the next.
+        put(60, head, vb::RTrim(LeftByte(row.cols[1], common::bytesIn(75 - 60, 9))));
+        put(75, head, vb::RTrim(LeftByte(row.cols[2], common::bytesIn(153 - 75, 9))));
         put(153, name, row.cols[3]);
         put(157, name, LeftByte(row.cols[4], 5));
         put(170, name, row.cols[5]);
     } else {
         put(17, name, rAlign(QString::number(r), 3));
         put(27, name, row.cols[0]);
-        put(41, head, LeftByte(row.cols[1], 6));
+        put(41, head, vb::RTrim(LeftByte(row.cols[1], common::bytesIn(57 - 41, 9))));
         put(57, head, row.cols[2]);
         put(100, head, row.cols[3]);
         put(140, name, row.cols[4]);

@@ -102,7 +102,7 @@ std::vector<Page> paginate(const Sheet& sh, int32_t startHeat)
 class ContinuousSheet {
 public:
     ContinuousSheet(mdlReport::RenderArgs& a, bool results)
-        : sh(a, results ? QStringLiteral("funRpt030602") : QStringLiteral("funRpt030102")), results(results)
+        : sh(a, results ? QStringLiteral("funRpt030602") : QStringLiteral("funRpt030102"), results), results(results)
     {
     }
     int32_t run();

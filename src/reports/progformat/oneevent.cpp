@@ -74,7 +74,7 @@ std::vector<Page> paginate(const Sheet& sh)
 class OneEventSheet {
 public:
     OneEventSheet(mdlReport::RenderArgs& a, bool results)
-        : sh(a, results ? QStringLiteral("funRpt030601") : QStringLiteral("funRpt030101")), results(results)
+        : sh(a, results ? QStringLiteral("funRpt030601") : QStringLiteral("funRpt030101"), results), results(results)
     {
     }
     int32_t run();

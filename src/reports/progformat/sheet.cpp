@@ -162,7 +162,7 @@ void Sheet::loadEvent(const Event& e, int lanes)
         const int32_t heat = longOf(rs.Value(0));
         r.lane = int(longOf(rs.Value(1)));
         r.entrant = longOf(rs.Value(2));
-        r.status = int(longOf(rs.Value(3)));
+        r.status = rs.Value(3).isNull() ? (results ? kNoStatus : 0) : int(longOf(rs.Value(3)));
         r.goal = rs.Value(4);
         r.split = rs.Value(5);
         r.mark = rs.Value(6);

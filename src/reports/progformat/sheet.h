@@ -27,11 +27,16 @@ struct Event {
     int32_t heats = 0;      // 組; Null is no heat
 };
 
+// On the results sheets a row whose status was never stored is no finished
+// swim: it takes no place and prints its status word only, as withdrawals
+// do. A start list reads it as no status.
+constexpr int kNoStatus = -1;
+
 // One heat row (lane below 50) with the fields the sheets print.
 struct HeatRow {
     int lane = 0;
     int32_t entrant = 0;    // 選手番号, or the relay team's number
-    int status = 0;         // 事由入力ステータス, Null as 0
+    int status = 0;         // 事由入力ステータス, kNoStatus for Null
     QVariant goal, split, mark, splitMark, statusMark, dqLeg;
     std::array<QVariant, 4> legs;
     QVariant 氏名, カナ, チーム名, ヨミガナ, 主所属, 所属名称１, 所属名称２, 所属名称３, 学年, 生年月日, 学校２;
@@ -47,7 +52,8 @@ using LaneRows = std::array<const HeatRow*, 11>;
 // The call's options, settings and queries.
 class Sheet {
 public:
-    Sheet(mdlReport::RenderArgs& a, QString proc) : args(a), s(a.target), proc(std::move(proc)) {}
+    Sheet(mdlReport::RenderArgs& a, QString proc, bool results)
+        : args(a), s(a.target), proc(std::move(proc)), results(results) {}
 
     // Loads the settings copy; false after the loader's message.
     bool open();
@@ -100,6 +106,7 @@ public:
     mdlReport::RenderArgs& args;
     prn::Surface& s;
     QString proc;
+    bool results;   // the results sheets, not the start lists
     common::ResultPaint paint;
     std::vector<Event> events;
 

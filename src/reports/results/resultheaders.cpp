@@ -35,8 +35,8 @@ const char* dantaiHead(const ResultPaint& c)
 void recordLines(prn::Surface& s, const ResultPaint& c, const dao::Recordset& ev, double x, double y, int16_t classFilter)
 {
     s.setFontSize(9);
-    printAt(s, x, y, funRecordLine(ev, c.game, c.game.iOpt[records::optNewRecUpper], classFilter));
-    printAt(s, x, y + 5, funRecordLine(ev, c.game, c.game.iOpt[records::optNewRecLower], classFilter));
+    printAt(s, x, y, funRecordLine(ev, c.game, c.game.iOpt[records::optNewRecUpper], classFilter, LongRecordName::Whole));
+    printAt(s, x, y + 5, funRecordLine(ev, c.game, c.game.iOpt[records::optNewRecLower], classFilter, LongRecordName::Whole));
 }
 
 void rule(prn::Surface& s, double x, double y, int width)

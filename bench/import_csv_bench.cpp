@@ -3,11 +3,14 @@
 // same entry rows into the same table. The two are timed as whole processes
 // in alternating pairs, after one preparation:
 //
-//   build/bench/import_csv_bench prepare /tmp/imp
+//   build/bench/import_csv_bench prepare /tmp/imp [times]
 //   build/bench/import_csv_bench import /tmp/imp     the program's import
 //   sh -c 'cp /tmp/imp/empty.mdb /tmp/imp/b.mdb &&
 //       sqlite3 /tmp/imp/b.mdb ".import --csv /tmp/imp/entries.csv エントリー"'
 //                                                    the yardstick
+//
+// `times` makes the file that many times as long (numbers past 29999
+// start again and replace the first ones).
 //
 // Both start from a fresh copy of the empty meet; the import's figure
 // includes reading, checking and converting the file.
@@ -23,15 +26,20 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 const char* const kEvents[10][3] = {
-    {"10025", "自由形　　　　", "  25m"}, {"10050", "自由形　　　　", "  50m"}, {"10100", "自由形　　　　", " 100m"},
-    {"10200", "自由形　　　　", " 200m"}, {"10400", "自由形　　　　", " 400m"}, {"10800", "自由形　　　　", " 800m"},
-    {"11500", "自由形　　　　", "1500m"}, {"20050", "背泳ぎ　　　　", "  50m"}, {"40100", "バタフライ　　", " 100m"},
-    {"50200", "個人メドレー　", " 200m"}};
+    {"10025", "自由形", "25m"},   {"10050", "自由形", "50m"},   {"10100", "自由形", "100m"}, {"10200", "自由形", "200m"},
+    {"10400", "自由形", "400m"},  {"10800", "自由形", "800m"},  {"11500", "自由形", "1500m"}, {"20050", "背泳ぎ", "50m"},
+    {"40100", "バタフライ", "100m"}, {"50200", "個人メドレー", "200m"}};
+
+// Swimmer numbers stop at 29999: the lines of a larger file number round
+// again and replace the swimmers of the first round.
+constexpr int kMaxNo = 29999;
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -39,7 +47,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-int prepare(const QDir& dir)
+int prepare(const QDir& dir, int times)
 {
     QDir().mkpath(dir.path());
     QFile::remove(dir.filePath("empty.mdb"));
@@ -50,7 +58,8 @@ int prepare(const QDir& dir)
     }
     QString csv = QStringLiteral("番号,コード,性別\r\n");
     QString entries;
-    for (int k = 1; k <= 2000; ++k) {
+    for (int line = 1; line <= 2000 * times; ++line) {
+        const int k = (line - 1) % kMaxNo + 1;
         QStringList c{QString::number(k), "27ABC0903112", QString::number(k % 2 + 1), QStringLiteral("泳者%1").arg(k),
                       QStringLiteral("ｴｲｼｬ%1").arg(k), "20090311", "2", "3", "4", "123", QStringLiteral("東クラブ"),
                       QStringLiteral("ﾋｶﾞｼｸﾗﾌﾞ"), "", "", "", "", ""};
@@ -67,6 +76,9 @@ int prepare(const QDir& dir)
     }
     const QByteArray sjis = cp932::encode(csv);
     if (!writeBytes(dir.filePath("sensyu.csv"), sjis) || !writeBytes(dir.filePath("entries.csv"), entries.toUtf8()))
+        return 1;
+    QFile::remove(dir.filePath("expected"));
+    if (!writeBytes(dir.filePath("expected"), QByteArray::number(std::min(2000 * times, kMaxNo) * 10)))
         return 1;
     std::fprintf(stderr, "prepared %s\n", qPrintable(dir.path()));
     return 0;
@@ -91,7 +103,9 @@ int import(const QDir& dir)
                          .toInt();
     subMDBClose();
     std::fprintf(stderr, "import: %lld ms, %d entry rows, %d error lines\n", ms, rows, int(sink.lines.size()));
-    return r == Veksys::RunResult::Done && rows == 20000 ? 0 : 2;
+    QFile expected(dir.filePath("expected"));
+    const int want = expected.open(QIODevice::ReadOnly) ? expected.readAll().toInt() : 20000;
+    return r == Veksys::RunResult::Done && rows == want ? 0 : 2;
 }
 
 } // namespace
@@ -100,8 +114,8 @@ int main(int argc, char** argv)
 {
     // The import needs no window; a box it might show would be answered.
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "prepare")
-        return prepare(QDir(QString::fromLocal8Bit(argv[2])));
+    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "prepare")
+        return prepare(QDir(QString::fromLocal8Bit(argv[2])), argc == 4 ? std::max(1, std::atoi(argv[3])) : 1);
     if (argc == 3 && QByteArray(argv[1]) == "import")
         return import(QDir(QString::fromLocal8Bit(argv[2])));
     std::fprintf(stderr, "usage: import_csv_bench prepare|import <folder>\n");

@@ -29,7 +29,7 @@ const QString kEntrySql = QStringLiteral(
     "SELECT エントリー.*,クラス.クラス名称,mt1100.iSort AS iKindSort,mt1200.iSort AS iDisSort "
     "FROM ((エントリー LEFT JOIN クラス ON エントリー.クラス番号 = クラス.番号) "
     "LEFT JOIN mt1100 ON RTrim(エントリー.種目) = RTrim(mt1100.sKind)) "
-    "LEFT JOIN mt1200 ON RTrim(エントリー.距離) = RTrim(mt1200.sDis) WHERE 選手番号 = ?");
+    "LEFT JOIN mt1200 ON Trim(エントリー.距離) = RTrim(mt1200.sDis) WHERE 選手番号 = ?");
 
 QStringList codeItems(const QString& sql, int codeCol, int nameCol)
 {
@@ -77,7 +77,8 @@ EntryTexts shown(const dao::Recordset& rs)
     const QVariant ks = rs[QStringLiteral("iKindSort")];
     e.kind = ks.isNull() ? QString() : ks.toString() + QLatin1Char(':') + trimRight(text(rs[QStringLiteral("種目")]));
     const QVariant ds = rs[QStringLiteral("iDisSort")];
-    e.distance = ds.isNull() ? QString() : ds.toString() + QLatin1Char(':') + trimRight(text(rs[QStringLiteral("距離")]));
+    // Imports of earlier versions stored the distance right-aligned ("  50m").
+    e.distance = ds.isNull() ? QString() : ds.toString() + QLatin1Char(':') + text(rs[QStringLiteral("距離")]).trimmed();
     e.coded = !ks.isNull() && !ds.isNull();
     const int cls = Nz(rs[QStringLiteral("クラス番号")], 0).toInt();
     if (cls != 0)

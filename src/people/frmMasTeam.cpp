@@ -159,7 +159,7 @@ QString frmMasTeam::loadSql(bool oneRow) const
                " LEFT JOIN 団体 ON チームマスター.加盟団体番号 = 団体.団体番号)"
                " LEFT JOIN クラス ON チームマスター.クラス番号 = クラス.番号)"
                " LEFT JOIN mt1100 ON RTrim(チームマスター.種目) = RTrim(mt1100.sKind))"
-               " LEFT JOIN mt1200 ON RTrim(チームマスター.距離) = RTrim(mt1200.sDis))"
+               " LEFT JOIN mt1200 ON Trim(チームマスター.距離) = RTrim(mt1200.sDis))"
                " LEFT JOIN mt1300 ON RTrim(チームマスター.学校) = RTrim(mt1300.sGaku)")
         + (oneRow ? QStringLiteral(" WHERE チーム番号 = ?") : QString()) + QStringLiteral(" ORDER BY チーム番号");
 }
@@ -189,7 +189,7 @@ void frmMasTeam::fillRow(int row, const dao::Recordset& rs)
     const QVariant ks = rs[QStringLiteral("iKindSort")];
     g.SetText(ColKind, row, ks.isNull() ? QString() : ks.toString() + QLatin1Char(':') + rtrim(text(rs[QStringLiteral("種目")])));
     const QVariant ds = rs[QStringLiteral("iDisSort")];
-    g.SetText(ColDistance, row, ds.isNull() ? QString() : ds.toString() + QLatin1Char(':') + rtrim(text(rs[QStringLiteral("距離")])));
+    g.SetText(ColDistance, row, ds.isNull() ? QString() : ds.toString() + QLatin1Char(':') + text(rs[QStringLiteral("距離")]).trimmed());
     const int cls = Nz(rs[QStringLiteral("クラス番号")], 0).toInt();
     g.SetText(ColClass, row,
               cls == 0 ? QString() : QString::number(cls) + QLatin1Char(':') + rtrim(text(rs[QStringLiteral("クラス名称")])));

@@ -77,6 +77,7 @@ TEST_F(ImportChecks, VeksysSwimmerChecksListEachRefusedRecordAndNumberOnlyTheTak
         {208, "00ABC0704152", "日水連コード設定エラー [00ABC0704152]"},
         {196, "13", "生年月日（月）設定エラー [081315]"},
         {198, "32", "生年月日（日）設定エラー [080432]"},
+        {12, "山田,", "氏名に「,」または改行があるため取り込めません。"},
         {1, "    0", "登録Ｎｏに誤りがあります。（登録Ｎｏ＝０）"},
     };
     // Each bad record stands between two sound ones.
@@ -136,9 +137,8 @@ TEST_F(ImportChecks, VeksysEntryChecksDropTheEntryAndKeepTheSwimmer)
     QStringList rows;
     for (; !rs.IsEOF(); rs.MoveNext())
         rows << QStringLiteral("%1|%2|%3|%4").arg(rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString());
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("自由形　　　　|  50m|75|   31.00"),
-                                 QStringLiteral("リレー　　　　| 100m|75|99:99.99"),
-                                 QStringLiteral("自由形　　　　| 100m|75|99:99.99")}));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("リレー|100m|75|99:99.99"), QStringLiteral("自由形|100m|75|99:99.99"),
+                                 QStringLiteral("自由形|50m|75|   31.00")}));
 }
 
 TEST_F(ImportChecks, OutOfRangeNumbersAreRefusedAndTheRunGoesOn)
@@ -290,11 +290,11 @@ TEST_F(ImportChecks, CsvSwimmerLinesAndSlots)
                            Veksys::funErrLine(6, 101, QStringLiteral("エントリー種目コード設定エラー エントリーNo.1 [10075]")),
                            Veksys::funErrLine(6, 101, QStringLiteral("エントリータイム設定エラー エントリーNo.2 [60.00]")),
                            Veksys::funErrLine(6, 101, QStringLiteral("エントリー種目が重複しています エントリーNo.4 [10050]")),
+                           // A quoted comma is read, but no export could write it.
+                           Veksys::funErrLine(7, 102, QStringLiteral("氏名に「,」または改行があるため取り込めません。")),
                            Veksys::funErrLine(0, 0, QStringLiteral("8行目、カンマがありません"))}));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM エントリー WHERE 選手番号 = 101"), 7);
-    EXPECT_EQ(meet->scalar("SELECT 氏名 FROM 選手マスター WHERE 選手番号 = 102").toString().trimmed(),
-              QStringLiteral("山田,太郎"));
 }
 
 TEST_F(ImportChecks, CsvTeamChecks)

@@ -171,9 +171,9 @@ TEST(ImportServices, BirthDatesAndEventCodes)
         EXPECT_TRUE(funIsEventCode(QString::fromLatin1(good))) << good;
     for (const char* bad : {"10075", "5-100", " 10050", "1005", "50050", "60050", ""})
         EXPECT_FALSE(funIsEventCode(QString::fromLatin1(bad))) << bad;
-    EXPECT_EQ(funEventStroke(QStringLiteral("40100")), QStringLiteral("バタフライ　　"));
+    EXPECT_EQ(funEventStroke(QStringLiteral("40100")), QStringLiteral("バタフライ"));
     EXPECT_EQ(funEventDistance(QStringLiteral("11500")), QStringLiteral("1500m"));
-    EXPECT_EQ(funEventDistance(QStringLiteral("10050")), QStringLiteral("  50m"));
+    EXPECT_EQ(funEventDistance(QStringLiteral("10050")), QStringLiteral("50m"));
 }
 
 // A plan's values read back as they were added, also after their room is

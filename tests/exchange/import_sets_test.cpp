@@ -50,14 +50,14 @@ TEST_F(ImportSets, VeksysSwimmersAndEntries)
                                                   dao::dbOpenSnapshot, dao::Params{k});
         ASSERT_FALSE(rs.IsEOF()) << k;
         EXPECT_EQ(rs["性別"].toInt(), k % 2 + 1);
-        EXPECT_EQ(rs["氏名"].toString(), QStringLiteral("選手%1").arg(k, 4, 10, QLatin1Char('0')) + QString(8 + 14, u' '));
-        EXPECT_EQ(rs["カナ"].toString(), QStringLiteral("ｾﾝｼｭ%1").arg(k, 4, 10, QLatin1Char('0')) + QString(10 + 12, u' '));
+        EXPECT_EQ(rs["氏名"].toString(), QStringLiteral("選手%1").arg(k, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(rs["カナ"].toString(), QStringLiteral("ｾﾝｼｭ%1").arg(k, 4, 10, QLatin1Char('0')));
         EXPECT_EQ(rs["所属１"].toInt(), k % 50 + 1);
-        EXPECT_EQ(rs["所属名称１"].toString().trimmed(), QStringLiteral("クラブ%1").arg(k % 50 + 1));
-        EXPECT_EQ(rs["所属名称１カナ"].toString().trimmed(), QStringLiteral("ｸﾗﾌﾞ%1").arg(k % 50 + 1));
+        EXPECT_EQ(rs["所属名称１"].toString(), QStringLiteral("クラブ%1").arg(k % 50 + 1));
+        EXPECT_EQ(rs["所属名称１カナ"].toString(), QStringLiteral("ｸﾗﾌﾞ%1").arg(k % 50 + 1));
         EXPECT_EQ(rs["所属２"].toInt(), 7);
-        EXPECT_EQ(rs["所属名称２"].toString(), QStringLiteral("学校") + QString(12, u' '));
-        EXPECT_EQ(rs["所属名称２カナ"].toString(), QStringLiteral("ｶﾞｯｺｳ") + QString(10, u' '));
+        EXPECT_EQ(rs["所属名称２"].toString(), QStringLiteral("学校"));
+        EXPECT_EQ(rs["所属名称２カナ"].toString(), QStringLiteral("ｶﾞｯｺｳ"));
         EXPECT_EQ(rs["所属３"].toInt(), 0);
         EXPECT_EQ(rs["主所属"].toInt(), 1);
         EXPECT_EQ(rs["学校"].toString(), k % 3 == 0 ? QStringLiteral("一般") : QStringLiteral("高校"));
@@ -101,16 +101,16 @@ TEST_F(ImportSets, VeksysTeams)
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター WHERE チーム番号 = ?"),
                                                   dao::dbOpenSnapshot, dao::Params{200 + k});
         ASSERT_FALSE(rs.IsEOF());
-        EXPECT_EQ(rs["チーム名"].toString().trimmed(), QStringLiteral("チーム%1").arg(k));
+        EXPECT_EQ(rs["チーム名"].toString(), QStringLiteral("チーム%1").arg(k));
         EXPECT_EQ(rs["所属番号"].toInt(), 12);
         EXPECT_EQ(rs["第１泳者"].toInt(), 0);
         EXPECT_EQ(rs["加盟団体番号"].toInt(), 13);
         EXPECT_EQ(rs["登録団体"].toString(), QStringLiteral("1312"));
         EXPECT_EQ(rs["学校"].toString(), QStringLiteral("高校"));
         EXPECT_EQ(rs["クラス番号"].toInt(), 2);
-        EXPECT_EQ(rs["ヨミガナ"].toString(), QStringLiteral("ﾁｰﾑ%1").arg(k).leftJustified(14));
-        EXPECT_EQ(rs["種目"].toString(), k % 2 ? QStringLiteral("リレー　　　　") : QStringLiteral("メドレーリレー"));
-        EXPECT_EQ(rs["距離"].toString(), QStringLiteral(" 200m"));
+        EXPECT_EQ(rs["ヨミガナ"].toString(), QStringLiteral("ﾁｰﾑ%1").arg(k));
+        EXPECT_EQ(rs["種目"].toString(), k % 2 ? QStringLiteral("リレー") : QStringLiteral("メドレーリレー"));
+        EXPECT_EQ(rs["距離"].toString(), QStringLiteral("200m"));
         EXPECT_EQ(rs["性別"].toInt(), k % 3 + 1);
         EXPECT_EQ(rs["エントリータイム"].toString(), QStringLiteral(" 3:45.67"));
     }
@@ -142,14 +142,14 @@ TEST_F(ImportSets, CsvSwimmersAndTeams)
         EXPECT_EQ(rs["登録団体"].toString(), QStringLiteral("27ABC"));
         EXPECT_EQ(rs["加盟団体番号"].toInt(), 27);
         EXPECT_EQ(rs["性別"].toInt(), k % 2 + 1);
-        EXPECT_EQ(rs["氏名"].toString().trimmed(), QStringLiteral("泳者%1").arg(k));
-        EXPECT_EQ(rs["カナ"].toString().trimmed(), QStringLiteral("ｴｲｼｬ%1").arg(k));
+        EXPECT_EQ(rs["氏名"].toString(), QStringLiteral("泳者%1").arg(k));
+        EXPECT_EQ(rs["カナ"].toString(), QStringLiteral("ｴｲｼｬ%1").arg(k));
         EXPECT_EQ(rs["生年月日"].toString(), QStringLiteral("2009/03/11"));
         EXPECT_EQ(rs["学校"].toString(), k % 4 == 0 ? QStringLiteral("一般") : QStringLiteral("中学"));
         EXPECT_EQ(rs["学年"].toInt(), k % 4 == 0 ? 0 : 3);
         EXPECT_EQ(rs["新日水連コード"].toString(), QStringLiteral("0000123"));
-        EXPECT_EQ(rs["所属名称１"].toString().trimmed(), QStringLiteral("東クラブ"));
-        EXPECT_EQ(rs["所属名称１カナ"].toString().trimmed(), QStringLiteral("ﾋｶﾞｼｸﾗﾌﾞ"));
+        EXPECT_EQ(rs["所属名称１"].toString(), QStringLiteral("東クラブ"));
+        EXPECT_EQ(rs["所属名称１カナ"].toString(), QStringLiteral("ﾋｶﾞｼｸﾗﾌﾞ"));
         EXPECT_TRUE(rs["所属１"].isNull());
         EXPECT_EQ(rs["主所属"].toInt(), 4);
         EXPECT_EQ(rs["団体番号"].toInt(), 7);
@@ -172,14 +172,14 @@ TEST_F(ImportSets, CsvSwimmersAndTeams)
     dao::Recordset ts = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター WHERE チーム番号 = 2"),
                                               dao::dbOpenSnapshot);
     ASSERT_FALSE(ts.IsEOF());
-    EXPECT_EQ(ts["チーム名"].toString().trimmed(), QStringLiteral("リレー2"));
-    EXPECT_EQ(ts["ヨミガナ"].toString(), QStringLiteral("ﾘﾚｰ2").leftJustified(14));
+    EXPECT_EQ(ts["チーム名"].toString(), QStringLiteral("リレー2"));
+    EXPECT_EQ(ts["ヨミガナ"].toString(), QStringLiteral("ﾘﾚｰ2"));
     EXPECT_EQ(ts["登録団体"].toString(), QStringLiteral("27123"));
     EXPECT_EQ(ts["加盟団体番号"].toInt(), 27);
     EXPECT_EQ(ts["学校"].toString(), QStringLiteral("高校"));
     EXPECT_EQ(ts["クラス番号"].toInt(), 1);
     EXPECT_EQ(ts["性別"].toInt(), 3);
     EXPECT_EQ(ts["種目"].toString(), QStringLiteral("メドレーリレー"));
-    EXPECT_EQ(ts["距離"].toString(), QStringLiteral(" 200m"));
+    EXPECT_EQ(ts["距離"].toString(), QStringLiteral("200m"));
     EXPECT_EQ(ts["エントリータイム"].toString(), QStringLiteral(" 4:12.05"));
 }

@@ -63,14 +63,24 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
 }
 
 // One row's values under the plan's column names: the first row of each
-// kind names the columns, every later one only adds its values.
+// kind names the columns, every later one only adds its values. A text the
+// basic-data files cannot carry (a comma or a line end) is noted by its
+// column's name.
 class RowValues {
 public:
-    RowValues(QStringList& names, PlanValues& values) : m_names(names), m_values(values), m_naming(names.isEmpty()) {}
+    RowValues(QStringList& names, PlanValues& values, QString& unwritable)
+        : m_names(names), m_values(values), m_unwritable(unwritable), m_naming(names.isEmpty())
+    {
+    }
     RowValues& add(const QString& name, const QVariant& value)
     {
         if (m_naming)
             m_names << name;
+        if (m_unwritable.isEmpty() && value.typeId() == QMetaType::QString) {
+            const QString& t = *static_cast<const QString*>(value.constData());
+            if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n'))
+                m_unwritable = name;
+        }
         m_values.add(value);
         return *this;
     }
@@ -78,6 +88,7 @@ public:
 private:
     QStringList& m_names;
     PlanValues& m_values;
+    QString& m_unwritable;
     bool m_naming;
 };
 
@@ -106,13 +117,22 @@ struct Walk {
         ++plan.errors;
     }
     // The values of an item's row, and of one more of its entries.
-    RowValues row(Item& item) { return RowValues(plan.rowColumns, item.row); }
-    RowValues entry(Item& item) { return RowValues(plan.entryColumns, item.entries); }
-    void keep(Item& item)
+    RowValues row(Item& item) { return RowValues(plan.rowColumns, item.row, unwritable); }
+    RowValues entry(Item& item) { return RowValues(plan.entryColumns, item.entries, unwritable); }
+    // Takes the item into the plan, or refuses it when a text of it could
+    // not be exported again (the basic-data files have no quoting).
+    bool keep(Item& item, int32_t first)
     {
+        if (!unwritable.isEmpty()) {
+            refuse(first, item.no,
+                   funMsgFormat1(QStringLiteral("%に「,」または改行があるため取り込めません。"), unwritable));
+            unwritable.clear();
+            return false;
+        }
         item.row.squeeze();
         item.entries.squeeze();
         place(plan, at, std::move(item));
+        return true;
     }
     // Hands on record 0 to total - 1 with the progress shown. A cancel, or
     // the file found unsound on the way, ends the walk with no rows.
@@ -138,6 +158,7 @@ struct Walk {
     }
 
     Plan plan;
+    QString unwritable;
     Numbering num;
     QHash<int32_t, qsizetype> at;
     ImportSink& sink;
@@ -288,8 +309,9 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
                     continue;
                 }
             }
-            const QString strokeName = records::funCodeToName(records::kCodeStroke, short(stroke));
-            const QString distName = records::funCodeToName(records::kCodeDistance, short(exchangeDistance[dist]));
+            const QString strokeName = funStoredName(records::funCodeToName(records::kCodeStroke, short(stroke)));
+            const QString distName =
+                vb::Trim(records::funCodeToName(records::kCodeDistance, short(exchangeDistance[dist])));
             // The editors keep one entry per event.
             if (events.contains(strokeName + distName)) {
                 drop(funMsgFormat3(QStringLiteral("エントリー種目が重複しています エントリーNo.% [%%]"), noText, strokeCh,
@@ -311,15 +333,15 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
         RowValues row = w.row(item);
         row.add(QStringLiteral("選手番号"), item.no)
             .add(QStringLiteral("性別"), sexNo)
-            .add(QStringLiteral("氏名"), name + QString(14, u' '))
-            .add(QStringLiteral("カナ"), kana + QString(12, u' '));
+            .add(QStringLiteral("氏名"), funStoredName(name))
+            .add(QStringLiteral("カナ"), funStoredName(kana));
         const char* const affNo[3] = {"所属１", "所属２", "所属３"};
         const char* const affName[3] = {"所属名称１", "所属名称２", "所属名称３"};
         const char* const affKana[3] = {"所属名称１カナ", "所属名称２カナ", "所属名称３カナ"};
         for (int b = 0; b < 3; ++b) {
             row.add(QString::fromUtf8(affNo[b]), funValTrim(fieldOf(blocks[b], c::affNo)))
-                .add(QString::fromUtf8(affName[b]), fieldOf(blocks[b], c::affName))
-                .add(QString::fromUtf8(affKana[b]), fieldOf(blocks[b], c::affKana));
+                .add(QString::fromUtf8(affName[b]), funStoredName(fieldOf(blocks[b], c::affName)))
+                .add(QString::fromUtf8(affKana[b]), funStoredName(fieldOf(blocks[b], c::affKana)));
         }
         const int mainNo = funValTrim(mainAff);
         const QString schoolName = schools.value(schoolNo).name;
@@ -333,8 +355,7 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
             .add(QStringLiteral("検索コード"), QString())
             .add(QStringLiteral("加盟団体番号"), funValTrim(js.left(2)))
             .add(QStringLiteral("新日水連コード"), fieldOf(r, c::newJsCode));
-        w.keep(item);
-        if (!w.num.keep)
+        if (w.keep(item, fileNo) && !w.num.keep)
             ++w.num.next;
     });
     return plan;
@@ -396,10 +417,10 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
         if (!strokeOk) {
             warn(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("種目コード"), QString::number(stroke)));
         } else {
-            strokeName = records::funCodeToName(records::kCodeStroke, short(stroke));
+            strokeName = funStoredName(records::funCodeToName(records::kCodeStroke, short(stroke)));
             const int dist = funToInteger(fieldOf(r, t::distance));
             if (dist >= 3 && dist <= 6)
-                distName = records::funCodeToName(records::kCodeDistance, short(dist));
+                distName = vb::Trim(records::funCodeToName(records::kCodeDistance, short(dist)));
             else
                 warn(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("距離コード"), QString::number(dist)));
             const QString sexField = fieldOf(r, t::sex);
@@ -418,7 +439,7 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
         Item item{static_cast<int32_t>(teamNo), {}, {}};
         w.row(item)
             .add(QStringLiteral("チーム番号"), item.no)
-            .add(QStringLiteral("チーム名"), name)
+            .add(QStringLiteral("チーム名"), funStoredName(name))
             .add(QStringLiteral("所属番号"), funToInteger(fixed(affNo, 4)))
             .add(QStringLiteral("第１泳者"), 0)
             .add(QStringLiteral("第２泳者"), 0)
@@ -429,12 +450,12 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
             .add(QStringLiteral("登録団体"), LeftByte(fed + vb::Trim(affNo), 5))
             .add(QStringLiteral("学校"), schoolName)
             .add(QStringLiteral("クラス番号"), funToInteger(classCode))
-            .add(QStringLiteral("ヨミガナ"), fixed(kanaNarrow, 14))
+            .add(QStringLiteral("ヨミガナ"), funStoredName(fixed(kanaNarrow, 14)))
             .add(QStringLiteral("種目"), strokeName)
             .add(QStringLiteral("距離"), distName)
             .add(QStringLiteral("性別"), sex)
             .add(QStringLiteral("エントリータイム"), time);
-        w.keep(item);
+        w.keep(item, regNo);
     });
     return plan;
 }
@@ -603,8 +624,8 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             .add(QStringLiteral("登録団体"), js.left(5))
             .add(QStringLiteral("加盟団体番号"), funToInteger(js.left(2)))
             .add(QStringLiteral("性別"), sexNo)
-            .add(QStringLiteral("氏名"), fixed(col(f, s::name.col), s::name.width))
-            .add(QStringLiteral("カナ"), kana)
+            .add(QStringLiteral("氏名"), funStoredName(fixed(col(f, s::name.col), s::name.width)))
+            .add(QStringLiteral("カナ"), funStoredName(kana))
             .add(QStringLiteral("生年月日"), birthText)
             .add(QStringLiteral("学校"), records::funCodeToName(records::kCodeGakuOld, short(funToInteger(school))))
             .add(QStringLiteral("学年"), funToInteger(grade))
@@ -620,9 +641,9 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
                                                 QString::fromUtf8(s::affKana[1].name),
                                                 QString::fromUtf8(s::affKana[2].name)};
         for (int a = 0; a < 3; ++a)
-            row.add(affNames[a], fixed(col(f, s::affName[a].col), s::affName[a].width)).add(affKanaNames[a], affKana[a]);
-        w.keep(item);
-        if (!w.num.keep)
+            row.add(affNames[a], funStoredName(fixed(col(f, s::affName[a].col), s::affName[a].width)))
+                .add(affKanaNames[a], funStoredName(affKana[a]));
+        if (w.keep(item, lineNo) && !w.num.keep)
             ++w.num.next;
     });
     return w.plan;
@@ -669,8 +690,8 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
         Item item{static_cast<int32_t>(no), {}, {}};
         w.row(item)
             .add(QStringLiteral("チーム番号"), item.no)
-            .add(QStringLiteral("チーム名"), fixed(col(f, t::name.col), t::name.width))
-            .add(QStringLiteral("ヨミガナ"), kana)
+            .add(QStringLiteral("チーム名"), funStoredName(fixed(col(f, t::name.col), t::name.width)))
+            .add(QStringLiteral("ヨミガナ"), funStoredName(kana))
             .add(QStringLiteral("所属番号"), 0)
             .add(QStringLiteral("第１泳者"), 0)
             .add(QStringLiteral("第２泳者"), 0)
@@ -684,8 +705,7 @@ Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString
             .add(QStringLiteral("種目"), funEventStroke(code))
             .add(QStringLiteral("距離"), funEventDistance(code))
             .add(QStringLiteral("エントリータイム"), funCsvTimeText(form));
-        w.keep(item);
-        if (!w.num.keep)
+        if (w.keep(item, lineNo) && !w.num.keep)
             ++w.num.next;
     });
     return w.plan;

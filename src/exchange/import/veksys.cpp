@@ -288,8 +288,8 @@ const QHash<QString, std::pair<QString, QString>>& eventNames()
         QHash<QString, std::pair<QString, QString>> all;
         for (const char* list : kEventLists)
             for (const QString& c : QString::fromLatin1(list).trimmed().split(QLatin1Char('-')))
-                all.insert(c, {records::funCodeToName(records::kCodeStroke, short(c.left(1).toShort())),
-                               QStringLiteral("%1m").arg(c.right(4).toInt(), 4, 10, QLatin1Char(' '))});
+                all.insert(c, {funStoredName(records::funCodeToName(records::kCodeStroke, short(c.left(1).toShort()))),
+                               QStringLiteral("%1m").arg(c.right(4).toInt())});
         return all;
     }();
     return names;
@@ -312,6 +312,8 @@ QString funEventStroke(const QString& code) { return eventNames().value(code).fi
 QString funEventDistance(const QString& code) { return eventNames().value(code).second; }
 
 QString funNarrow(const QString& text) { return isAscii(text) ? text : ToNarrow(text); }
+
+QString funStoredName(const QString& text) { return vb::RTrim(text); }
 
 QString funFixed(const QString& text, int width)
 {

@@ -66,13 +66,16 @@ QString funCsvTimeText(const QString& form);
 // Event codes of the CSV files: the stroke digit and the distance in metres
 // in four digits ("10050" is 自由形 50 m).
 bool funIsEventCode(const QString& code);
-// The stored stroke (14 bytes) and distance ("  50m") of a valid code.
+// The stored stroke ("自由形") and distance ("50m") of a valid code, as the
+// editors write them.
 QString funEventStroke(const QString& code);
 QString funEventDistance(const QString& code);
 
 // Half width for code page 932 (full-width digits, letters, signs and
 // katakana become single-byte; hiragana and kanji stay).
 QString funNarrow(const QString& text);
+// A name as the editors store it: without the blanks that fill its field.
+QString funStoredName(const QString& text);
 // The text cut or filled with blanks to exactly `width` Shift-JIS bytes
 // (a double-byte character cut in half becomes a blank); a blank text
 // gives `width` blanks.

@@ -50,8 +50,10 @@ protected:
         ASSERT_EQ(Veksys::SubImportCsvSensyu(QString(), file("sensyu.csv"), sink), RunResult::Done);
         ASSERT_TRUE(sink.lines.isEmpty()) << sink.lines.join('\n').toStdString();
         if (padded) {
-            meet->exec(QStringLiteral("UPDATE エントリー SET 距離 = substr('     ' || 距離, -5), 種目 = 種目 || '　'"));
-            meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = 氏名 || '    ', 所属名称１ = 所属名称１ || '  '"));
+            meet->exec(QStringLiteral(
+                "UPDATE エントリー SET 距離 = substr('     ' || trim(距離), -5), 種目 = rtrim(種目, '　') || '　'"));
+            meet->exec(QStringLiteral(
+                "UPDATE 選手マスター SET 氏名 = rtrim(氏名) || '    ', 所属名称１ = rtrim(所属名称１) || '  '"));
         }
     }
     static void search(frmMasSensyu* w)

@@ -223,6 +223,20 @@ TEST_F(ImportChecks, UnsoundFilesAreRefusedWholeNamingTheRecord)
         EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("s.csvの3行目"))) << boxes.shown()[0].prompt.toStdString();
         EXPECT_EQ(snapshot(), before);
     }
+
+    // New numbers are written as the file is walked: a fault met after
+    // them takes back what was written, and the lines refused before it
+    // are not listed either.
+    QStringList refusedLine = csvSwimmerLine(11).split(u',');
+    refusedLine[2] = QStringLiteral("3");
+    writeFile(file("s.csv"), csvFile("h", {csvSwimmerLine(10), refusedLine.join(u',')}) + csvSwimmerLine(12).toUtf8());
+    boxes.clear();
+    ListSink late;
+    EXPECT_EQ(Veksys::SubImportCsvSensyu(QString(), file("s.csv"), late), RunResult::Refused);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("s.csvの4行目"))) << boxes.shown()[0].prompt.toStdString();
+    EXPECT_TRUE(late.lines.isEmpty()) << late.lines.join(u'|').toStdString();
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ImportChecks, StoredNumbersAreReplacedOnlyAfterTheOperatorAgrees)
@@ -352,4 +366,24 @@ TEST_F(ImportChecks, AStopWhileWritingLeavesTheMeetAsItWas)
     EXPECT_EQ(sink.lastStatus, QString::fromUtf8(Veksys::kCancelledText));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0"), 0);
+}
+
+TEST_F(ImportChecks, ANumberTwiceInAFileKeepsItsLaterRecord)
+{
+    QStringList later = csvSwimmerLine(20).split(u',');
+    later[3] = QStringLiteral("後の泳者");
+    for (int i = 19; i <= 36; ++i)   // entries 2 to 10 left empty
+        later[i].clear();
+    writeFile(file("s.csv"), csvFile(QStringLiteral("番号,氏名"), {csvSwimmerLine(20), later.join(u',')}));
+    // The first run adds the number, the second replaces it once asked.
+    boxes.answer(ui::vbYes);
+    for (int run = 1; run <= 2; ++run) {
+        ListSink sink;
+        ASSERT_EQ(Veksys::SubImportCsvSensyu(QString(), file("s.csv"), sink), RunResult::Done) << run;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター WHERE 選手番号 = 20"), 1) << run;
+        EXPECT_EQ(meet->scalar("SELECT 氏名 FROM 選手マスター WHERE 選手番号 = 20").toString(), QStringLiteral("後の泳者"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM エントリー WHERE 選手番号 = 20"), 1) << run;
+        EXPECT_EQ(sink.lastStatus, Veksys::completedText(1, 0)) << run;
+    }
+    EXPECT_EQ(boxes.prompts().size(), 1u);
 }

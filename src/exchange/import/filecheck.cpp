@@ -52,37 +52,36 @@ bool splitRecords(const QByteArray& data, int length, const QString& fileName, Q
     return true;
 }
 
-bool splitLines(const QByteArray& data, const QString& fileName, QStringList& lines, QString& error)
+qsizetype LineCursor::count() const
 {
-    lines.clear();
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        error = fileRefusal(fileName, 1, true, QStringLiteral("文字コードがShift-JISではありません（UTF-8）"));
-        return false;
-    }
-    qsizetype start = 0;
-    const qsizetype n = data.size();
-    while (start < n) {
+    const char* p = m_data.constData();
+    const qsizetype n = m_data.size();
+    qsizetype lines = 0;
+    for (qsizetype start = 0; start < n; ++lines) {
         qsizetype end = start;
-        while (end < n && data.at(end) != '\r' && data.at(end) != '\n')
+        while (end < n && p[end] != '\r' && p[end] != '\n')
             ++end;
-        const QByteArray line = data.mid(start, end - start);
-        const qsizetype no = lines.size() + 1;
-        if (line.size() > kMaxLineBytes) {
-            error = fileRefusal(fileName, no, true, QStringLiteral("行が長すぎます"));
-            return false;
-        }
-        QString text;
-        const QString bad = checkedText(line, text);
-        if (!bad.isEmpty()) {
-            error = fileRefusal(fileName, no, true, bad);
-            return false;
-        }
-        lines << text;
-        if (end < n && data.at(end) == '\r' && end + 1 < n && data.at(end + 1) == '\n')
+        if (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
-    return true;
+    return lines;
+}
+
+QByteArray LineCursor::next()
+{
+    const char* p = m_data.constData();
+    const qsizetype n = m_data.size();
+    if (m_at >= n)
+        return QByteArray();
+    qsizetype end = m_at;
+    while (end < n && p[end] != '\r' && p[end] != '\n')
+        ++end;
+    const QByteArray line = QByteArray::fromRawData(p + m_at, end - m_at);
+    if (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n')
+        ++end;
+    m_at = end + 1;
+    return line;
 }
 
 } // namespace Veksys

@@ -26,10 +26,20 @@ QString checkedText(const QByteArray& bytes, QString& text);
 bool splitRecords(const QByteArray& data, int length, const QString& fileName, QStringList& records,
                   QString& error);
 
-// Cuts a text file into decoded lines at CR LF, CR or LF. False, with the
-// message naming the file and the line, when a line is too long or not
-// sound text.
-bool splitLines(const QByteArray& data, const QString& fileName, QStringList& lines, QString& error);
+// The lines of a text file, cut at CR LF, CR or LF, handed out one after
+// another as views of the file's bytes (valid while those stay).
+class LineCursor {
+public:
+    explicit LineCursor(const QByteArray& data) : m_data(data) {}
+    // How many lines the file holds (a last line without its end counts).
+    qsizetype count() const;
+    // The next line without its end; empty past the last.
+    QByteArray next();
+
+private:
+    const QByteArray& m_data;
+    qsizetype m_at = 0;
+};
 
 // The message of a file refused at record n ("件目") or line n ("行目").
 QString fileRefusal(const QString& fileName, qsizetype n, bool lines, const QString& reason);

@@ -8,7 +8,11 @@
 // a refused one is listed and skipped. The sound ones are then written in
 // one transaction under the lock rows the editors take, after the operator
 // agreed to replace the numbers the meet already holds. A cancel or a
-// failure rolls everything back.
+// failure rolls everything back. No run keeps the rows it stores: a file
+// of new numbers is checked and written in one walk inside the
+// transaction; a file holding stored numbers is checked first (keeping
+// only its numbers), the operator asked, and written in a second walk.
+// A run's memory does not grow with the file beyond the file's bytes.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -17,6 +21,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Veksys {
@@ -112,14 +117,23 @@ struct Plan {
     bool cancelled = false;
 };
 
+// Takes one record the checks kept, in file order, with the plan so far
+// (its column names); false stops the walk.
+using TakeItem = std::function<bool(const Plan&, PlanItem&)>;
+
 // The readers. `start`: empty keeps the file's numbers, else the first
-// number to give. They read no database: the fuzz targets run them alone.
+// number to give. The records kept go into the plan's items, or to `take`
+// when it is given (the plan then holds none). They read no database: the
+// fuzz targets run them alone.
 Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& compName, const QString& entName,
-                 const QString& start, const Schools& schools, int currentYear, ImportSink& sink);
+                 const QString& start, const Schools& schools, int currentYear, ImportSink& sink,
+                 const TakeItem& take = {});
 Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& start, const Schools& schools,
-               ImportSink& sink);
-Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink);
-Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink);
+               ImportSink& sink, const TakeItem& take = {});
+Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink,
+                    const TakeItem& take = {});
+Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink,
+                  const TakeItem& take = {});
 
 // Outcome of a run, as its status line tells it.
 enum class RunResult { Done, NothingDone, Cancelled, Refused, Failed };

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace Veksys {
@@ -167,26 +168,110 @@ private:
     QHash<qsizetype, QString> m_insertEntries;
 };
 
-// The plan's numbers that the meet holds now.
-QSet<int32_t> storedNumbers(const Plan& plan)
+// The numbers of a run that the meet holds now (all of them when
+// `wanted` is empty).
+QSet<int32_t> storedNumbers(Plan::Kind kind, const QSet<int32_t>& wanted)
 {
-    const bool swimmers = plan.kind == Plan::Kind::Swimmers;
-    QSet<int32_t> wanted;
-    for (const PlanItem& it : plan.items)
-        wanted.insert(it.no);
     QSet<int32_t> found;
-    dao::Recordset rs = gdbMeet.OpenRecordset(swimmers ? QStringLiteral("SELECT 選手番号 FROM 選手マスター")
-                                                       : QStringLiteral("SELECT チーム番号 FROM チームマスター"),
+    dao::Recordset rs = gdbMeet.OpenRecordset(kind == Plan::Kind::Swimmers
+                                                  ? QStringLiteral("SELECT 選手番号 FROM 選手マスター")
+                                                  : QStringLiteral("SELECT チーム番号 FROM チームマスター"),
                                               dao::dbOpenSnapshot);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const int32_t n = vb::CLng(Nz(rs.Value(0), 0));
-        if (wanted.contains(n))
+        if (wanted.isEmpty() || wanted.contains(n))
             found.insert(n);
     }
     return found;
 }
 
-RunResult finish(const Plan& plan, ImportSink& sink)
+// Stores the records of a walk one by one, in the open transaction.
+class Writer {
+public:
+    Writer(Plan::Kind kind, const QSet<int32_t>& stored) : m_swimmers(kind == Plan::Kind::Swimmers), m_stored(stored) {}
+
+    void take(const Plan& plan, const PlanItem& it)
+    {
+        // The statements are formed once the first record has named the
+        // columns.
+        if (!m_sql)
+            m_sql.emplace(plan);
+        // A number the file holds twice is stored by its first record and
+        // replaced by the later one.
+        const bool stored = m_stored.contains(it.no) || m_written.contains(it.no);
+        dataName = m_swimmers ? QStringLiteral("選手") : QStringLiteral("チーム");
+        if (stored && plan.update) {
+            m_sql->updateRow(it);
+        } else {
+            if (stored)
+                m_sql->deleteRow(it.no);
+            m_sql->insertRow(it);
+        }
+        if (m_swimmers) {
+            dataName = QStringLiteral("エントリー");
+            if (stored)
+                gdbMeet.Execute(QStringLiteral("DELETE FROM エントリー WHERE 選手番号=?"), {it.no});
+            m_sql->insertEntries(it);
+        }
+        m_written.insert(it.no);
+    }
+    // The numbers stored.
+    int written() const { return int(m_written.size()); }
+    // What the last write was about, for its error box.
+    QString dataName;
+
+private:
+    const bool m_swimmers;
+    const QSet<int32_t>& m_stored;
+    QSet<int32_t> m_written;
+    std::optional<Statements> m_sql;
+};
+
+// A walk of the files: the sink it reports to and the taker of its records.
+using Walk = std::function<std::optional<Plan>(ImportSink&, const TakeItem&)>;
+
+// The error lines of a check, held until the files are found sound: a
+// file refused whole lists nothing.
+class HeldSink : public ImportSink {
+public:
+    explicit HeldSink(ImportSink& out) : m_out(out) {}
+    void errLine(int32_t first, int32_t second, const QString& text) override { m_lines.push_back({first, second, text}); }
+    void status(const QString& text) override { m_out.status(text); }
+    void progress(int maximum, int value) override { m_out.progress(maximum, value); }
+    bool cancelled() override { return m_out.cancelled(); }
+    void release()
+    {
+        for (const Line& l : m_lines)
+            m_out.errLine(l.first, l.second, l.text);
+        m_lines.clear();
+    }
+
+private:
+    struct Line {
+        int32_t first;
+        int32_t second;
+        QString text;
+    };
+    ImportSink& m_out;
+    std::vector<Line> m_lines;
+};
+
+// The writing's second walk: the check has listed everything already.
+class ListsNothing : public ImportSink {
+public:
+    explicit ListsNothing(ImportSink& out) : m_out(out) {}
+    void errLine(int32_t, int32_t, const QString&) override {}
+    void status(const QString&) override {}
+    void progress(int maximum, int value) override { m_out.progress(maximum, value); }
+    bool cancelled() override { return m_out.cancelled(); }
+
+private:
+    ImportSink& m_out;
+};
+
+// The end of a run whose files are refused, hold no record or were
+// stopped; nothing when the run goes on.
+std::optional<RunResult> ended(const Plan& plan, ImportSink& sink)
 {
     if (!plan.fileError.isEmpty()) {
         sink.status(QString::fromUtf8(kNotImported));
@@ -202,15 +287,47 @@ RunResult finish(const Plan& plan, ImportSink& sink)
         sink.status(QString::fromUtf8(kCancelledText));
         return RunResult::Cancelled;
     }
-    if (plan.items.isEmpty()) {
+    return std::nullopt;
+}
+
+guarded::Save importSave(Plan::Kind kind)
+{
+    guarded::Save save;
+    if (kind == Plan::Kind::Swimmers)
+        save.locks = {LOCK_SENSYU, LOCK_ENTRY};
+    save.refusal = QString();
+    save.proc = QStringLiteral("SubImport");
+    return save;
+}
+
+// Checks the files, asks before stored numbers are replaced, then writes
+// in a second walk.
+RunResult checkThenWrite(Plan::Kind kind, const Walk& walk, ImportSink& sink)
+{
+    QSet<int32_t> numbers;
+    HeldSink held(sink);
+    const std::optional<Plan> checked = walk(held, [&numbers](const Plan&, PlanItem& it) {
+        numbers.insert(it.no);
+        return true;
+    });
+    if (!checked) {
+        sink.status(QString::fromUtf8(kNotImported));
+        return RunResult::Failed;
+    }
+    const Plan& plan = *checked;
+    if (plan.fileError.isEmpty())
+        held.release();
+    if (const auto end = ended(plan, sink))
+        return *end;
+    if (numbers.isEmpty()) {
         sink.status(completedText(0, plan.errors));
         return RunResult::Done;
     }
 
-    const bool swimmers = plan.kind == Plan::Kind::Swimmers;
+    const bool swimmers = kind == Plan::Kind::Swimmers;
     QSet<int32_t> told;
     try {
-        told = storedNumbers(plan);
+        told = storedNumbers(kind, numbers);
     } catch (const std::exception& e) {
         sink.status(QString::fromUtf8(kNotImported));
         showWriteError(e, swimmers ? QStringLiteral("選手") : QStringLiteral("チーム"));
@@ -231,54 +348,30 @@ RunResult finish(const Plan& plan, ImportSink& sink)
 
     QSet<int32_t> now;
     bool cancelled = false;
-    guarded::Save save;
-    if (swimmers)
-        save.locks = {LOCK_SENSYU, LOCK_ENTRY};
-    save.refusal = QString();
+    guarded::Save save = importSave(kind);
     save.stale = [&] {
-        now = storedNumbers(plan);
+        now = storedNumbers(kind, numbers);
         return now != told;
     };
     save.accept = [&] { told = now; };
     save.write = [&]() -> bool {
-        QString dataName = swimmers ? QStringLiteral("選手") : QStringLiteral("チーム");
+        Writer writer(kind, now);
         try {
-            Statements sql(plan);
-            const int total = int(plan.items.size());
-            sink.progress(total, 0);
-            for (int i = 0; i < total; ++i) {
-                if (sink.cancelled()) {
-                    cancelled = true;
-                    return false;
-                }
-                const PlanItem& it = plan.items[i];
-                const bool stored = now.contains(it.no);
-                dataName = swimmers ? QStringLiteral("選手") : QStringLiteral("チーム");
-                if (stored && plan.update) {
-                    sql.updateRow(it);
-                } else {
-                    if (stored)
-                        sql.deleteRow(it.no);
-                    sql.insertRow(it);
-                }
-                if (swimmers) {
-                    dataName = QStringLiteral("エントリー");
-                    if (stored)
-                        gdbMeet.Execute(QStringLiteral("DELETE FROM エントリー WHERE 選手番号=?"), {it.no});
-                    sql.insertEntries(it);
-                }
-                sink.progress(total, i + 1);
-            }
-            return true;
+            ListsNothing quiet(sink);
+            const std::optional<Plan> again = walk(quiet, [&writer](const Plan& p, PlanItem& it) {
+                writer.take(p, it);
+                return true;
+            });
+            cancelled = again && again->cancelled;
+            return again && !cancelled && again->fileError.isEmpty();
         } catch (const std::exception& e) {
-            showWriteError(e, dataName);
+            showWriteError(e, writer.dataName);
             return false;
         }
     };
-    save.proc = QStringLiteral("SubImport");
     const guarded::Result r = guarded::run(save);
     if (r == guarded::Result::Saved) {
-        sink.status(completedText(int(plan.items.size()), plan.errors));
+        sink.status(completedText(int(numbers.size()), plan.errors));
         return RunResult::Done;
     }
     if (cancelled) {
@@ -287,6 +380,66 @@ RunResult finish(const Plan& plan, ImportSink& sink)
     }
     sink.status(QString::fromUtf8(kNotImported));
     return r == guarded::Result::Reloaded ? RunResult::NothingDone : RunResult::Failed;
+}
+
+// Reads the files and imports them. Most runs bring numbers the meet does
+// not hold yet: one walk then checks and writes at once, in the
+// transaction. A record whose number is stored already ends that walk
+// (rolled back), since the operator is asked first: the files are then
+// checked, the question asked, and written in a second walk.
+RunResult importFiles(const QStringList& paths, Plan::Kind kind, ImportSink& sink,
+                      const std::function<std::optional<Plan>(const QList<QByteArray>&, ImportSink&, const TakeItem&)>& parse)
+{
+    QList<QByteArray> data;
+    for (const QString& path : paths) {
+        data << QByteArray();
+        if (!readFile(path, data.last())) {
+            sink.status(QString::fromUtf8(kNotImported));
+            return RunResult::Failed;
+        }
+    }
+    const Walk walk = [&](ImportSink& out, const TakeItem& take) { return parse(data, out, take); };
+
+    HeldSink held(sink);
+    std::optional<Plan> plan;
+    bool stored = false;
+    int written = 0;
+    guarded::Save save = importSave(kind);
+    save.write = [&]() -> bool {
+        const QSet<int32_t> none;
+        Writer writer(kind, none);
+        try {
+            const QSet<int32_t> meet = storedNumbers(kind, {});
+            plan = walk(held, [&](const Plan& p, PlanItem& it) {
+                if (meet.contains(it.no)) {
+                    stored = true;
+                    return false;
+                }
+                writer.take(p, it);
+                return true;
+            });
+            written = writer.written();
+            return plan && !stored && plan->fileError.isEmpty() && !plan->noData && !plan->cancelled;
+        } catch (const std::exception& e) {
+            showWriteError(e, writer.dataName);
+            return false;
+        }
+    };
+    const guarded::Result r = guarded::run(save);
+    if (r == guarded::Result::Saved) {
+        held.release();
+        sink.status(completedText(written, plan->errors));
+        return RunResult::Done;
+    }
+    if (plan && stored)
+        return checkThenWrite(kind, walk, sink);
+    if (plan && plan->fileError.isEmpty())
+        held.release();
+    if (plan)
+        if (const auto end = ended(*plan, sink))
+            return *end;
+    sink.status(QString::fromUtf8(kNotImported));
+    return RunResult::Failed;
 }
 
 // Schools of the open meet; a failure is shown and gives nothing.
@@ -303,57 +456,45 @@ std::optional<Schools> meetSchools(ImportSink& sink)
 
 } // namespace
 
-// Reads the files, then checks and writes what the reader makes of them.
-template <class Parse>
-RunResult importFiles(const QStringList& paths, ImportSink& sink, Parse parse)
-{
-    QList<QByteArray> data;
-    for (const QString& path : paths) {
-        data << QByteArray();
-        if (!readFile(path, data.last())) {
-            sink.status(QString::fromUtf8(kNotImported));
-            return RunResult::Failed;
-        }
-    }
-    std::optional<Plan> plan = parse(data);
-    // The plan holds all that is written: the files' room serves the writing.
-    data.clear();
-    return plan ? finish(*plan, sink) : RunResult::Failed;
-}
-
 RunResult SubImportSensyu(const QString& start, const QString& compPath, const QString& entPath, ImportSink& sink)
 {
-    return importFiles({compPath, entPath}, sink, [&](const QList<QByteArray>& d) -> std::optional<Plan> {
-        const auto schools = meetSchools(sink);
-        if (!schools)
-            return std::nullopt;
-        return parseSensyu(d[0], d[1], fileName(compPath), fileName(entPath), start, *schools,
-                           QDate::currentDate().year(), sink);
-    });
+    // Read once, before the check: both walks see the same schools.
+    std::optional<Schools> schools;
+    const int year = QDate::currentDate().year();
+    return importFiles({compPath, entPath}, Plan::Kind::Swimmers, sink,
+                       [&](const QList<QByteArray>& d, ImportSink& out, const TakeItem& take) -> std::optional<Plan> {
+                           if (!schools && !(schools = meetSchools(sink)))
+                               return std::nullopt;
+                           return parseSensyu(d[0], d[1], fileName(compPath), fileName(entPath), start, *schools, year,
+                                              out, take);
+                       });
 }
 
 RunResult SubImportTeam(const QString& start, const QString& path, ImportSink& sink)
 {
-    return importFiles({path}, sink, [&](const QList<QByteArray>& d) -> std::optional<Plan> {
-        const auto schools = meetSchools(sink);
-        if (!schools)
-            return std::nullopt;
-        return parseTeam(d[0], fileName(path), start, *schools, sink);
-    });
+    std::optional<Schools> schools;
+    return importFiles({path}, Plan::Kind::Teams, sink,
+                       [&](const QList<QByteArray>& d, ImportSink& out, const TakeItem& take) -> std::optional<Plan> {
+                           if (!schools && !(schools = meetSchools(sink)))
+                               return std::nullopt;
+                           return parseTeam(d[0], fileName(path), start, *schools, out, take);
+                       });
 }
 
 RunResult SubImportCsvSensyu(const QString& start, const QString& path, ImportSink& sink)
 {
-    return importFiles({path}, sink, [&](const QList<QByteArray>& d) -> std::optional<Plan> {
-        return parseCsvSensyu(d[0], fileName(path), start, sink);
-    });
+    return importFiles({path}, Plan::Kind::Swimmers, sink,
+                       [&](const QList<QByteArray>& d, ImportSink& out, const TakeItem& take) -> std::optional<Plan> {
+                           return parseCsvSensyu(d[0], fileName(path), start, out, take);
+                       });
 }
 
 RunResult SubImportCsvTeam(const QString& start, const QString& path, ImportSink& sink)
 {
-    return importFiles({path}, sink, [&](const QList<QByteArray>& d) -> std::optional<Plan> {
-        return parseCsvTeam(d[0], fileName(path), start, sink);
-    });
+    return importFiles({path}, Plan::Kind::Teams, sink,
+                       [&](const QList<QByteArray>& d, ImportSink& out, const TakeItem& take) -> std::optional<Plan> {
+                           return parseCsvTeam(d[0], fileName(path), start, out, take);
+                       });
 }
 
 } // namespace Veksys

@@ -99,7 +99,8 @@ using Item = PlanItem;
 // What a reader keeps while it walks a file: the plan it fills, the
 // numbering and where each number's item stands.
 struct Walk {
-    Walk(Plan::Kind kind, bool update, const QString& start, ImportSink& out) : num(start), sink(out)
+    Walk(Plan::Kind kind, bool update, const QString& start, ImportSink& out, const TakeItem& taker)
+        : num(start), sink(out), take(taker)
     {
         plan.kind = kind;
         plan.update = update;
@@ -129,6 +130,10 @@ struct Walk {
             unwritable.clear();
             return false;
         }
+        if (take) {
+            stopped = stopped || !take(plan, item);
+            return true;
+        }
         item.row.squeeze();
         item.entries.squeeze();
         place(plan, at, std::move(item));
@@ -153,6 +158,8 @@ struct Walk {
                 plan.items.clear();
                 return false;
             }
+            if (stopped)
+                return false;
         }
         return true;
     }
@@ -162,6 +169,8 @@ struct Walk {
     Numbering num;
     QHash<int32_t, qsizetype> at;
     ImportSink& sink;
+    const TakeItem& take;
+    bool stopped = false;   // the taker asked to stop
 };
 
 bool digits(const QString& s)
@@ -193,12 +202,12 @@ bool jsCodeSound(const QString& code)
 // ------------------------------------------------------------ VEKSYS swimmers
 
 Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& compName, const QString& entName,
-                 const QString& start, const Schools& schools, int currentYear, ImportSink& sink)
+                 const QString& start, const Schools& schools, int currentYear, ImportSink& sink, const TakeItem& take)
 {
     namespace c = layouts::swcomp;
     namespace e = layouts::swent;
     using layouts::fieldOf;
-    Walk w(Plan::Kind::Swimmers, false, start, sink);
+    Walk w(Plan::Kind::Swimmers, false, start, sink, take);
     Plan& plan = w.plan;
     QStringList comps, ents;
     if (!splitRecords(comp, c::kLength, compName, comps, plan.fileError) ||
@@ -364,11 +373,11 @@ Plan parseSensyu(const QByteArray& comp, const QByteArray& ent, const QString& c
 // ------------------------------------------------------------ VEKSYS teams
 
 Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& start, const Schools& schools,
-               ImportSink& sink)
+               ImportSink& sink, const TakeItem& take)
 {
     namespace t = layouts::swteam;
     using layouts::fieldOf;
-    Walk w(Plan::Kind::Teams, false, start, sink);
+    Walk w(Plan::Kind::Teams, false, start, sink, take);
     Plan& plan = w.plan;
     QStringList recs;
     if (!splitRecords(data, t::kLength, fileName, recs, plan.fileError))
@@ -467,24 +476,36 @@ namespace {
 // The column n of a split line (from 1), empty when the line is shorter.
 QString col(const QStringList& f, int n) { return n < f.size() ? f.at(n) : QString(); }
 
-// Splits the file and hands each data line on. Lines without a comma are
-// listed; the first line is the heading (for the swimmers: the first line
-// that holds a comma).
+// Hands each data line of the file on, decoding one line at a time. Lines
+// without a comma are listed; the first line is the heading (for the
+// swimmers: the first line that holds a comma).
 template <class OnLine>
 void eachCsvLine(const QByteArray& data, const QString& fileName, bool headingHasComma, Walk& w, OnLine onLine)
 {
-    QStringList lines;
-    if (!splitLines(data, fileName, lines, w.plan.fileError))
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        w.plan.fileError = fileRefusal(fileName, 1, true, QStringLiteral("文字コードがShift-JISではありません（UTF-8）"));
         return;
+    }
+    LineCursor lines(data);
     bool heading = true;
+    QString text;
     QStringList f;
-    w.each(int(lines.size()), [&](int i) {
+    w.each(int(lines.count()), [&](int i) {
         const int32_t lineNo = i + 1;
+        const QByteArray raw = lines.next();
+        if (raw.size() > kMaxLineBytes) {
+            w.plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("行が長すぎます"));
+            return;
+        }
+        if (const QString bad = checkedText(raw, text); !bad.isEmpty()) {
+            w.plan.fileError = fileRefusal(fileName, lineNo, true, bad);
+            return;
+        }
         if (heading && !headingHasComma) {
             heading = false;
             return;
         }
-        const int count = funDelimiterCut(lines[i], f);
+        const int count = funDelimiterCut(text, f);
         if (count == -1) {
             w.plan.fileError = fileRefusal(fileName, lineNo, true, QStringLiteral("引用符（\"）が閉じていません"));
             return;
@@ -519,10 +540,11 @@ bool isGrade(const QString& code)
 
 } // namespace
 
-Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
+Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink,
+                    const TakeItem& take)
 {
     namespace s = layouts::csvsensyu;
-    Walk w(Plan::Kind::Swimmers, true, start, sink);
+    Walk w(Plan::Kind::Swimmers, true, start, sink, take);
     eachCsvLine(data, fileName, true, w, [&](int32_t lineNo, const QStringList& f) {
         int64_t no = w.num.next;
         if (w.num.keep) {
@@ -649,10 +671,11 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
     return w.plan;
 }
 
-Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink)
+Plan parseCsvTeam(const QByteArray& data, const QString& fileName, const QString& start, ImportSink& sink,
+                  const TakeItem& take)
 {
     namespace t = layouts::csvteam;
-    Walk w(Plan::Kind::Teams, true, start, sink);
+    Walk w(Plan::Kind::Teams, true, start, sink, take);
     eachCsvLine(data, fileName, false, w, [&](int32_t lineNo, const QStringList& f) {
         const int64_t no = w.num.keep ? funToInteger(funNarrow(col(f, t::regNo.col))) : w.num.next;
         auto refuse = [&](const QString& text) { w.refuse(lineNo, no, text); };

@@ -32,6 +32,10 @@ namespace {
 constexpr qint64 kBlock = 1 << 20;
 // No meet database comes near this; a set claiming more is not a backup of ours.
 constexpr qint64 kMaxSetBytes = qint64(4) << 30;
+// A meet database never grows past what a Jet database could hold, nor past
+// what a set's 32-bit FileSize can tell: an archive claiming more is refused
+// before anything is unpacked.
+constexpr qint64 kMaxMeetBytes = (qint64(1) << 31) - 1;
 const QString kSection = QStringLiteral("Backup");
 
 QString withSeparator(const QString& folder)
@@ -345,7 +349,7 @@ int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, co
         say(view, QStringLiteral("データベース復元中‥‥"));
         QString detail;
         const lzh::Status st =
-            lzh::ExtractSingle(joined.path(), QStringLiteral("RevUvor.mdb"), candidate.path(), kMaxSetBytes * 4, &detail);
+            lzh::ExtractSingle(joined.path(), QStringLiteral("RevUvor.mdb"), candidate.path(), kMaxMeetBytes, &detail);
         if (st != lzh::Status::Ok) {
             static const char* const why[] = {"", "LZH形式ではありません", "壊れています", "RevUvor.MDB だけを含むものではありません",
                                               "大きすぎます", "CRCが一致しません", "書き込めません"};

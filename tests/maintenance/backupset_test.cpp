@@ -326,6 +326,21 @@ TEST_F(BackupSetTest, BrokenSetsAreRefusedAndNothingIsLost)
              write(funBupPartName(d, 1, 2), other);
          },
          "展開できません"},
+        {"claims more than a meet can be",
+         [&](const QString& d) {
+             // The header says 3 GiB; the packed bytes are a small database's.
+             QByteArray b = lzh::MakeArchive(QStringLiteral("RevUvor.MDB"), readAll(source));
+             const uint32_t claimed = 3u << 30;
+             for (int i = 0; i < 4; ++i)
+                 b[11 + i] = char((claimed >> (8 * i)) & 0xFF);
+             uint8_t sum = 0;
+             for (int i = 2; i < 2 + uint8_t(b[0]); ++i)
+                 sum = uint8_t(sum + uint8_t(b[i]));
+             b[1] = char(sum);
+             iniWith(d, "FileSize", QString::number(b.size()));
+             write(funBupPartName(d, 1, 2), b);
+         },
+         "大きすぎます"},
         {"not a database",
          [&](const QString& d) {
              const QByteArray junk = lzh::MakeArchive(QStringLiteral("RevUvor.MDB"), QByteArray(50000, 'x'));

@@ -165,6 +165,48 @@ Status openMember(OpenMember& m, LHAInputStream* stream, const QString& memberNa
     return Status::Ok;
 }
 
+constexpr qint64 kChunk = 1 << 16;
+
+// Unpacks the member the reader stands on into `put` and checks it against
+// its header: a member that runs past its stated length is refused at once,
+// so a small archive never expands to more than the header owned up to.
+Status unpackMember(LHAReader* reader, const LHAFileHeader* h, const std::function<bool(const char*, size_t)>& put,
+                    QString& why)
+{
+    const qint64 expected = qint64(h->length);
+    std::vector<char> buf(size_t(kChunk), 0);
+    uint16_t crc = 0;
+    qint64 got = 0;
+    for (;;) {
+        const size_t n = lha_reader_read(reader, buf.data(), buf.size());
+        if (n == 0)
+            break;
+        if (got + qint64(n) > expected) {
+            why = QStringLiteral("longer than stored");
+            return Status::CrcMismatch;
+        }
+        crc = Crc16(buf.data(), n, crc);
+        got += qint64(n);
+        if (!put(buf.data(), n)) {
+            why = QStringLiteral("write");
+            return Status::WriteFailed;
+        }
+    }
+    if (got != expected || crc != h->crc) {
+        why = QStringLiteral("length %1 of %2, CRC %3 of %4")
+                  .arg(got)
+                  .arg(expected)
+                  .arg(crc, 4, 16, QLatin1Char('0'))
+                  .arg(h->crc, 4, 16, QLatin1Char('0'));
+        return Status::CrcMismatch;
+    }
+    if (lha_reader_next_file(reader)) {
+        why = QStringLiteral("more than one member");
+        return Status::WrongMembers;
+    }
+    return Status::Ok;
+}
+
 } // namespace
 
 QByteArray MakeArchive(const QString& memberName, const QByteArray& data)
@@ -216,31 +258,15 @@ Status ReadSingle(const QByteArray& archive, const QString& memberName, qint64 m
     QString why;
     if (const Status st = openMember(m, stream, memberName, maxLength, why); st != Status::Ok)
         return fail(st, why);
-    LHAReader* reader = m.reader;
-    const LHAFileHeader* h = m.header;
-    const qint64 expected = qint64(h->length);
-    const uint16_t expectedCrc = h->crc;
     QByteArray data;
-    data.reserve(expected);
-    char buf[65536];
-    uint16_t crc = 0;
-    for (;;) {
-        const size_t n = lha_reader_read(reader, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (qint64(data.size()) + qint64(n) > expected)
-            return fail(Status::CrcMismatch, QStringLiteral("longer than stored"));
-        crc = Crc16(buf, n, crc);
-        data.append(buf, qsizetype(n));
-    }
-    if (qint64(data.size()) != expected || crc != expectedCrc)
-        return fail(Status::CrcMismatch, QStringLiteral("length %1 of %2, CRC %3 of %4")
-                                             .arg(data.size())
-                                             .arg(expected)
-                                             .arg(crc, 4, 16, QLatin1Char('0'))
-                                             .arg(expectedCrc, 4, 16, QLatin1Char('0')));
-    if (lha_reader_next_file(reader))
-        return fail(Status::WrongMembers, QStringLiteral("more than one member"));
+    // What the header claims is not taken on trust before it is unpacked.
+    data.reserve(qsizetype(std::min<qint64>(qint64(m.header->length), qint64(1) << 24)));
+    const Status st = unpackMember(m.reader, m.header, [&data](const char* p, size_t n) {
+        data.append(p, qsizetype(n));
+        return true;
+    }, why);
+    if (st != Status::Ok)
+        return fail(st, why);
     if (out)
         *out = std::move(data);
     return Status::Ok;
@@ -262,27 +288,19 @@ Status ExtractSingle(const QString& archivePath, const QString& memberName, cons
     QString why;
     if (const Status st = openMember(m, stream, memberName, maxLength, why); st != Status::Ok)
         return fail(st, why);
-    LHAReader* reader = m.reader;
-    const LHAFileHeader* h = m.header;
-    const qint64 expected = qint64(h->length);
-
-    // The library writes the member under a fresh name beside the target and
-    // checks its length and CRC as it goes; only a whole member is renamed in.
+    // The member goes under a fresh name beside the target; only a whole
+    // member that matches its header is renamed in.
     QTemporaryFile tmp(outPath + QStringLiteral(".XXXXXX"));
     if (!tmp.open())
         return fail(Status::WriteFailed, tmp.errorString());
+    const Status st = unpackMember(m.reader, m.header, [&tmp](const char* p, size_t n) {
+        return tmp.write(p, qint64(n)) == qint64(n);
+    }, why);
+    if (st != Status::Ok)
+        return fail(st, st == Status::WriteFailed ? tmp.errorString() : why);
+    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
+        return fail(Status::WriteFailed, tmp.errorString());
     tmp.close();
-    const QByteArray tmpName = QFile::encodeName(tmp.fileName());
-    if (!lha_reader_extract(reader, const_cast<char*>(tmpName.constData()), nullptr, nullptr))
-        return fail(Status::CrcMismatch, QStringLiteral("CRC or length"));
-    if (QFileInfo(tmp.fileName()).size() != expected)
-        return fail(Status::CrcMismatch, QStringLiteral("length"));
-    if (lha_reader_next_file(reader))
-        return fail(Status::WrongMembers, QStringLiteral("more than one member"));
-    QFile written(tmp.fileName());
-    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
-        return fail(Status::WriteFailed, written.errorString());
-    written.close();
     // the work file was made private; the member is a file like any other
     sys::giveOrdinaryMode(tmp.fileName(), outPath);
     QFile::remove(outPath);

@@ -4,6 +4,7 @@
 #include "platform/archive/lzh.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <queue>
 #include <vector>
@@ -283,12 +284,16 @@ void sendBlock(BitWriter& bw, const std::vector<Symbol>& syms)
     }
 }
 
+// Hash chains over a sliding buffer: positions are offsets into the buffer,
+// and sliding it by a whole number of windows moves every stored position
+// back by the same amount, so the ring's slots keep their places.
 class MatchFinder {
 public:
-    explicit MatchFinder(const QByteArray& data)
-        : m_d(reinterpret_cast<const uint8_t*>(data.constData())), m_n(int(data.size())),
-          m_head(size_t(1) << kHashBits, -1), m_prev(size_t(kDicSize), -1)
+    MatchFinder() : m_head(size_t(1) << kHashBits, -1), m_prev(size_t(kDicSize), -1) {}
+    void setData(const uint8_t* d, int n)
     {
+        m_d = d;
+        m_n = n;
     }
     void insert(int pos)
     {
@@ -331,6 +336,13 @@ public:
         }
         return best >= kThreshold ? best : 0;
     }
+    // The buffer's first `delta` bytes (a multiple of the window) are gone.
+    void slide(int delta)
+    {
+        auto back = [delta](int& p) { p = p >= delta ? p - delta : -1; };
+        std::for_each(m_head.begin(), m_head.end(), back);
+        std::for_each(m_prev.begin(), m_prev.end(), back);
+    }
 
 private:
     uint32_t hash(int pos) const
@@ -338,72 +350,141 @@ private:
         const uint32_t v = uint32_t(m_d[pos]) << 16 | uint32_t(m_d[pos + 1]) << 8 | m_d[pos + 2];
         return (v * 2654435761u) >> (32 - kHashBits);
     }
-    const uint8_t* m_d;
-    int m_n;
+    const uint8_t* m_d = nullptr;
+    int m_n = 0;
     std::vector<int> m_head;
     std::vector<int> m_prev;
 };
 
+// What one position looks at: the match there and the one a byte further.
+constexpr int kLookahead = kMaxMatch + 2;
+constexpr int kBufferSize = 1 << 18;
+
 } // namespace
 
-QByteArray EncodeLh5(const QByteArray& data)
-{
-    std::vector<uint8_t> out;
-    out.reserve(size_t(data.size()) / 3 + 64);
-    BitWriter bw(out);
-    MatchFinder mf(data);
-    const auto* d = reinterpret_cast<const uint8_t*>(data.constData());
-    const int n = int(data.size());
-
-    std::vector<Symbol> syms;
-    syms.reserve(kBlockSymbols);
-    auto push = [&](Symbol s) {
-        syms.push_back(s);
-        if (int(syms.size()) == kBlockSymbols) {
-            sendBlock(bw, syms);
-            syms.clear();
-        }
-    };
-
+struct Lh5Encoder::State {
+    std::vector<uint8_t> buf = std::vector<uint8_t>(size_t(kBufferSize));
+    int filled = 0;
     int pos = 0;
     int curDist = 0;
     int curLen = 0;
     bool haveCur = false;
-    while (pos < n) {
-        if (!haveCur) {
-            curLen = mf.find(pos, &curDist, kMaxChain);
-            mf.insert(pos);
-        }
-        haveCur = false;
-        if (curLen >= kThreshold && curLen < kLazyLimit && pos + 1 < n) {
-            // A longer match one byte on is worth a literal first.
-            int nextDist = 0;
-            const int chain = curLen >= 8 ? kMaxChain / 4 : kMaxChain;
-            const int nextLen = mf.find(pos + 1, &nextDist, chain);
-            if (nextLen > curLen) {
-                push({d[pos], 0});
-                ++pos;
-                mf.insert(pos);
-                curLen = nextLen;
-                curDist = nextDist;
-                haveCur = true;
-                continue;
-            }
-        }
-        if (curLen >= kThreshold) {
-            push({uint16_t(256 + curLen - kThreshold), uint16_t(curDist - 1)});
-            for (int k = 1; k < curLen; ++k)
-                mf.insert(pos + k);
-            pos += curLen;
-        } else {
-            push({d[pos], 0});
-            ++pos;
+    MatchFinder mf;
+    std::vector<Symbol> syms;
+    std::vector<uint8_t> out;
+    BitWriter bw{out};
+    Sink sink;
+    qint64 written = 0;
+
+    void push(Symbol s)
+    {
+        syms.push_back(s);
+        if (int(syms.size()) == kBlockSymbols) {
+            sendBlock(bw, syms);
+            syms.clear();
+            drain();
         }
     }
-    if (!syms.empty())
-        sendBlock(bw, syms);
-    bw.flush();
-    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+    void drain()
+    {
+        if (out.empty())
+            return;
+        written += qint64(out.size());
+        sink(reinterpret_cast<const char*>(out.data()), out.size());
+        out.clear();
+    }
+    // Codes the buffered bytes as far as every position still sees its whole
+    // lookahead; at the end, all of them.
+    void run(bool atEnd)
+    {
+        const uint8_t* d = buf.data();
+        const int n = filled;
+        mf.setData(d, n);
+        while (pos < n && (atEnd || n - pos >= kLookahead)) {
+            if (!haveCur) {
+                curLen = mf.find(pos, &curDist, kMaxChain);
+                mf.insert(pos);
+            }
+            haveCur = false;
+            if (curLen >= kThreshold && curLen < kLazyLimit && pos + 1 < n) {
+                // A longer match one byte on is worth a literal first.
+                int nextDist = 0;
+                const int chain = curLen >= 8 ? kMaxChain / 4 : kMaxChain;
+                const int nextLen = mf.find(pos + 1, &nextDist, chain);
+                if (nextLen > curLen) {
+                    push({d[pos], 0});
+                    ++pos;
+                    mf.insert(pos);
+                    curLen = nextLen;
+                    curDist = nextDist;
+                    haveCur = true;
+                    continue;
+                }
+            }
+            if (curLen >= kThreshold) {
+                push({uint16_t(256 + curLen - kThreshold), uint16_t(curDist - 1)});
+                for (int k = 1; k < curLen; ++k)
+                    mf.insert(pos + k);
+                pos += curLen;
+            } else {
+                push({d[pos], 0});
+                ++pos;
+            }
+        }
+    }
+};
+
+Lh5Encoder::Lh5Encoder(Sink sink) : m(std::make_unique<State>())
+{
+    m->sink = std::move(sink);
+    m->syms.reserve(kBlockSymbols);
+}
+
+Lh5Encoder::~Lh5Encoder() = default;
+
+void Lh5Encoder::add(const char* data, size_t len)
+{
+    State& s = *m;
+    while (len > 0) {
+        if (s.filled == kBufferSize) {
+            // Keep one window behind the current position; the slide is a
+            // whole number of windows so the chain ring stays aligned.
+            const int delta = (s.pos - kDicSize) & ~(kDicSize - 1);
+            if (delta > 0) {
+                std::memmove(s.buf.data(), s.buf.data() + delta, size_t(s.filled - delta));
+                s.filled -= delta;
+                s.pos -= delta;
+                s.mf.slide(delta);
+            }
+        }
+        const size_t take = std::min(len, size_t(kBufferSize - s.filled));
+        std::memcpy(s.buf.data() + s.filled, data, take);
+        s.filled += int(take);
+        data += take;
+        len -= take;
+        s.run(false);
+    }
+}
+
+qint64 Lh5Encoder::finish()
+{
+    State& s = *m;
+    s.run(true);
+    if (!s.syms.empty())
+        sendBlock(s.bw, s.syms);
+    s.syms.clear();
+    s.bw.flush();
+    s.drain();
+    return s.written;
+}
+
+QByteArray EncodeLh5(const QByteArray& data)
+{
+    QByteArray packed;
+    Lh5Encoder enc([&packed](const char* p, size_t n) { packed.append(p, qsizetype(n)); });
+    enc.add(data.constData(), size_t(data.size()));
+    enc.finish();
+    return packed;
 }
 
 } // namespace lzh

@@ -2,6 +2,7 @@
 
 #include "platform/sys/filewrite.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -52,37 +53,103 @@ uint32_t dosTime(const QDateTime& t)
     return date << 16 | time;
 }
 
-QByteArray archiveOf(const QString& memberName, const QByteArray& data, const QDateTime& stamp)
+QByteArray headerOf(const QByteArray& method, uint32_t packed, uint32_t length, uint32_t stamp,
+                    const QByteArray& name, uint16_t crc)
 {
-    QByteArray packed = EncodeLh5(data);
-    QByteArray method("-lh5-");
-    // As every LHA does: what packing does not shrink is stored.
-    if (packed.size() >= data.size()) {
-        packed = data;
-        method = "-lh0-";
-    }
-    const QByteArray name = QFileInfo(memberName).fileName().toLatin1();
     QByteArray h;
     h.append(method);
-    putLe(h, uint32_t(packed.size()), 4);
-    putLe(h, uint32_t(data.size()), 4);
-    putLe(h, dosTime(stamp), 4);
+    putLe(h, packed, 4);
+    putLe(h, length, 4);
+    putLe(h, stamp, 4);
     h.append(char(0x20));   // archive attribute
     h.append(char(0));      // header level 0
     h.append(char(name.size()));
     h.append(name);
-    putLe(h, Crc16(data.constData(), size_t(data.size())), 2);
+    putLe(h, crc, 2);
     uint8_t sum = 0;
     for (char c : h)
         sum = uint8_t(sum + uint8_t(c));
-    QByteArray out;
-    out.reserve(h.size() + packed.size() + 3);
-    out.append(char(h.size()));
-    out.append(char(sum));
-    out.append(h);
-    out.append(packed);
-    out.append(char(0));   // end of the archive
-    return out;
+    return char(h.size()) + (char(sum) + h);
+}
+
+constexpr qint64 kChunk = 1 << 16;
+
+// Where an archive goes: bytes appended, bytes written again at an offset
+// (the header, once what follows it is known), and a cut back to a length.
+struct ArchiveOut {
+    std::function<bool(const char*, qint64)> write;
+    std::function<bool(qint64, const QByteArray&)> writeAt;
+    std::function<bool(qint64)> truncate;
+};
+
+// Writes the archive of the member read from `in` (to its end) into `out`:
+// the header goes first with its sizes open and is written again once the
+// member is through, so neither side is ever held whole. The archive's
+// length, or -1 with the reason in `why`.
+qint64 writeArchive(QIODevice& in, const ArchiveOut& out, const QString& memberName, const QDateTime& stamp,
+                    QString& why)
+{
+    const QByteArray name = QFileInfo(memberName).fileName().toLatin1();
+    const uint32_t when = dosTime(stamp);
+    const QByteArray blank = headerOf("-lh5-", 0, 0, when, name, 0);
+    const qint64 start = blank.size();
+    bool outFailed = !out.write(blank.constData(), blank.size());
+    Lh5Encoder enc([&](const char* p, size_t n) {
+        if (!outFailed && !out.write(p, qint64(n)))
+            outFailed = true;
+    });
+    std::vector<char> buf(size_t(kChunk), 0);
+    uint16_t crc = 0;
+    qint64 length = 0;
+    for (;;) {
+        const qint64 n = in.read(buf.data(), kChunk);
+        if (n < 0) {
+            why = in.errorString();
+            return -1;
+        }
+        if (n == 0)
+            break;
+        crc = Crc16(buf.data(), size_t(n), crc);
+        length += n;
+        // The level-0 header carries 32-bit sizes.
+        if (length > 0xFFFFFFFFLL) {
+            why = QStringLiteral("too large");
+            return -1;
+        }
+        enc.add(buf.data(), size_t(n));
+        if (outFailed)
+            break;
+    }
+    qint64 packed = enc.finish();
+    QByteArray method("-lh5-");
+    // As every LHA does: what packing does not shrink is stored.
+    if (!outFailed && packed >= length) {
+        method = "-lh0-";
+        if (!in.seek(0)) {
+            why = in.errorString();
+            return -1;
+        }
+        outFailed = !out.truncate(start);
+        uint16_t again = 0;
+        qint64 copied = 0;
+        for (qint64 n; !outFailed && (n = in.read(buf.data(), kChunk)) > 0;) {
+            again = Crc16(buf.data(), size_t(n), again);
+            copied += n;
+            outFailed = !out.write(buf.data(), n);
+        }
+        if (!outFailed && (copied != length || again != crc)) {
+            why = QStringLiteral("changed while it was read");
+            return -1;
+        }
+        packed = length;
+    }
+    const QByteArray header = headerOf(method, uint32_t(packed), uint32_t(length), when, name, crc);
+    if (outFailed || !out.write("", 1)   // end of the archive
+        || !out.writeAt(0, header)) {
+        why = QStringLiteral("write");
+        return -1;
+    }
+    return start + packed + 1;
 }
 
 struct MemStream {
@@ -165,8 +232,6 @@ Status openMember(OpenMember& m, LHAInputStream* stream, const QString& memberNa
     return Status::Ok;
 }
 
-constexpr qint64 kChunk = 1 << 16;
-
 // Unpacks the member the reader stands on into `put` and checks it against
 // its header: a member that runs past its stated length is refused at once,
 // so a small archive never expands to more than the header owned up to.
@@ -211,7 +276,27 @@ Status unpackMember(LHAReader* reader, const LHAFileHeader* h, const std::functi
 
 QByteArray MakeArchive(const QString& memberName, const QByteArray& data)
 {
-    return archiveOf(memberName, data, QDateTime::currentDateTime());
+    QByteArray source = data;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray arc;
+    ArchiveOut sink;
+    sink.write = [&arc](const char* p, qint64 n) {
+        arc.append(p, qsizetype(n));
+        return true;
+    };
+    sink.writeAt = [&arc](qint64 at, const QByteArray& b) {
+        arc.replace(qsizetype(at), b.size(), b);
+        return true;
+    };
+    sink.truncate = [&arc](qint64 size) {
+        arc.truncate(qsizetype(size));
+        return true;
+    };
+    QString why;
+    if (writeArchive(in, sink, memberName, QDateTime::currentDateTime(), why) < 0)
+        arc.clear();
+    return arc;
 }
 
 bool PackFile(const QString& source, const QString& memberName, const QString& archivePath, QString* err)
@@ -222,21 +307,31 @@ bool PackFile(const QString& source, const QString& memberName, const QString& a
             *err = source + QStringLiteral(": ") + in.errorString();
         return false;
     }
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError || data.size() != in.size()) {
+    QString why;
+    sys::FileWriter out(archivePath);
+    if (!out.open()) {
         if (err)
-            *err = source + QStringLiteral(": ") + in.errorString();
+            *err = out.errorMessage();
         return false;
     }
-    // The level-0 header carries 32-bit sizes.
-    if (data.size() > 0xFFFFFFFFLL) {
+    ArchiveOut sink;
+    sink.write = [&out](const char* p, qint64 n) { return out.write(p, n); };
+    sink.writeAt = [&out](qint64 at, const QByteArray& b) { return out.writeAt(at, b.constData(), b.size()); };
+    sink.truncate = [&out](qint64 size) { return out.truncate(size); };
+    const qint64 size = writeArchive(in, sink, memberName, QFileInfo(source).lastModified(), why);
+    if (size < 0) {
+        out.discard();
         if (err)
-            *err = source + QStringLiteral(": too large");
+            *err = in.error() != QFileDevice::NoError ? source + QStringLiteral(": ") + in.errorString()
+                : out.failed()                        ? out.errorMessage()
+                                                      : archivePath + QStringLiteral(": ") + why;
         return false;
     }
-    const QByteArray arc = archiveOf(memberName, data, QFileInfo(source).lastModified());
-    if (!sys::writeWholeFile(archivePath, arc, err))
+    if (!out.commit()) {
+        if (err)
+            *err = out.errorMessage();
         return false;
+    }
     return true;
 }
 

@@ -7,11 +7,31 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace lzh {
 
 // CRC-16 of the LZH headers and members (polynomial 0xA001, reflected, start 0).
 uint16_t Crc16(const char* data, size_t len, uint16_t crc = 0);
+
+// An -lh5- stream (no header) coded as the bytes come: it holds one window
+// and one block of symbols, whatever the length, and hands the packed bytes
+// to `sink` block by block.
+class Lh5Encoder {
+public:
+    using Sink = std::function<void(const char*, size_t)>;
+    explicit Lh5Encoder(Sink sink);
+    ~Lh5Encoder();
+    Lh5Encoder(const Lh5Encoder&) = delete;
+    Lh5Encoder& operator=(const Lh5Encoder&) = delete;
+    void add(const char* data, size_t len);
+    // Codes what is left; the packed length in all.
+    qint64 finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // Compresses bytes into an -lh5- stream (no header).
 QByteArray EncodeLh5(const QByteArray& data);

@@ -264,6 +264,41 @@ bool FileWriter::write(const char* data, qint64 size)
     return true;
 }
 
+bool FileWriter::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    if (m_fd < 0 || m_errno)
+        return m_fd < 0 ? fail(EBADF) : false;
+    if (!flushBuffer())
+        return false;
+    if (const int injected = takeInjected(m_path))
+        return fail(injected);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            return fail(ENOSPC);
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool FileWriter::truncate(qint64 size)
+{
+    if (m_fd < 0 || m_errno)
+        return m_fd < 0 ? fail(EBADF) : false;
+    if (!flushBuffer())
+        return false;
+    if (::ftruncate(m_fd, off_t(size)) != 0 || ::lseek(m_fd, off_t(size), SEEK_SET) < 0)
+        return fail(errno);
+    return true;
+}
+
 bool FileWriter::write(const QByteArray& bytes)
 {
     return write(bytes.constData(), bytes.size());

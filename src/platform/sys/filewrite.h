@@ -34,6 +34,11 @@ public:
     bool open();
     bool write(const QByteArray& bytes);
     bool write(const char* data, qint64 size);
+    // Writes again over bytes written before, at `offset` (a header filled in
+    // once what follows it is known); later writes go on at the end.
+    bool writeAt(qint64 offset, const char* data, qint64 size);
+    // Cuts what was written back to `size` bytes; later writes go on from there.
+    bool truncate(qint64 size);
     // Flushes and syncs the work file, not yet in place. Files that go
     // together are all finished before any is committed, so that a full disk
     // stops the set before an earlier file of it is replaced.

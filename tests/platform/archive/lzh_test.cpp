@@ -197,3 +197,38 @@ TEST(Lzh, MalformedArchivesAreRefusedAndLeaveNoOutput)
     EXPECT_EQ(lzh::ReadSingle(withPath, m, -1, &out), lzh::Status::Ok);
     EXPECT_EQ(out, data);
 }
+
+// A file is packed as it is read: the header written first is filled in at
+// the end, and what packing does not shrink is stored, with nothing of the
+// packed attempt left behind it.
+TEST(Lzh, PackedFilesMatchTheArchiveInMemoryAndReadBack)
+{
+    for (const auto& [name, data] : samples()) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("meet.mdb"));
+        writeAll(source, data);
+        const QString arc = dir.filePath(QStringLiteral("set.lzh"));
+        QString err;
+        ASSERT_TRUE(lzh::PackFile(source, QStringLiteral("RevUvor.MDB"), arc, &err)) << err.toStdString();
+        const QByteArray packed = readAll(arc);
+        const QByteArray inMemory = lzh::MakeArchive(QStringLiteral("RevUvor.MDB"), data);
+        // Alike but for the time stamp (bytes 15-18) and the header's checksum.
+        ASSERT_EQ(packed.size(), inMemory.size());
+        EXPECT_EQ(packed.mid(2, 13), inMemory.mid(2, 13));
+        EXPECT_EQ(packed.mid(19), inMemory.mid(19));
+        const QString out = dir.filePath(QStringLiteral("back.mdb"));
+        ASSERT_EQ(lzh::ExtractSingle(arc, QStringLiteral("RevUvor.mdb"), out, -1), lzh::Status::Ok);
+        EXPECT_EQ(readAll(out), data);
+    }
+    const auto noise = samples()[4];
+    ASSERT_EQ(std::string(noise.first), "noise");
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("noise.bin"));
+    writeAll(source, noise.second);
+    ASSERT_TRUE(lzh::PackFile(source, QStringLiteral("RevUvor.MDB"), dir.filePath(QStringLiteral("n.lzh")), nullptr));
+    const QByteArray stored = readAll(dir.filePath(QStringLiteral("n.lzh")));
+    EXPECT_EQ(stored.mid(2, 5), QByteArray("-lh0-"));
+    EXPECT_EQ(stored.size(), 2 + uint8_t(stored[0]) + noise.second.size() + 1);
+}

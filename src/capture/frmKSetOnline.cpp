@@ -16,12 +16,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 using namespace capture;
@@ -53,6 +55,30 @@ const HeatColumn kRecColumns[] = {
     {1, 4.75, "優先"}, {2, 11.38, "クラス名"}, {3, 4.75, "区分"}, {4, 3.12, "ｶﾅ"}, {5, 8.25, "タイム"},
     {6, 4.75, "対象"}, {7, 0, "優先Code"}, {8, 0, "区分Code"}, {9, 0, "対象Code"}, {10, 0, "中間ﾌﾗｸﾞ"},
 };
+
+// A relay's four leg columns are designed narrow enough to cut a name
+// ("鈴木 ..."): where the grid has room beside its columns, the legs take it,
+// each up to the width of the name column.
+void widenRelayLegs(ui::Grid* g)
+{
+    int used = 0;
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c))
+            used += g->columnWidth(c);
+    const QHeaderView* rowTitles = g->verticalHeader();
+    const int room = g->width() - 2 * g->frameWidth()
+                   - (rowTitles->isHidden() ? 0 : std::max(rowTitles->width(), rowTitles->sizeHint().width()))
+                   - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    int spare = room - used;
+    const int full = g->columnWidth(hcName - 1);
+    for (int c = hcAff; c <= hcLeg4 && spare > 0; ++c) {
+        const int add = std::min(spare / (hcLeg4 - c + 1), full - g->columnWidth(c - 1));
+        if (add <= 0)
+            continue;
+        g->setColumnWidth(c - 1, g->columnWidth(c - 1) + add);
+        spare -= add;
+    }
+}
 
 QFont gothic(bool bold = false)
 {
@@ -346,6 +372,8 @@ void frmKSetOnline::setGridWidths()
     // Our fonts are wider than the ones the widths were measured in.
     vasOnline->FitColumns();
     vasNewRec->FitColumns();
+    if (m_ev.relay)
+        widenRelayLegs(vasOnline);
 }
 
 void frmKSetOnline::SubButtonLayout()

@@ -526,6 +526,33 @@ TEST_F(LinkSettingsWindow, ScoreboardLinesAndValuesKeptAsRead)
     EXPECT_EQ(line, QStringLiteral("5"));
 }
 
+TEST_F(CaptureWindow, RelayLegNamesTakeTheRoomTheWindowHas)
+{
+    const QStringList legs{QStringLiteral("佐々木　美咲"), QStringLiteral("鈴木　一郎"), QStringLiteral("長谷川　光"),
+                           QStringLiteral("山本　千尋")};
+    for (int i = 0; i < 4; ++i)
+        meet->addSwimmer(41 + i, legs[i]);
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 7}, {"チーム名", "東京ＳＣ"}});
+    meet->insert(QStringLiteral("記録マスター"), {{"UID", 130}, {"組", 1}, {"水路", 1}, {"競技番号", 13}, {"選手番号", 7},
+                                                 {"事由入力ステータス", 0}, {"第１泳者", 41}, {"第２泳者", 42},
+                                                 {"第３泳者", 43}, {"第４泳者", 44}});
+    open(QStringLiteral("13"), QStringLiteral("1"));
+    w->resize(1260, 900);
+    w->show();
+    settle();
+    ASSERT_TRUE(w->heatEvent().relay);
+    ui::Grid* g = w->vasOnline;
+    int used = 0;
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) used += g->columnWidth(c);
+    EXPECT_LE(used, g->width());   // still inside the grid
+    for (int i = 0; i < 4; ++i) {
+        const int col = hcAff + i;
+        EXPECT_EQ(g->Text(col, 1), legs[i]);
+        EXPECT_GE(g->columnWidth(col - 1), g->fontMetrics().horizontalAdvance(legs[i]) + 4) << i;
+    }
+}
+
 TEST_F(CaptureWindow, RelayFramesTakeoversAndTheFirstLegSplit)
 {
     for (int lane = 1; lane <= 8; ++lane)

@@ -12,6 +12,7 @@
 #include "core/records/lookups.h"
 #include "core/text/errbox.h"
 #include "core/text/values.h"
+#include "platform/sys/drive.h"
 #include "platform/text/widthconv.h"
 #include "platform/ui/dirlist.h"
 #include "platform/ui/fkeys.h"
@@ -110,13 +111,6 @@ std::optional<int32_t> heatNumber(const QString& text)
     if (!ok)
         return std::nullopt;
     return v;
-}
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
 }
 
 } // namespace
@@ -662,7 +656,7 @@ void frmPrintKyogi::CmdSave_Click(int i)
     TrapErrors(QStringLiteral("CmdSave_Click"), [this, i] {
         CsvFrame& c = csv[i];
         const QString folder = c.Dir1->path();
-        if (sameFolder(folder, gstrAppPath)) {
+        if (sys::sameFolder(folder, gstrAppPath)) {
             QApplication::beep();
             ui::MsgBox(QStringLiteral("バックアップ先を確認してください。Marlune内にはバックアップできません。"),
                        ui::vbCritical);

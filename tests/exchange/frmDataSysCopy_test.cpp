@@ -4,7 +4,7 @@
 #include "core/app/forms.h"
 #include "core/db/meetdb.h"
 #include "exchange/exchangeforms.h"
-#include "exchange/frmDataSysCopy.h"
+#include "exchange/transfer/frmDataSysCopy.h"
 #include "exchange/registerexchange.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pickers.h"

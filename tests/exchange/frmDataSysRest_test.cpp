@@ -5,7 +5,7 @@
 #include "core/app/appstate.h"
 #include "core/app/forms.h"
 #include "exchange/exchangeforms.h"
-#include "exchange/frmDataSysRest.h"
+#include "exchange/transfer/frmDataSysRest.h"
 #include "exchange/registerexchange.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pickers.h"

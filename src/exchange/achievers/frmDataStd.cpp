@@ -51,14 +51,6 @@ W* place(W* w, int l, int t, int wd, int h)
     return w;
 }
 
-bool samePlace(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString ca = QDir(a).canonicalPath();
-    return !ca.isEmpty() && ca == QDir(b).canonicalPath();
-}
-
 QList<int32_t> picked(const QListWidget* list)
 {
     QList<int32_t> out;
@@ -422,7 +414,7 @@ void frmDataStd::CmdExit_Click()
     } enable{this};
     try {
         const QString folder = Dir1->path();
-        if (samePlace(folder, gstrAppPath)) {
+        if (sys::sameFolder(folder, gstrAppPath)) {
             QApplication::beep();
             ui::MsgBox(QStringLiteral("保存先を確認してください。Marlune内には保存できません。"), ui::vbCritical);
             return;

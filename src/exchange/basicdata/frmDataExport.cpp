@@ -14,6 +14,7 @@
 #include "exchange/exchangeforms.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
+#include "platform/sys/drive.h"
 #include "platform/sys/filewrite.h"
 #include "platform/text/vbfunc.h"
 #include "platform/ui/dirlist.h"
@@ -85,14 +86,6 @@ const std::array<Choice, 8>& choices()
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
-}
-
-bool samePlace(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString ca = QDir(a).canonicalPath();
-    return !ca.isEmpty() && ca == QDir(b).canonicalPath();
 }
 
 struct Stopped {};
@@ -386,7 +379,7 @@ void frmDataExport::CmdSave2_Click()
         return;
     }
     const QString folder = Dir1->path();
-    if (samePlace(folder, gstrAppPath)) {
+    if (sys::sameFolder(folder, gstrAppPath)) {
         QApplication::beep();
         ui::MsgBox(kNoBackupHere, ui::vbCritical);
         return;
@@ -548,7 +541,7 @@ void frmDataExport::CmdSave1_Click()
     } else {
         m_removable = true;
     }
-    if (samePlace(folder, gstrAppPath)) {
+    if (sys::sameFolder(folder, gstrAppPath)) {
         QApplication::beep();
         ui::MsgBox(kNoBackupHere, ui::vbCritical);
         return;

@@ -15,6 +15,7 @@
 #include "exchange/jpnsys/resultsdat.h"
 #include "platform/db/dao.h"
 #include "platform/print/surface.h"
+#include "platform/sys/drive.h"
 #include "platform/text/vbfunc.h"
 #include "platform/text/widthconv.h"
 #include "platform/ui/dirlist.h"
@@ -66,15 +67,6 @@ QString rightPiece(const QVariant& v, int bytes)
     const QString t = vb::Trim(Nz(v).toString());
     const int have = LenByte(t);
     return have >= bytes ? t : QString(bytes - have, u' ') + t;
-}
-
-bool samePlace(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString ca = QDir(a).canonicalPath();
-    const QString cb = QDir(b).canonicalPath();
-    return !ca.isEmpty() && ca == cb;
 }
 
 // The leading number of an event line (its event number, however many digits).
@@ -430,8 +422,8 @@ void frmDataJPNSysGame::Command5_Click()
     }
     const QString folder = Dir1->path();
     // neither the program nor the meets are ever a report's destination
-    if (samePlace(folder, gstrAppPath) || samePlace(folder, gstrDBFolder)
-        || (!gstrMDBPath.isEmpty() && samePlace(folder, QFileInfo(gstrMDBPath).absolutePath()))) {
+    if (sys::sameFolder(folder, gstrAppPath) || sys::sameFolder(folder, gstrDBFolder)
+        || (!gstrMDBPath.isEmpty() && sys::sameFolder(folder, QFileInfo(gstrMDBPath).absolutePath()))) {
         QApplication::beep();
         ui::MsgBox(QStringLiteral("バックアップ先を確認してください。Marlune内にはバックアップできません。"),
                    ui::vbCritical);

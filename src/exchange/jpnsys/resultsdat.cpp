@@ -8,6 +8,7 @@
 #include "core/text/timetext.h"
 #include "core/text/values.h"
 #include "platform/db/dao.h"
+#include "platform/sys/drive.h"
 #include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 #include "platform/text/widthconv.h"
@@ -250,7 +251,7 @@ bool Run::openDestination()
         ++disk;
         if (!tgt.nextDisk || !tgt.nextDisk(disk))
             return false;
-        if (QDir(req.folder).canonicalPath() == QDir(req.programFolder).canonicalPath()) {
+        if (sys::sameFolder(req.folder, req.programFolder)) {
             ui::MsgBox(QStringLiteral("選択されたドライブはMarluneドライブです。他を選択してください。"), ui::vbCritical);
             return false;
         }

@@ -8,6 +8,7 @@
 #include "core/records/codewords.h"
 #include "core/text/bytetext.h"
 #include "core/text/timetext.h"
+#include "platform/sys/drive.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pickers.h"
@@ -159,7 +160,7 @@ int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& p
             ui::MsgBox(QStringLiteral("指定のドライブは存在しません。"), ui::vbInformation);
             return -1;
         }
-        if (folderUsed && folderUsed(QDir(folder).canonicalPath())) {
+        if (folderUsed && folderUsed(folder)) {
             ui::MsgBox(QStringLiteral("このフロッピーには今回の出力が書き込まれています。") + QChar(u'\r') +
                            QStringLiteral("別のフロッピーを挿入してください。"),
                        ui::vbExclamation);
@@ -346,7 +347,8 @@ bool CopyWriter::holdsOwnDisk(const QString& folder) const
     for (const Written& w : m_labels) {
         const QFileInfo f(w.path);
         const QString dir = f.absolutePath();
-        if ((dir == folder || QFileInfo(dir).absolutePath() == folder) && f.exists() && f.lastModified() == w.time)
+        if ((sys::sameFolder(dir, folder) || sys::sameFolder(QFileInfo(dir).absolutePath(), folder)) && f.exists()
+            && f.lastModified() == w.time)
             return true;
     }
     return false;

@@ -45,7 +45,7 @@ QString makePrompt(const QString& kind, int number);
 // folder picked. A used transfer diskette is cleared of the set's own files.
 // 0 to go on, -1 to stop (the message has been shown). `folderUsed` refuses
 // a folder that still holds a diskette of this run (the medium at a mount
-// point not yet changed), asked with the folder's canonical path.
+// point not yet changed).
 int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& progress,
                 const std::function<bool(const QString&)>& folderUsed = {});
 

@@ -74,4 +74,12 @@ QString GetTempFolder()
     return t;
 }
 
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QDir(a).canonicalPath();
+    return !ca.isEmpty() && ca == QDir(b).canonicalPath();
+}
+
 } // namespace sys

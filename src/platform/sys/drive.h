@@ -26,4 +26,9 @@ qint64 GetFreeSpace(const QString& path);
 // The temporary folder (TMPDIR, else /tmp), without a trailing separator.
 QString GetTempFolder();
 
+// Whether two paths name one existing folder, however each is spelt (a
+// trailing separator, "..", a symbolic link). A path that names nothing is
+// no folder, so two missing paths are not the same.
+bool sameFolder(const QString& a, const QString& b);
+
 } // namespace sys

@@ -1,6 +1,7 @@
 #include "platform/sys/drive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,4 +43,30 @@ TEST(SysDrive, TempFolderFollowsTmpdirWithoutTrailingSeparator)
         qputenv("TMPDIR", old);
     EXPECT_EQ(QDir(t).canonicalPath(), QDir(dir.path()).canonicalPath());
     EXPECT_FALSE(t.endsWith(QLatin1Char('/')));
+}
+
+TEST(SysDrive, SameFolderComparesWhereThePathsLead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.path();
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("a/b")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/a/b"), base + QStringLiteral("/link")));
+    struct Case {
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {base + QStringLiteral("/a"), base + QStringLiteral("/a/"), true},
+        {base + QStringLiteral("/a"), base + QStringLiteral("/a/b/.."), true},
+        {base + QStringLiteral("/link"), base + QStringLiteral("/a/b"), true},
+        {base + QStringLiteral("/a"), base + QStringLiteral("/a/b"), false},
+        {base + QStringLiteral("/gone"), base + QStringLiteral("/gone"), false},
+        {QString(), QString(), false},
+        {QString(), base, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.a + QStringLiteral(" | ") + c.b).toStdString());
+        EXPECT_EQ(sys::sameFolder(c.a, c.b), c.same);
+        EXPECT_EQ(sys::sameFolder(c.b, c.a), c.same);
+    }
 }

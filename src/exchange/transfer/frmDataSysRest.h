@@ -4,7 +4,7 @@
 // Opened modally from the ﾃﾞｰﾀ menu. Check1 is ＫＺ版取り込み.
 #include "exchange/transfer/diskreader.h"
 #include "exchange/transfer/restorerun.h"
-#include "exchange/transferwindow.h"
+#include "exchange/transfer/transferwindow.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "exchange/frmDataSysRest.h"
+#include "exchange/transfer/frmDataSysRest.h"
 
 #include "core/app/appstate.h"
 #include "platform/ui/twips.h"

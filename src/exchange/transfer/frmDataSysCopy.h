@@ -4,7 +4,7 @@
 // Opened modally from the ﾃﾞｰﾀ menu. Check1 asks for the compact format of
 // the older package edition.
 #include "exchange/transfer/copyset.h"
-#include "exchange/transferwindow.h"
+#include "exchange/transfer/transferwindow.h"
 
 class frmDataSysCopy : public exchange::TransferWindow {
 public:

@@ -1,4 +1,4 @@
-#include "exchange/transferwindow.h"
+#include "exchange/transfer/transferwindow.h"
 
 #include "core/app/appstate.h"
 #include "core/text/bytetext.h"

@@ -1,4 +1,4 @@
-#include "exchange/frmDataSysCopy.h"
+#include "exchange/transfer/frmDataSysCopy.h"
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"

@@ -299,8 +299,6 @@ TEST_F(TransferRestore, DamagedFilesAreRefusedNamingFileAndRecordAndTheMeetStays
         {"event date the calendar does not have",
          [](TransferSet& s) { s.files[QStringLiteral("taikai1/VADO/MEVNTD.DAT")].replace(9, 2, QByteArray("\x0d\x00", 2)); },
          "MEVNTD.DAT", 1},
-        {"birth date the calendar does not have",
-         [](TransferSet& s) { s.files[QStringLiteral("taikai2/VADO/MCOMPD.DAT")].replace(7, 2, "13"); }, "MCOMPD.DAT", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,6 +400,68 @@ TEST_F(TransferRestore, AResultOfAnEventNotInTheProgrammeIsSkippedWithAWarning)
     const QStringList shown = boxes.prompts();
     ASSERT_GE(shown.size(), 2);
     EXPECT_TRUE(shown.at(shown.size() - 2).startsWith(QStringLiteral("競技No.2 1組 3水路："))) << shown.join(u'\n').toStdString();
+}
+
+// What the set can hold comes back whole: teams past the 300th, the other
+// events of a block whose first number is free, and a swimmer whose code
+// carries no readable birth date (stored without one, and named).
+TEST_F(TransferRestore, EveryTeamEveryEventAndSwimmersWithoutABirthDateComeBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TransferSet&)> change;
+        const char* sql;
+        QString expected;
+        QString warning;   // a line the warning box must hold (empty: none asked for)
+    };
+    const Case cases[] = {
+        {"a relay team in record 305 of the team file",
+         [](TransferSet& s) {
+             QByteArray& teams = s.files[QStringLiteral("taikai1/VADO/MTEAMD.DAT")];
+             for (int r = 2; r <= 310; ++r)
+                 teams += (r == 305 ? Rec().text(1, QStringLiteral("三百五番")).text(21, QStringLiteral("2")) : Rec()).bytes();
+             s.files[QStringLiteral("kyougi1/MR002D.DAT")].replace(2 * 256 + 1, 3, "305");
+         },
+         "SELECT group_concat(チーム番号 || trim(チーム名), ',') FROM (SELECT * FROM チームマスター ORDER BY チーム番号)"
+         " UNION ALL SELECT 選手番号 FROM 記録マスター WHERE UID = 2",
+         QStringLiteral("1転送スイミングA,305三百五番\n305"), QString()},
+        {"event 1 free, events 2 and 4 of its block kept with their results",
+         [](TransferSet& s) { s.files[QStringLiteral("taikai1/VADO/MEVNTD.DAT")].replace(0, 9, QByteArray(9, ' ')); },
+         "SELECT group_concat(UID, ',') FROM (SELECT UID FROM プログラム ORDER BY UID)"
+         " UNION ALL SELECT COUNT(*) FROM 記録マスター WHERE UID = 2",
+         QStringLiteral("2,4\n1"), QString()},
+        {"a federation code with the zero birth date",
+         [](TransferSet& s) { s.files[QStringLiteral("taikai2/VADO/MCOMPD.DAT")].replace(5, 6, "000000"); },
+         "SELECT group_concat(選手番号 || trim(氏名) || '/' || 生年月日 || '/' || 日水連コード, ',') FROM "
+         "(SELECT * FROM 選手マスター ORDER BY 選手番号)",
+         QStringLiteral("1転送太郎//130010000001,2転送花子//13001      6"),
+         QStringLiteral("登録No.1 転送太郎：生年月日「000000」は日付でないため、生年月日なしで取り込みました。")},
+        {"a birth date the calendar does not have",
+         [](TransferSet& s) { s.files[QStringLiteral("taikai2/VADO/MCOMPD.DAT")].replace(7, 2, "13"); },
+         "SELECT COUNT(*) || 生年月日 FROM 選手マスター WHERE 選手番号 = 1", QStringLiteral("1"),
+         QStringLiteral("登録No.1 転送太郎：生年月日「851312」は日付でないため、生年月日なしで取り込みました。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferSet changed;
+        buildSampleSet(changed);
+        c.change(changed);
+        set.files = changed.files;
+        boxes.clear();
+        ASSERT_EQ(restore(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+        QStringList rows;
+        dao::Recordset rs = gdbMeet.OpenRecordset(QString::fromUtf8(c.sql), dao::dbOpenSnapshot);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << rs.Value(0).toString();
+        rs.Close();
+        EXPECT_EQ(rows.join(u'\n'), c.expected);
+        const QStringList shown = boxes.prompts();
+        ASSERT_GE(shown.size(), 1);
+        EXPECT_EQ(shown.last(), QStringLiteral("処理を完了しました。"));
+        if (!c.warning.isEmpty())
+            EXPECT_TRUE(shown.size() >= 2 && shown.at(shown.size() - 2).split(QStringLiteral("\r\n")).contains(c.warning))
+                << shown.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(TransferRestore, AMeetAnotherTerminalHasOpenIsNotTouched)

@@ -3,6 +3,7 @@
 // the program's own tables).
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
+#include "core/text/bytetext.h"
 #include "exchange/transfer/copyset.h"
 #include "exchange/transfer/restorerun.h"
 #include "exchange/transfer/staging.h"
@@ -279,6 +280,74 @@ TEST_F(TransferCopy, SwimmersBeyondTheSetsLimitAreToldBeforeAnythingIsWritten)
     EXPECT_FALSE(staging.getOut(QStringLiteral("CP 5000")).isNull());
 }
 
+TEST_F(TransferCopy, AMeetNeedingATenthResultDisketteIsRefusedBeforeAnythingIsWritten)
+{
+    // 575 heats of 8 lanes fill a 競技 diskette's 4600 records: ten such events need ten diskettes.
+    set(QStringLiteral("使用水路予選"), 8);
+    set(QStringLiteral("使用水路タイム決勝"), 8);
+    set(QStringLiteral("使用水路決勝"), 8);
+    for (int no = 1; no <= 10; ++no)
+        meet->addEvent(no, no, 1, QStringLiteral("自由形"), QStringLiteral(" 100m"), QStringLiteral("タイム決勝"), 0, 575);
+    // The target still holds the 競技 diskette of an earlier run: a refused run leaves it.
+    target.folder = disk(1);
+    for (const char* name : {"/SHIKIF.DAT", "/MR001D.DAT"}) {
+        QFile f(disk(1) + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(256, ' '));
+    }
+    EXPECT_EQ(copyMeet(target, progress, false), CopyEnd::Stopped);
+    ASSERT_TRUE(gdbMeet.IsOpen());
+    ASSERT_GE(boxes.prompts().size(), 1u);
+    EXPECT_EQ(boxes.prompts()[0], QStringLiteral("結果の出力に競技フロッピーが10枚必要です。\r"
+                                                 "システム間転送で作成できる競技フロッピーは9枚までのため、出力できません。"));
+    EXPECT_TRUE(picks->shown().empty());
+    EXPECT_EQ(files(disk(1)), (QStringList{QStringLiteral("MR001D.DAT"), QStringLiteral("SHIKIF.DAT")}));
+
+    // Nine diskettes are within the set: each event is planned on its own.
+    meet->exec(QStringLiteral("DELETE FROM プログラム WHERE 競技番号 = 10"));
+    Staging staging;
+    CopyWriter writer(staging, target, progress, false);
+    ASSERT_TRUE(writer.begin());
+    for (int no = 1; no <= 9; ++no)
+        EXPECT_EQ(writer.eventDisk(no), no);
+}
+
+TEST_F(TransferCopy, TheSwimmerIndexIsPairedBySequenceNumberAsTheRestoreReadsIt)
+{
+    // Swimmer 0 takes sequence number 1 and has no record; swimmers 5 and 7 are 2 and 3.
+    const struct { int no; const char* kana; const char* code; } swimmers[] = {
+        {0, "ｾﾞﾛ", "0000000"}, {5, "ｺﾞ", "5555555"}, {7, "ﾅﾅ", "7777777"}};
+    for (const auto& s : swimmers)
+        meet->insert(QStringLiteral("選手マスター"), {{"選手番号", s.no}, {"性別", 1}, {"氏名", QStringLiteral("選手%1").arg(s.no)},
+                                                     {"所属名称１カナ", QString::fromUtf8(s.kana)}, {"新日水連コード", QString::fromLatin1(s.code)}});
+    Staging staging;
+    for (int i = 1; i <= 3; ++i)
+        picks->answer(disk(i));
+    writer = std::make_unique<CopyWriter>(staging, target, progress, false);
+    ASSERT_EQ(writer->run(), 0) << boxes.prompts().join(u'\n').toStdString();
+    const QByteArray index = readAll(disk(3) + QStringLiteral("/VADO/MCOMPT.DAT"));
+    ASSERT_EQ(index.size(), 2500 * 256);
+    EXPECT_EQ(at(index, 1, 128), QByteArray(128, ' '));
+    EXPECT_EQ(at(index, 129, 20), QByteArray("00002") + pad("\xba\xde", 15));
+    EXPECT_EQ(at(index, 257, 20), QByteArray("00003") + pad("\xc5\xc5", 15));
+
+    // Restored, each swimmer (numbered by sequence) has its own reading and code.
+    picks.reset();
+    picks = std::make_unique<ui::PickerScript>();
+    picks->answer(disk(1));
+    picks->answer(disk(2));
+    DiskSource source;
+    source.folder = disk(3);
+    source.skipPrompt = true;
+    source.caption = QString::fromUtf8(kRestoreCaption);
+    RestoreRun restore(source, progress);
+    ASSERT_EQ(restore.run(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT group_concat(選手番号 || trim(氏名) || trim(所属名称１カナ) || 新日水連コード, ',') "
+                                          "FROM (SELECT * FROM 選手マスター ORDER BY 選手番号)"))
+                  .toString(),
+              QStringLiteral("2選手5ｺﾞ5555555,3選手7ﾅﾅ7777777"));
+}
+
 TEST_F(TransferCopy, CompactFlagLeavesOutTheSwimmerRowsAndStagingIsEmptiedPerRun)
 {
     meet->addSwimmer(3, QStringLiteral("選手"));
@@ -458,11 +527,13 @@ TEST_F(TransferCopy, TheMeetDisketteCarriesLabelEventsRecordsTeamsAffiliationsAn
     meet->insert(QStringLiteral("所属"), {{"所属番号", 10}, {"所属名", QStringLiteral("横浜スイミングスクール")}, {"ヨミガナ", QStringLiteral("ﾖｺﾊﾏ")}});
     meet->insert(QStringLiteral("所属"), {{"所属番号", 1000}, {"所属名", QStringLiteral("千")}});
     int uid = 0;
-    for (const char* t : {"09:00", "15:00", "12:00"})
-        meet->insert(QStringLiteral("プールコンディション"), {{"lUID", ++uid}, {"日付", QStringLiteral("2024/07/20")}, {"時刻", QString::fromLatin1(t)},
-                                                        {"天気", QStringLiteral("晴れ")}, {"室温", 28.5}, {"水温", 27}});
+    // Temperatures go as whole numbers, rounded as CInt rounds (half to even): 26.6 is 27, 29.5 is 30, 28.5 is 28.
+    const struct { const char* time; double water; } readings[] = {{"09:00", 27}, {"15:00", 26.6}, {"12:00", 27}};
+    for (const auto& r : readings)
+        meet->insert(QStringLiteral("プールコンディション"), {{"lUID", ++uid}, {"日付", QStringLiteral("2024/07/20")}, {"時刻", QString::fromLatin1(r.time)},
+                                                        {"天気", QStringLiteral("晴れ")}, {"室温", 28.5}, {"水温", r.water}});
     meet->insert(QStringLiteral("プールコンディション"), {{"lUID", ++uid}, {"日付", QStringLiteral("2024/07/21")}, {"時刻", QStringLiteral("10:30")},
-                                                    {"天気", QStringLiteral("霧")}, {"室温", 30}, {"水温", 26}});
+                                                    {"天気", QStringLiteral("霧")}, {"室温", 29.5}, {"水温", 26}});
     Staging staging;
     for (int i = 1; i <= 3; ++i)
         picks->answer(disk(i));
@@ -524,23 +595,58 @@ TEST_F(TransferCopy, TheMeetDisketteCarriesLabelEventsRecordsTeamsAffiliationsAn
     EXPECT_EQ(at(cond, 131, 126), QByteArray(126, ' '));
 }
 
-// The meet as the transfer carries it: swimmers, events and the swimmers in
-// their heats and lanes.
+// The meet as the transfer set carries it, table by table: each column as
+// wide as its field in the set's records (a text cut to its bytes there), a
+// time that is none ("", blanks, 99:99.99) and a leg that is none (Null, 0)
+// as empty and 0. Swimmers and teams are numbered by their sequence, which is
+// their number in a meet numbered from 1.
 QStringList transferable()
 {
+    // The sample meet's touch pads take a lap every 50 m, the step at which
+    // the set's result records carry laps; a 25 m lap stays behind.
+    constexpr int kLapsAt50 = -50;
+    struct Query {
+        const char* sql;
+        std::vector<int> bytes;   // per column: the field's width in the set, 0 whole
+    };
+    const Query queries[] = {
+        {"SELECT 選手番号, 氏名, 性別, カナ, 所属１, 所属２, 所属３, 所属名称１, 所属名称２, 所属名称３, 所属名称１カナ, "
+         "所属名称２カナ, 所属名称３カナ, 主所属, 学校, 学年, 日水連コード, 新日水連コード FROM 選手マスター ORDER BY 選手番号",
+         // the code's 12th byte carries the sex: a blank code comes back as 11 blanks and that digit
+         {0, 16, 0, 18, 0, 0, 0, 16, 16, 16, 15, 15, 15, 0, 0, 0, 11, 7}},
+        {"SELECT 選手番号, 種目, 距離, クラス番号, エントリータイム FROM エントリー ORDER BY 選手番号, 種目, CAST(距離 AS INTEGER)", {}},
+        {"SELECT チーム番号, チーム名, ヨミガナ, 学校 FROM チームマスター WHERE チーム番号 >= 1 ORDER BY チーム番号",
+         {0, 16, 14, 0}},
+        {"SELECT 競技番号, 性別, 種目, 距離, 予決, 組, 日付, クラス番号 FROM プログラム ORDER BY 競技番号", {}},
+        {"SELECT p.競技番号, r.組, r.水路, r.選手番号, r.事由入力ステータス, r.ゴール, ifnull(r.第１泳者, 0), "
+         "ifnull(r.第２泳者, 0), ifnull(r.第３泳者, 0), ifnull(r.第４泳者, 0), r.失格泳者, r.ラップ１ || r.ラップ２ || r.ラップ３, "
+         // a relay's record has no seed field (and no split: the restore takes it from the laps)
+         "CASE WHEN instr(p.種目, 'リレー') > 0 THEN '' WHEN p.予決 IN ('予選', 'タイム決勝') THEN r.エントリータイム "
+         "ELSE r.予選タイム END FROM 記録マスター r JOIN プログラム p ON p.UID = r.UID ORDER BY 1, 2, 3",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kLapsAt50}},
+        {"SELECT 所属番号, 所属名, ヨミガナ FROM 所属 ORDER BY 所属番号", {0, 16, 15}}};
     QStringList out;
-    const char* queries[] = {
-        "SELECT 選手番号, trim(氏名), 性別, 所属１ FROM 選手マスター ORDER BY 選手番号",
-        "SELECT 競技番号, 性別, trim(種目), trim(距離), trim(予決), 組 FROM プログラム ORDER BY 競技番号",
-        "SELECT p.競技番号, r.組, r.水路, r.選手番号 FROM 記録マスター r JOIN プログラム p ON p.UID = r.UID "
-        "WHERE r.水路 < 50 ORDER BY 1, 2, 3",
-        "SELECT 所属番号, trim(所属名) FROM 所属 ORDER BY 所属番号"};
-    for (const char* q : queries) {
-        dao::Recordset rs = gdbMeet.OpenRecordset(QString::fromUtf8(q), dao::dbOpenSnapshot);
+    for (const Query& q : queries) {
+        dao::Recordset rs = gdbMeet.OpenRecordset(QString::fromUtf8(q.sql), dao::dbOpenSnapshot);
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QStringList row;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row << rs.Value(i).toString();
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                QString v = rs.Value(i).toString();
+                const int bytes = i < int(q.bytes.size()) ? q.bytes[size_t(i)] : 0;
+                if (bytes > 0)
+                    v = funLeftB(v, bytes);
+                if (bytes == kLapsAt50) {
+                    // 60 laps of 9 characters, lap k at 25 k metres: those of every 50 m.
+                    QString kept;
+                    for (int k = 2; k <= 60; k += 2)
+                        kept += v.mid(9 * (k - 1), 9);
+                    v = kept;
+                }
+                v = v.trimmed();
+                if (v == QStringLiteral("99:99.99"))
+                    v.clear();
+                row << v;
+            }
             out << row.join(u'|');
         }
         rs.Close();
@@ -573,8 +679,12 @@ TEST_F(TransferCopy, TheSampleMeetCopiedAndRestoredKeepsItsTransferableData)
     ASSERT_EQ(restore.run(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
     const QStringList after = transferable();
     EXPECT_EQ(after.size(), before.size());
-    for (int i = 0; i < std::min(before.size(), after.size()); ++i)
-        ASSERT_EQ(after[i], before[i]) << i;
+    int shown = 0;
+    for (int i = 0; i < std::min(before.size(), after.size()) && shown < 20; ++i)
+        if (after[i] != before[i]) {
+            ++shown;
+            ADD_FAILURE() << i << "\n before: " << before[i].toStdString() << "\n after:  " << after[i].toStdString();
+        }
 }
 
 }  // namespace

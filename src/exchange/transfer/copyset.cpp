@@ -8,6 +8,7 @@
 #include "core/records/codewords.h"
 #include "core/text/bytetext.h"
 #include "core/text/timetext.h"
+#include "core/text/values.h"
 #include "platform/sys/drive.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/msgbox.h"
@@ -328,10 +329,20 @@ bool CopyWriter::checkLimits()
     const int swimmers = scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター"));
     const int teams = scalar(QStringLiteral("SELECT COUNT(*) FROM チームマスター WHERE チーム番号 >= 1"));
     const int events = scalar(QStringLiteral("SELECT COUNT(*) FROM プログラム WHERE 競技番号 > 999"));
+    // The event list keeps one digit of an event's 競技 diskette: a tenth
+    // diskette would be read back as another's, and its results lost.
+    const int disks = planResultDisks();
+    if (disks > kMaxKyougiDisks) {
+        ui::MsgBox(QStringLiteral("結果の出力に競技フロッピーが%1枚必要です。").arg(disks) + QChar(u'\r') +
+                       QStringLiteral("システム間転送で作成できる競技フロッピーは%1枚までのため、出力できません。")
+                           .arg(kMaxKyougiDisks),
+                   ui::vbExclamation, m_target.caption);
+        return false;
+    }
     QStringList lines;
     if (swimmers > 5000)
         lines << QStringLiteral("選手が5000人を超えています(%1人)。5001人目からは出力されません。").arg(swimmers);
-    if (teams > 999)
+    if (teams > kMaxTeams)
         lines << QStringLiteral("チームが999を超えています(%1)。1000番目からは出力されません。").arg(teams);
     if (events > 0)
         lines << QStringLiteral("競技番号が999を超える競技(%1件)は出力されません。").arg(events);
@@ -509,7 +520,7 @@ void CopyWriter::stageTeams()
 {
     dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM チームマスター ORDER BY チーム番号"),
                                               dao::dbOpenSnapshot);
-    for (; !rs.IsEOF() && m_teamCount < 999; rs.MoveNext()) {
+    for (; !rs.IsEOF() && m_teamCount < kMaxTeams; rs.MoveNext()) {
         const int no = num(rs.Value(QStringLiteral("チーム番号")));
         if (no < 1)
             continue;
@@ -568,6 +579,44 @@ QByteArray CopyWriter::resultRecord(const QVariantMap& row, bool relay, int roun
     return r;
 }
 
+int CopyWriter::planResultDisks()
+{
+    // A 競技 diskette takes 180 files and 4600 records; an event is counted
+    // at its heats times the widest lane count, and one that does not fit
+    // what is left starts the next diskette (one larger than a whole
+    // diskette starts one even when the current one is still empty).
+    m_eventDisk.fill(0);
+    const int widest = std::max({m_gs.iOpt[1], m_gs.iOpt[2], m_gs.iOpt[3]});
+    int disk = 1;
+    int recordsLeft = 4600;
+    int filesLeft = 180;
+    const auto next = [&] {
+        ++disk;
+        recordsLeft = 4600;
+        filesLeft = 180;
+    };
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT 競技番号, 組, 予決 FROM プログラム WHERE 競技番号 BETWEEN 1 AND 999 ORDER BY 競技番号"),
+        dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int no = num(rs.Value(0));
+        const int heats = std::max(0, num(rs.Value(1)));
+        const short round = records::funCodeOf(records::kCodeRound, str(rs.Value(2)));
+        if (round < 1 || round > 5)
+            continue;
+        const int lanes = std::max<int>(0, round == 1 ? m_gs.iOpt[1] : round == 2 ? m_gs.iOpt[2] : m_gs.iOpt[3]);
+        if (filesLeft < 1)
+            next();
+        if (recordsLeft - heats * widest < 0)
+            next();
+        m_eventDisk[no] = disk;
+        --filesLeft;
+        recordsLeft -= heats * lanes;
+    }
+    rs.Close();
+    return disk;
+}
+
 int CopyWriter::writeResultDisks()
 {
     if (prepare(QStringLiteral("競技"), 1) < 0)
@@ -578,9 +627,6 @@ int CopyWriter::writeResultDisks()
     stageTeams();
     m_progress.count(QString());
 
-    const int widest = std::max({m_gs.iOpt[1], m_gs.iOpt[2], m_gs.iOpt[3]});
-    int recordsLeft = 4600;
-    int filesLeft = 180;
     auto nextDisk = [&](const QString& number) {
         writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
                    QStringLiteral("*") + blanks(245) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
@@ -588,8 +634,6 @@ int CopyWriter::writeResultDisks()
         if (prepare(QStringLiteral("競技"), m_kyougi) < 0)
             return false;
         m_progress.count(QStringLiteral("現在競技No.") + number);
-        recordsLeft = 4600;
-        filesLeft = 180;
         return true;
     };
 
@@ -612,12 +656,9 @@ int CopyWriter::writeResultDisks()
         if (round < 1 || round > 5)
             continue;
         const int lanes = std::max<int>(0, round == 1 ? m_gs.iOpt[1] : round == 2 ? m_gs.iOpt[2] : m_gs.iOpt[3]);
-        if (filesLeft < 1 && !nextDisk(number))
-            return -1;
-        if (recordsLeft - heats * widest < 0 && !nextDisk(number))
-            return -1;
-        m_eventDisk[no] = m_kyougi;
-        --filesLeft;
+        while (m_kyougi < m_eventDisk[no])
+            if (!nextDisk(number))
+                return -1;
 
         QMap<QPair<int, int>, QVariantMap> lanesOf;
         dao::Recordset hs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 記録マスター WHERE UID = ?"),
@@ -633,7 +674,6 @@ int CopyWriter::writeResultDisks()
             for (int k = 1; k <= lanes; ++k) {
                 const auto it = lanesOf.constFind({h, k});
                 file.put((h - 1) * lanes + k, it == lanesOf.cend() ? blankRecord() : resultRecord(*it, relay, round));
-                --recordsLeft;
             }
         file.commit();
     }
@@ -675,8 +715,11 @@ struct EventRecord {
 
 int CopyWriter::run()
 {
-    if (!begin())
-        return -1;
+    return begin() ? write() : -1;
+}
+
+int CopyWriter::write()
+{
     int r = writeSwimmerDisks();
     if (r == 0)
         r = writeResultDisks();
@@ -698,24 +741,23 @@ int CopyWriter::writeMeetDisk()
     if (!QDir().mkpath(vado))
         throw std::runtime_error(QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
 
-    // The swimmer index: two staged swimmer rows a record.
+    // The swimmer index: two swimmers a record, each in the half of its
+    // sequence number (record (s + 1) / 2, the first half for an odd s), as
+    // the restore reads it; a sequence number no swimmer row took (a swimmer
+    // numbered below 1) leaves its half blank.
     if (!m_compact) {
-        RecordFile index(joinPath(vado, QStringLiteral("MCOMPT.DAT")));
-        int n = 0;
-        QByteArray rec;
+        QByteArray bytes(2500 * kRecordBytes, ' ');
         m_staging.scanOut(QStringLiteral("CP"), [&](const QString& data) {
+            const int seq = data.left(5).toInt();
+            if (seq < 1 || seq > 5000)
+                return;
             QByteArray half = blankRecord().left(128);
             putText(half, 1, 80, data);
-            rec += half;
-            if (rec.size() == kRecordBytes) {
-                index.put(++n, rec);
-                rec.clear();
-            }
+            bytes.replace((seq - 1) * 128, 128, half);
         });
-        if (!rec.isEmpty())
-            index.put(++n, rec + QByteArray(128, ' '));
-        if (index.count() < 2500)
-            index.put(2500, blankRecord());
+        RecordFile index(joinPath(vado, QStringLiteral("MCOMPT.DAT")));
+        for (int r = 1; r <= 2500; ++r)
+            index.put(r, bytes.mid((r - 1) * kRecordBytes, kRecordBytes));
         index.commit();
     }
     m_progress.bar(1, 10);
@@ -933,8 +975,8 @@ QByteArray CopyWriter::conditionRecord()
         const QString t = funLeftB(str(rs.Value(QStringLiteral("時刻"))), 5);
         Reading rd{t.left(2) + t.right(2),
                    lastDigit(records::funCodeOf(records::kCodeWeather, funLeftB(str(rs.Value(QStringLiteral("天気"))), 10))),
-                   float(std::trunc(rs.Value(QStringLiteral("室温")).toDouble())),
-                   float(std::trunc(rs.Value(QStringLiteral("水温")).toDouble())), true};
+                   float(funNullCnv(rs.Value(QStringLiteral("室温")), ncInteger, 0).toInt()),
+                   float(funNullCnv(rs.Value(QStringLiteral("水温")), ncInteger, 0).toInt()), true};
         if (days.empty() || days.back().date != date)
             days.push_back({date, {}, rd});
         else
@@ -983,12 +1025,13 @@ CopyEnd copyMeet(DiskTarget& target, Progress& progress, bool compact)
     QString failure;
     try {
         Staging staging;
-        if (prepareDisk(target, QString(), 0, progress) < 0) {
+        CopyWriter writer(staging, target, progress, compact);
+        // The set's limits are told before the target folder is touched (a
+        // used diskette there loses its earlier set only for a run that goes on).
+        if (!writer.begin() || prepareDisk(target, QString(), 0, progress) < 0)
             end = CopyEnd::Stopped;
-        } else {
-            CopyWriter writer(staging, target, progress, compact);
-            end = writer.run() == 0 ? CopyEnd::Done : CopyEnd::Stopped;
-        }
+        else
+            end = writer.write() == 0 ? CopyEnd::Done : CopyEnd::Stopped;
     } catch (const Stopped&) {
         end = CopyEnd::Stopped;
     } catch (const dao::DaoError& e) {

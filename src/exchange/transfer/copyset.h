@@ -88,6 +88,8 @@ public:
     int writeSwimmerDisks();   // 大会２ (and 大会３) with the "CP" rows
     int writeResultDisks();    // 競技１ ... with the "TM" rows
     int writeMeetDisk();       // 大会１: index, classes, events, records, teams, affiliations, label, meet
+    // The diskettes, after begin(): 大会２ (大会３), 競技 ..., 大会１.
+    int write();
     // The whole set, from begin() to the 大会１ diskette.
     int run();
 
@@ -95,7 +97,7 @@ public:
     int swimmerCount() const { return m_swimmerCount; }
     int teamCount() const { return m_teamCount; }
     int kyougiDisks() const { return m_kyougi; }
-    // The 競技 diskette of an event's result file, 0 when none was written.
+    // The 競技 diskette of an event's result file, 0 when it has none.
     int eventDisk(int eventNo) const { return eventNo >= 1 && eventNo <= 999 ? m_eventDisk[eventNo] : 0; }
     // The class slot (0..10) of a class number, and the 30-byte slot names.
     int classSlot(int classNo) const { return classNo >= 1 && classNo <= 99 ? m_slotOf[classNo] : 0; }
@@ -105,6 +107,9 @@ public:
 
 private:
     bool checkLimits();
+    // Which 競技 diskette each event's result file goes on (eventDisk());
+    // the number of 競技 diskettes the set needs.
+    int planResultDisks();
     void buildClassSlots();
     QByteArray swimmerRecord(const QVariantMap& row, int seq, QString& seqField);
     void stageTeams();

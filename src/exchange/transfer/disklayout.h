@@ -16,6 +16,10 @@ namespace transfer {
 inline constexpr int kRecordBytes = 256;
 // The staged text keeps bytes 1 to 255 of a record's converted form.
 inline constexpr int kStagedBytes = 255;
+// The set's limits: a result names its team in three digits, and the event
+// list keeps one digit of the number of an event's 競技 diskette.
+inline constexpr int kMaxTeams = 999;
+inline constexpr int kMaxKyougiDisks = 9;
 
 enum class FieldKind {
     Text,    // Shift-JIS bytes, copied

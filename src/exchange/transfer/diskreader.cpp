@@ -247,14 +247,21 @@ void DiskReader::readTaikai1(const QString& dir)
             e.round = round >= '0' && round <= '9' ? round - '0' : -1;
             e.heats = ToInteger(QString::fromLatin1(rec.mid(p - 1 + 7, 2)));
         }
-        if (!allBlank(rec.left(9)))
+        // A record is staged when any of its slots holds an event: a block
+        // whose first number is free still carries the other nine.
+        bool anyEvent = false;
+        for (int m = 0; m < 10 && !anyEvent; ++m)
+            anyEvent = !allBlank(rec.mid(25 * m, 9));
+        if (anyEvent)
             m_staging.put(stagingKey(4, r), staged);
     });
     for (const QString& name : recordFileNames())
         readFile(name, 1, [&](const QByteArray& rec, int r) {
             m_staging.put(stagingKey(6, name.mid(1, 5)), stageRecord(plainLayout(), rec, name, r));
         });
-    readFile(QStringLiteral("MTEAMD.DAT"), 300, [&](const QByteArray& rec, int r) {
+    // The copy writes up to 999 teams (a result refers to its team in three
+    // digits); every one of them is read.
+    readFile(QStringLiteral("MTEAMD.DAT"), kMaxTeams, [&](const QByteArray& rec, int r) {
         m_staging.put(stagingKey(8, r), stageRecord(plainLayout(), rec, QStringLiteral("MTEAMD.DAT"), r));
     });
     readFile(QStringLiteral("SYOZOKU.DAT"), 200, [&](const QByteArray& rec, int r) {

@@ -387,7 +387,7 @@ void Expander::teams()
         checkStop(m_progress);
         const int team = ToInteger(row.key.mid(2, 5));
         const QString& rec = row.data;
-        if (trim(rec).isEmpty() || team < 1 || team > 999)
+        if (trim(rec).isEmpty() || team < 1 || team > kMaxTeams)
             return;
         const QString name = mid(rec, 1, 20);
         const QString reading = mid(rec, 23, 14);
@@ -456,13 +456,18 @@ void Expander::swimmers()
 
         const QChar sexDigit = mid(d, 12, 1).at(0);
         const int sex = sexDigit.unicode() < u'5' ? 1 : 2;
+        // The birth date rides in the federation code, where a partial or
+        // zero date ("000000") is common: that swimmer comes in without one.
         const QString birth = mid(d, 6, 6);
         QString birthText = QStringLiteral("");
         if (!trim(birth).isEmpty()) {
             birthText = records::funYear4(birth.left(2)) + u'/' + birth.mid(2, 2) + u'/' + birth.mid(4, 2);
-            if (!QDate::fromString(birthText, QStringLiteral("yyyy/MM/dd")).isValid())
-                throw FileDamage(QStringLiteral("MCOMPD.DAT"), n,
-                                 QStringLiteral("生年月日「%1」がありません。").arg(birth));
+            if (!QDate::fromString(birthText, QStringLiteral("yyyy/MM/dd")).isValid()) {
+                m_warnings << QStringLiteral("登録No.%1 %2：生年月日「%3」は日付でないため、生年月日なしで取り込みました。")
+                                  .arg(n)
+                                  .arg(trim(mid(d, 13, 16)), birth);
+                birthText = QStringLiteral("");
+            }
         }
         int mainAff = ToInteger(mid(d, 220, 1));
         if (mainAff == 0)

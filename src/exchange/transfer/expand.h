@@ -34,7 +34,9 @@ public:
     int step() const { return m_step; }
     static QString dataName(int step);
 
-    // Results skipped because their event is not in the programme, one line each.
+    // What came in changed or not at all, one line each: swimmers stored
+    // without a birth date their code does not give, results skipped because
+    // their event is not in the programme.
     const QStringList& warnings() const { return m_warnings; }
 
 private:

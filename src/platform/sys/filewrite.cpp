@@ -67,6 +67,26 @@ QString japaneseReason(int err)
     }
 }
 
+// The process's umask, read without changing it where the system tells it.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    // elsewhere it can only be read by setting it, and set back at once
+    static QMutex lock;
+    QMutexLocker hold(&lock);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // The new name is made lasting too. Some file systems cannot sync a folder;
 // the rename itself went through, so that is not a failure of the write.
 void syncFolder(const QString& folder)
@@ -122,12 +142,7 @@ bool giveOrdinaryMode(const QString& path, const QString& like)
     if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
-        // the umask can only be read by setting it; the program sets it nowhere else
-        static QMutex lock;
-        QMutexLocker hold(&lock);
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~currentUmask();
     }
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }

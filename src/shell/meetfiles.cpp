@@ -19,7 +19,8 @@ int subSweepWorkFiles(const QString& folder)
 {
     static const QStringList kWorkFiles{QStringLiteral("MarluneTransfer-*"), QStringLiteral("MarluneStd-*"),
                                         QStringLiteral("RevUvor-*"),         QStringLiteral(".RevUvor-*"),
-                                        QStringLiteral("NewSwim-*")};
+                                        QStringLiteral("NewSwim-*"),        QStringLiteral("NewReSwim-*"),
+                                        QStringLiteral("sWim-*")};
     return sys::sweepDeadWorkFiles(folder, kWorkFiles);
 }
 

@@ -181,7 +181,7 @@ TEST_F(ResultsDat, FailuresAndStopsLeaveTheEarlierFilesAndSayStopped)
         meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = 'Smith,J' WHERE 選手番号 = 102"));
         ui::MsgBoxScript msgs;
         EXPECT_EQ(jpnsys::subWriteResultsDat(req, tgt), -1);
-        EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("RESULTS.DAT の 2行目（競技No.1 1組 4水路 第1泳者の氏名）に"
+        EXPECT_EQ(msgs.prompts(), QStringList{QStringLiteral("RESULTS.DAT の 2行目（競技No.1 1組 4水路 氏名）に"
                                                              "「,」または改行があるため出力できません。(5)")});
         EXPECT_EQ(written("RESULTS.DAT"), QByteArray("OLD"));
         meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = '佐藤　花子' WHERE 選手番号 = 102"));

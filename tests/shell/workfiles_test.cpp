@@ -27,6 +27,7 @@ TEST(WorkFiles, AStartRemovesOnlyTheLeftoversOfProgramsNoLongerRunning)
         QStringLiteral("MarluneTransfer-%1-0b1c.mdb").arg(dead), QStringLiteral("MarluneTransfer-%1-0b1c.mdb-journal").arg(dead),
         QStringLiteral("MarluneStd-%1-77aa.mdb").arg(dead),        QStringLiteral("RevUvor-%1-q1w2e3.MDB").arg(dead),
         QStringLiteral(".RevUvor-%1-q1w2e3.INI").arg(dead),        QStringLiteral("NewSwim-%1-a1b2c3.mdb").arg(dead),
+        QStringLiteral("NewReSwim-%1-zz9y8x.mdb").arg(dead),   QStringLiteral("sWim-%1-k3j4h5.mdb").arg(dead),
         QStringLiteral(".S001-1.csv.%1.part").arg(dead)};
     const QStringList stay{QStringLiteral("MarluneStd-%1-77aa.mdb").arg(tag),           // this program's, at work
                            QStringLiteral("RevUvor-otherpc-%1-q1w2e3.MDB").arg(child),  // another terminal's

@@ -97,11 +97,12 @@ enum RowField : int {
 static_assert(fFirstLegSchool == kResultRowFields - 1);
 
 // The name of a row field, for a refusal the operator can act on.
-QString fieldName(int i)
+QString fieldName(int i, bool relay)
 {
     if (i >= fSwimmer1 && i < fSchool) {
         static const char16_t* const part[] = {u"日水連コード", u"性別", u"氏名", u"生年月日"};
-        return QStringLiteral("第%1泳者の").arg((i - fSwimmer1) / 4 + 1) + QString::fromUtf16(part[(i - fSwimmer1) % 4]);
+        const QString name = QString::fromUtf16(part[(i - fSwimmer1) % 4]);
+        return relay ? QStringLiteral("第%1泳者の").arg((i - fSwimmer1) / 4 + 1) + name : name;
     }
     switch (i) {
     case fTeamName: return QStringLiteral("チーム名");
@@ -430,7 +431,7 @@ void Run::writeEvent(int32_t eventNo)
                                         .arg(eventNo)
                                         .arg(heat)
                                         .arg(lane)
-                                        .arg(fieldName(i)));
+                                        .arg(fieldName(i, relay)));
                 line += vb::RTrim(f[i]) + u',';
             }
             const QString laps = funNullCnv(val(r, u"ラップ１"), ncFixedText, 180).toString()

@@ -34,6 +34,12 @@
 namespace competition {
 QPointer<frmKSetOrder> gobjOrderForm;
 int16_t gblnSearchPicked = 0;
+
+std::function<void()>& afterLanesReadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 } // namespace competition
 
 using namespace competition::order;
@@ -123,6 +129,7 @@ frmKSetOrder::frmKSetOrder(QWidget* parent) : QWidget(parent)
         }
         return false;
     });
+    setStoredReader();
     Form_Load();
 }
 
@@ -317,7 +324,6 @@ void frmKSetOrder::Form_Load()
         subHoketu();
         vasData->SetText(0, 0, QStringLiteral("ｺｰｽ"));
         m_upd = m_hoketuUpd = false;
-        takeLoaded();
     });
 }
 
@@ -497,6 +503,8 @@ bool frmKSetOrder::GetListUp(int32_t lUID, int16_t iKumi)
         for (int r = 1; r <= laneCount; ++r)
             vasData->SetText(0, r, QString::number(r));
         m_kumi = iKumi;
+        // The rows shown are the rows a later save compares with: read once.
+        m_stored.clear();
         dao::Recordset rs = gdbMeet.OpenRecordset(heatRowsSql(m_shozoku), dao::dbOpenSnapshot,
                                                   dao::Params{lUID, iKumi, 1, laneCount});
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -504,9 +512,13 @@ bool frmKSetOrder::GetListUp(int32_t lUID, int16_t iKumi)
             if (n < 1 || n > laneCount)
                 continue;
             fillLoadedRow(vasData, n, rs, false);
+            m_stored.put(laneKey(iKumi, n), storedText(rs));
         }
         rs.Close();
+        if (competition::afterLanesReadHook())
+            competition::afterLanesReadHook()();
         vasData->SetReDraw(true);
+        takeShownLanes();
         m_loaded = true;
         return true;
     });
@@ -654,7 +666,7 @@ void frmKSetOrder::subHoketu()
         dao::Recordset rs = gdbMeet.OpenRecordset(heatRowsSql(m_shozoku), dao::dbOpenSnapshot,
                                                   dao::Params{m_uid, 1, 50, 32767});
         int n = 0;
-        QList<int> lanes;
+        QStringList stored;
         vasData3->SetMaxRows(1);
         reserveFormats(vasData3);
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -663,8 +675,10 @@ void frmKSetOrder::subHoketu()
             reserveFormats(vasData3);
             vasData3->SetText(0, n, QString::number(n));
             fillLoadedRow(vasData3, n, rs, true);
+            stored << rs[QStringLiteral("水路")].toString() + QLatin1Char(':') + storedText(rs);
         }
         rs.Close();
+        m_stored.put(reservesKey(), stored.join(QChar(0x1e)));
     });
 }
 
@@ -926,7 +940,6 @@ void frmKSetOrder::HScroll_Change(int value)
         if (m_table == 2)
             showLegs(1);
         subHoketu();
-        takeLoaded();
     });
     m_inHeatChange = false;
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -124,7 +125,18 @@ private:
     int16_t rowClass(ui::Grid* g, int row) const;
     bool classMode() const { return m_classes; }
     bool reserveRowsShown() const;
-    void takeLoaded();
+    // The stored rows compared at a save: the lanes of the heat on screen
+    // and, while shown, the event's reserves; taken from the very rows the
+    // window shows when it loads them.
+    void setStoredReader();
+    // A lane as the save would write it from the grid, and the lanes whose
+    // values differ from what was loaded or last saved: only those are
+    // written, so a lane another terminal stored meanwhile stays as stored.
+    QString laneSignature(int row) const;
+    QList<int> changedLanes() const;
+    void takeShownLanes();
+    QStringList keysToWrite() const;
+    QStringList keysWritten() const;
     void reloadHeat();
     bool lanesLoaded() const { return m_loaded; }
 
@@ -155,6 +167,10 @@ private:
     records::typGameSetting m_setting;
     // What the heat and the reserves held when loaded or last saved.
     guarded::LoadedValues m_stored;
+    QStringList m_laneShown;          // laneSignature of each lane (index lane - 1)
+    QList<int> m_writtenLanes;
+    bool m_reservesWritten = false;
+    QStringList m_staleKeys;
 };
 
 namespace competition {
@@ -163,6 +179,10 @@ namespace competition {
 extern QPointer<frmKSetOrder> gobjOrderForm;
 // -1 from a pop-up paste until the lane grid has taken the number.
 extern int16_t gblnSearchPicked;
+
+// Run when a heat's lanes have been read and shown, before the reserves
+// are; empty in the program. Tests let another terminal store there.
+std::function<void()>& afterLanesReadHook();
 
 // Sets the relay team's school category from its four legs; false after an
 // error shown.

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <cstdint>
 
+namespace dao { class Recordset; }
+
 namespace competition::order {
 
 // Trailing blanks removed.
@@ -24,5 +26,11 @@ QString mainAffiliationSql(int16_t slot);
 // Hundredths of a stored or typed time, its marks read as "0"; -1 for a
 // text that is no time.
 int32_t hundredthsOf(const QString& time);
+
+// What a save compares with another terminal's stores: a lane's key, the
+// key of the event's reserves, and a row's stored value.
+QString laneKey(int heat, int lane);
+QString reservesKey();
+QString storedText(const dao::Recordset& rs);
 
 } // namespace competition::order

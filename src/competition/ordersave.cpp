@@ -90,6 +90,16 @@ QString heatRowsSql(int16_t slot)
         .arg(mainAffiliationSql(slot));
 }
 
+QString laneKey(int heat, int lane)
+{
+    return QString::number(heat * 1000 + lane);
+}
+
+QString reservesKey()
+{
+    return QStringLiteral("補欠");
+}
+
 int32_t hundredthsOf(const QString& time)
 {
     QString t = time;
@@ -132,6 +142,11 @@ const QStringList kStoredColumns = {
 const char* const kJiyuPrint[] = {"", "棄権", "失格", "途中棄権", ""};
 
 } // namespace
+
+QString competition::order::storedText(const dao::Recordset& rs)
+{
+    return guarded::rowText(rs, kStoredColumns);
+}
 
 // ---- lookup -------------------------------------------------------------
 
@@ -495,6 +510,8 @@ bool frmKSetOrder::GetUpdate()
         QString t = cell;
         return funTimeCheck(t) == 0 ? t : QString();
     };
+    const QList<int> changed = changedLanes();
+    m_writtenLanes.clear();
     QSet<int> existing;
     {
         dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT 水路 FROM 記録マスター WHERE UID = ? AND 組 = ?"),
@@ -504,6 +521,11 @@ bool frmKSetOrder::GetUpdate()
         rs.Close();
     }
     for (int n = 1; n <= g->MaxRows(); ++n) {
+        // A lane this window only shows is not written: another terminal may
+        // have stored it since it was loaded. A lane without a row gets one.
+        if (existing.contains(n) && !changed.contains(n))
+            continue;
+        m_writtenLanes << n;
         const int32_t no = numberOf(g->Text(ColNo, n));
         std::array<int32_t, 4> legs{};
         for (int k = 0; k < 4; ++k)
@@ -577,7 +599,8 @@ bool frmKSetOrder::GetUpdate()
         }
         gdbMeet.Execute(sql, p);
     }
-    if (m_kumi == 1 || reserveRowsShown()) {
+    m_reservesWritten = m_hoketuUpd && reserveRowsShown();
+    if (m_reservesWritten) {
         gdbMeet.Execute(QStringLiteral("DELETE FROM 記録マスター WHERE UID = ? AND 組 = 1 AND 水路 >= 50"),
                         dao::Params{m_uid});
         int k = 0;
@@ -608,22 +631,79 @@ bool frmKSetOrder::GetUpdate()
     return true;
 }
 
-// The heat and the reserves as stored, to notice another terminal's save.
-void frmKSetOrder::takeLoaded()
+void frmKSetOrder::setStoredReader()
 {
-    const int32_t uid = m_uid;
-    const int16_t kumi = m_kumi;
-    const int lanes = vasData->MaxRows();
-    const bool reserves = m_kumi == 1 || reserveRowsShown();
-    m_stored.setReader([uid, kumi, lanes, reserves] {
-        QString sql = QStringLiteral("SELECT 組 * 1000 + 水路 AS 鍵, * FROM 記録マスター WHERE UID = ? AND "
-                                     "((組 = ? AND 水路 >= 1 AND 水路 <= ?)");
-        dao::Params p{uid, kumi, lanes};
-        if (reserves)
-            sql += QStringLiteral(" OR (組 = 1 AND 水路 >= 50)");
-        return guarded::readRows(sql + QLatin1Char(')'), QStringLiteral("鍵"), kStoredColumns, QString(), p);
+    m_stored.setReader([this] {
+        guarded::StoredValues now = guarded::readRows(
+            QStringLiteral("SELECT 組 * 1000 + 水路 AS 鍵, * FROM 記録マスター WHERE UID = ? AND 組 = ?"
+                           " AND 水路 >= 1 AND 水路 <= ?"),
+            QStringLiteral("鍵"), kStoredColumns, QString(), dao::Params{m_uid, m_kumi, vasData->MaxRows()});
+        if (reserveRowsShown()) {
+            QStringList stored;
+            dao::Recordset rs = gdbMeet.OpenRecordset(
+                QStringLiteral("SELECT * FROM 記録マスター WHERE UID = ? AND 組 = 1 AND 水路 >= 50 ORDER BY 水路"),
+                dao::dbOpenSnapshot, dao::Params{m_uid});
+            for (; !rs.IsEOF(); rs.MoveNext())
+                stored << rs[QStringLiteral("水路")].toString() + QLatin1Char(':') + storedText(rs);
+            rs.Close();
+            now.insert(reservesKey(), stored.join(QChar(0x1e)));
+        }
+        return now;
     });
-    m_stored.take();
+}
+
+QString frmKSetOrder::laneSignature(int n) const
+{
+    const ui::Grid* g = vasData;
+    const auto time = [](const QString& cell) {
+        QString t = cell;
+        return funTimeCheck(t) == 0 ? t : cell.trimmed();
+    };
+    QStringList v;
+    v << QString::number(numberOf(g->Text(ColNo, n))) << (m_classes ? QString::number(rowClass(vasData, n)) : QString())
+      << time(g->Text(ColEntry, n)) << time(g->Text(ColTime, n)) << g->Text(ColDoTime, n)
+      << QString::number(g->ComboIndex(ColJiyu, n)) << QString::number(g->ComboIndex(ColShikkaku, n));
+    for (int c = ColLap1; c <= ColLap60; ++c)
+        v << time(g->Text(c, n));
+    for (int c = ColLeg1; c <= ColLeg4; ++c)
+        v << QString::number(numberOf(g->Text(c, n)));
+    return v.join(QChar(0x1f));
+}
+
+void frmKSetOrder::takeShownLanes()
+{
+    m_laneShown.clear();
+    for (int n = 1; n <= vasData->MaxRows(); ++n)
+        m_laneShown << laneSignature(n);
+}
+
+QList<int> frmKSetOrder::changedLanes() const
+{
+    QList<int> out;
+    for (int n = 1; n <= vasData->MaxRows(); ++n)
+        if (n > m_laneShown.size() || laneSignature(n) != m_laneShown[n - 1])
+            out << n;
+    return out;
+}
+
+QStringList frmKSetOrder::keysToWrite() const
+{
+    QStringList keys;
+    for (int n : changedLanes())
+        keys << laneKey(m_kumi, n);
+    if (m_hoketuUpd && reserveRowsShown())
+        keys << reservesKey();
+    return keys;
+}
+
+QStringList frmKSetOrder::keysWritten() const
+{
+    QStringList keys;
+    for (int n : m_writtenLanes)
+        keys << laneKey(m_kumi, n);
+    if (m_reservesWritten)
+        keys << reservesKey();
+    return keys;
 }
 
 void frmKSetOrder::reloadHeat()
@@ -634,7 +714,6 @@ void frmKSetOrder::reloadHeat()
         showLegs(1);
     subHoketu();
     m_upd = m_hoketuUpd = false;
-    takeLoaded();
 }
 
 bool frmKSetOrder::SaveData()
@@ -647,11 +726,26 @@ bool frmKSetOrder::SaveData()
     save.rowLocks << guarded::RowLock{LOCK_KIROKU, m_uid, m_kumi};
     if (m_kumi != 1 && reserveRowsShown())
         save.rowLocks << guarded::RowLock{LOCK_KIROKU, m_uid, 1};
-    save.stale = [this] { return m_stored.changed(); };
-    save.accept = [this] { m_stored.take(); };
+    save.stale = [this] {
+        m_staleKeys = m_stored.differing(keysToWrite());
+        return !m_staleKeys.isEmpty();
+    };
+    save.question = [this] {
+        QList<int> lanes;
+        for (const QString& k : m_staleKeys)
+            if (k != reservesKey())
+                lanes << k.toInt() % 1000;
+        return guarded::overwriteQuestion(guarded::laneDetail(lanes, m_staleKeys.contains(reservesKey())));
+    };
+    save.accept = [this] { m_stored.take(keysToWrite()); };
     save.reload = [this] { reloadHeat(); };
     save.write = [this] { return GetUpdate(); };
-    save.baseline = [this] { m_stored.take(); };
+    // Only what was written becomes the new baseline: a lane another
+    // terminal stored meanwhile still differs from what the window shows.
+    save.baseline = [this] {
+        m_stored.take(keysWritten());
+        takeShownLanes();
+    };
     save.saved = [this] {
         m_upd = m_hoketuUpd = false;
         programmeStatesChanged();

@@ -405,7 +405,7 @@ TEST_F(LineUp, AResultStoredByAnotherTerminalAfterLoadingIsNotOverwrittenSilentl
     frmKSetOrder* w = open(kUid);
     ASSERT_NE(w, nullptr);
     type(w->vasData, 1, 2, "12");
-    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:1:   58.00").arg(kUid), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:2:   58.00").arg(kUid), meet->path()), 0);
     {
         ui::MsgBoxScript boxes;
         bool heldDuringBox = true;
@@ -415,22 +415,24 @@ TEST_F(LineUp, AResultStoredByAnotherTerminalAfterLoadingIsNotOverwrittenSilentl
         };
         boxes.answer(ui::vbNo);
         EXPECT_FALSE(w->SaveData());
-        EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？")});
+        EXPECT_EQ(boxes.prompts(),
+                  QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：2ｺｰｽ）")});
         EXPECT_FALSE(heldDuringBox);
     }
     // No: the window shows what is stored now; nothing of ours was written.
-    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral("   58.00"));
+    EXPECT_EQ(w->vasData->Text(8, 2), QStringLiteral("   58.00"));
     EXPECT_EQ(w->vasData->Text(1, 2), "");
     EXPECT_EQ(stored("選手番号", 1, 2), QVariant());
     EXPECT_FALSE(w->GetUPD());
-    // Yes overwrites.
+    // Yes overwrites the lane with what the window shows.
     type(w->vasData, 1, 2, "12");
-    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:1:   57.00").arg(kUid), meet->path()), 0);
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:2:   57.00").arg(kUid), meet->path()), 0);
     ui::MsgBoxScript boxes;
     boxes.answer(ui::vbYes);
     EXPECT_TRUE(w->SaveData());
     EXPECT_EQ(stored("選手番号", 1, 2).toInt(), 12);
-    EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   58.00"));
+    EXPECT_EQ(stored("ゴール", 1, 2).toString(), QStringLiteral("   58.00"));
+    EXPECT_EQ(stored("選手番号", 1, 1).toInt(), 11);
 }
 
 TEST_F(LineUp, RecordMarksCompareHundredthsWithMarksReadAsZero)
@@ -767,20 +769,79 @@ TEST_F(LineUp, AStoreLandingRightAfterASaveIsAskedAboutNotOverwritten)
         if (paused)
             return;
         paused = true;
-        other = otherTerminal(QStringLiteral("lineup-capture:%1:1:   57.00").arg(kUid), meet->path());
+        other = otherTerminal(QStringLiteral("lineup-capture:%1:2:   57.00").arg(kUid), meet->path());
     };
     const bool saved = w->SaveData();
     guarded::afterCommitHook() = {};
     ASSERT_TRUE(saved);
     ASSERT_TRUE(paused);
     ASSERT_EQ(other, 0);
-    ASSERT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
+    ASSERT_EQ(stored("ゴール", 1, 2).toString(), QStringLiteral("   57.00"));
 
-    type(w->vasData, 1, 3, "13");
+    type(w->vasData, 7, 2, "1:00.00");
     boxes.clear();
     boxes.answer(ui::vbNo);
     EXPECT_FALSE(w->SaveData());
-    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？")});
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：2ｺｰｽ）")});
+    EXPECT_EQ(stored("ゴール", 1, 2).toString(), QStringLiteral("   57.00"));
+    EXPECT_EQ(stored("エントリータイム", 1, 2).toString(), QStringLiteral("99:99.99"));
+}
+
+// Result capture on another terminal stores lane 4 while this window, opened
+// earlier, adds a swimmer to lane 6: the save writes lane 6 only, asks
+// nothing and leaves lane 4 as the other terminal stored it. Changing lane 4
+// afterwards asks, naming the lane.
+TEST_F(LineUp, ASaveWritesOnlyTheLanesThisWindowChanged)
+{
+    for (int lane = 1; lane <= 6; ++lane)
+        meet->addHeatRow(kUid, 1, lane, lane == 4 ? 14 : 0, lane == 4 ? QStringLiteral("   28.40") : QString());
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->vasData->Text(8, 4), QStringLiteral("   28.40"));
+    type(w->vasData, 1, 6, "12");
+    ASSERT_EQ(otherTerminal(QStringLiteral("lineup-capture:%1:4:   28.45").arg(kUid), meet->path()), 0);
+    {
+        ui::MsgBoxScript boxes;
+        EXPECT_TRUE(w->SaveData());
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(stored("ゴール", 1, 4).toString(), QStringLiteral("   28.45"));
+    EXPECT_EQ(stored("選手番号", 1, 6).toInt(), 12);
+    EXPECT_FALSE(w->GetUPD());
+
+    // The window still shows 28.40 for lane 4: changing it there is asked about.
+    type(w->vasData, 8, 4, "28.39");
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：4ｺｰｽ）")});
+    EXPECT_EQ(stored("ゴール", 1, 4).toString(), QStringLiteral("   28.45"));
+    EXPECT_EQ(w->vasData->Text(8, 4), QStringLiteral("   28.45"));
+    EXPECT_EQ(w->vasData->Text(1, 6), QStringLiteral("12"));
+}
+
+// A store landing between the window reading the heat's lanes and taking
+// what it compares a later save with: what the window shows is what it
+// compares with, so the save asks before overwriting that store.
+TEST_F(LineUp, AStoreLandingWhileTheHeatLoadsIsAskedAboutNotOverwritten)
+{
+    meet->addHeatRow(kUid, 1, 1, 11);
+    int other = -1;
+    competition::afterLanesReadHook() = [&] {
+        competition::afterLanesReadHook() = {};
+        other = otherTerminal(QStringLiteral("lineup-capture:%1:1:   57.00").arg(kUid), meet->path());
+    };
+    frmKSetOrder* w = open(kUid);
+    competition::afterLanesReadHook() = {};
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(other, 0);
+    ASSERT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
+    ASSERT_EQ(w->vasData->Text(8, 1), QString());
+    type(w->vasData, 7, 1, "1:00.00");
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbNo);
+    EXPECT_FALSE(w->SaveData());
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：1ｺｰｽ）")});
     EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
-    EXPECT_EQ(stored("選手番号", 1, 3).toInt(), 0);
+    EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral("   57.00"));
 }

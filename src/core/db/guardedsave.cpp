@@ -19,15 +19,15 @@ QString valueText(const QVariant& v)
     return v.isNull() ? QStringLiteral("\x01null") : v.toString();
 }
 
-QString joined(const dao::Recordset& rs, const QStringList& columns)
+} // namespace
+
+QString rowText(const dao::Recordset& rs, const QStringList& columns)
 {
     QStringList parts;
     for (const QString& c : columns)
         parts << valueText(rs.Value(c));
     return parts.join(QChar(0x1f));
 }
-
-} // namespace
 
 std::function<void()>& afterCommitHook()
 {
@@ -70,6 +70,18 @@ bool LoadedValues::changed(const QStringList& keys) const
     return false;
 }
 
+QStringList LoadedValues::differing(const QStringList& keys) const
+{
+    QStringList out;
+    if (!m_reader)
+        return out;
+    const StoredValues now = m_reader();
+    for (const QString& k : keys)
+        if (now.contains(k) != m_loaded.contains(k) || now.value(k) != m_loaded.value(k))
+            out << k;
+    return out;
+}
+
 StoredValues readRow(const QString& sql, const QStringList& columns, const QString& prefix, const dao::Params& params)
 {
     StoredValues out;
@@ -87,7 +99,7 @@ StoredValues readRows(const QString& sql, const QString& keyColumn, const QStrin
     StoredValues out;
     dao::Recordset rs = gdbMeet.OpenRecordset(sql, dao::dbOpenSnapshot, params);
     for (; !rs.IsEOF(); rs.MoveNext())
-        out.insert(prefix + valueText(rs.Value(keyColumn)), joined(rs, columns));
+        out.insert(prefix + valueText(rs.Value(keyColumn)), rowText(rs, columns));
     rs.Close();
     return out;
 }
@@ -95,6 +107,23 @@ StoredValues readRows(const QString& sql, const QString& keyColumn, const QStrin
 QString overwriteQuestion()
 {
     return QStringLiteral("他の端末で内容が変更されています。上書きしますか？");
+}
+
+QString overwriteQuestion(const QString& detail)
+{
+    if (detail.isEmpty())
+        return overwriteQuestion();
+    return overwriteQuestion() + QStringLiteral("\n（他の端末で変更：") + detail + QStringLiteral("）");
+}
+
+QString laneDetail(const QList<int>& lanes, bool reserves)
+{
+    QStringList parts;
+    for (int lane : lanes)
+        parts << QString::number(lane) + QStringLiteral("ｺｰｽ");
+    if (reserves)
+        parts << QStringLiteral("補欠");
+    return parts.join(QStringLiteral("、"));
 }
 
 Result run(const Save& save)
@@ -166,7 +195,7 @@ Result run(const Save& save)
         if (!stale)
             return ok ? Result::Saved : Result::NotSaved;
 
-        const int answer = ui::MsgBox(overwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+        const int answer = ui::MsgBox(save.question ? save.question() : overwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
         try {
             if (answer != ui::vbYes) {
                 if (save.reload)

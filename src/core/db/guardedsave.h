@@ -34,6 +34,12 @@ public:
     // than when taken; a key gone or come counts.
     bool changed() const;
     bool changed(const QStringList& keys) const;
+    // Those of the keys given that are stored otherwise now.
+    QStringList differing(const QStringList& keys) const;
+    // Values read together with what the window shows, so that nothing can
+    // be stored between showing and taking: a key set, or gone.
+    void put(const QString& key, const QString& value) { m_loaded.insert(key, value); }
+    void clear() { m_loaded.clear(); }
 
 private:
     Reader m_reader;
@@ -49,8 +55,15 @@ StoredValues readRow(const QString& sql, const QStringList& columns, const QStri
 StoredValues readRows(const QString& sql, const QString& keyColumn, const QStringList& columns,
                       const QString& prefix = QString(), const dao::Params& params = {});
 
-// The question asked when another terminal stored over what the window shows.
+// One row's columns as one stored value (what readRows keeps per key).
+QString rowText(const dao::Recordset& rs, const QStringList& columns);
+
+// The question asked when another terminal stored over what the window shows;
+// with a detail ("4ｺｰｽ、6ｺｰｽ"), a second line names what the other terminal changed.
 QString overwriteQuestion();
+QString overwriteQuestion(const QString& detail);
+// Lanes and, when reserves, the reserves as the question's detail.
+QString laneDetail(const QList<int>& lanes, bool reserves = false);
 
 enum class Result {
     Saved,      // written and committed
@@ -83,6 +96,8 @@ struct Save {
     std::function<bool()> stale;
     std::function<void()> accept;
     std::function<void()> reload;
+    // The question's text when not empty (read after `stale` said yes).
+    std::function<QString()> question;
     // The writes, inside the transaction; false rolls back. Its messages are
     // held until the transaction and the locks are gone.
     std::function<bool()> write;

@@ -6,6 +6,7 @@
 #include "core/app/programmelist.h"
 #include "core/app/appstate.h"
 #include "core/app/mainform.h"
+#include "core/db/guardedsave.h"
 #include "core/db/meetdb.h"
 #include "core/text/errbox.h"
 #include "core/text/numconv.h"
@@ -454,9 +455,9 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     // heat whose rows these grids could be stored into.
     if (!m_loaded)
         return true;
-    // A heat that has no rows yet (not seeded) and that nothing was typed or
-    // received for stays as it is: showing it is no reason to write its lanes.
-    if (m_baseline.lanes.empty() && !m_upd)
+    // Nothing typed or received: showing a heat is no reason to write its
+    // lanes, which another terminal may have stored since they were read.
+    if (!m_upd)
         return true;
     std::vector<LaneStore> lanes;
     for (int16_t n = 1; n <= m_ev.laneCount; ++n) {
@@ -480,14 +481,16 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     }
     if (lanes.empty())
         return true;
-    StoreResult r = funPutHeat(m_ev, lanes, m_baseline, false);
+    QList<int> changed;
+    StoreResult r = funPutHeat(m_ev, lanes, m_baseline, false, &changed);
     if (r == StoreResult::Changed) {
         // Asked with no lock and no transaction held.
-        if (ui::MsgBox(funOverwriteQuestion(), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
+        if (ui::MsgBox(guarded::overwriteQuestion(guarded::laneDetail(changed)),
+                       ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) != ui::vbYes) {
             // The other terminal's results stay: the window shows them and
-            // takes them as loaded, so the next command goes on from there.
+            // takes them as loaded, and the key's own command goes on.
             GetKirokuData();
-            return false;
+            return true;
         }
         r = funPutHeat(m_ev, lanes, m_baseline, true);
     }

@@ -468,8 +468,6 @@ StatusChoice funStatusAfterMarks(int selectedBefore, int lastFixed, const QStrin
 
 // ---- storing ------------------------------------------------------------------------
 
-QString funOverwriteQuestion() { return QStringLiteral("他の端末で内容が変更されています。上書きしますか？"); }
-
 namespace {
 
 struct StatusWrite {
@@ -596,8 +594,9 @@ void storeRow(const HeatEvent& ev, int16_t lane, bool exists, const Assignments&
 } // namespace
 
 StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes, HeatBaseline& baseline,
-                       bool overwrite)
+                       bool overwrite, QList<int>* changedLanes)
 {
+    QList<int> changed;
     ui::Hourglass hourglass;
     if (!baseline.valid) {
         // Nothing was loaded: the grids hold no heat that could be stored.
@@ -631,14 +630,18 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
                 before[lane] = storedFields(rs);
                 if (!overwrite && stored(lane)) {
                     const auto it = baseline.lanes.find(lane);
-                    if (it == baseline.lanes.end() || it->second != before[lane])
+                    if (it == baseline.lanes.end() || it->second != before[lane]) {
                         result = StoreResult::Changed;   // stored by another terminal after our read
+                        changed << lane;
+                    }
                 }
             }
             if (!overwrite)
                 for (const LaneStore& l : lanes)
-                    if (baseline.lanes.count(l.lane) && !before.count(l.lane))
+                    if (baseline.lanes.count(l.lane) && !before.count(l.lane)) {
                         result = StoreResult::Changed;   // deleted by another terminal
+                        changed << l.lane;
+                    }
             rs.Close();
             if (result == StoreResult::Stored) {
                 for (const LaneStore& l : lanes) {
@@ -664,6 +667,10 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
     }
     // Messages come after the transaction has ended.
     hourglass.restore();
+    if (changedLanes) {
+        std::sort(changed.begin(), changed.end());
+        *changedLanes = changed;
+    }
     if (failed) {
         ShowErrBox(QStringLiteral("PutKirokuData"), failure);
         return StoreResult::Failed;

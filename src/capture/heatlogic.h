@@ -174,12 +174,10 @@ enum class StoreResult {
 
 // Stores the lanes under the heat's lock (1016, event UID, heat) in one
 // transaction. Unless overwrite, a lane whose stored fields differ from the
-// baseline stops the store with Changed before anything is written. On
-// success the baseline holds what was written.
+// baseline stops the store with Changed before anything is written (those
+// lanes into `changedLanes` when given). On success the baseline holds what
+// was written.
 StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes, HeatBaseline& baseline,
-                       bool overwrite);
-
-// The question before overwriting another terminal's store.
-QString funOverwriteQuestion();
+                       bool overwrite, QList<int>* changedLanes = nullptr);
 
 } // namespace capture

@@ -73,14 +73,18 @@ TEST_F(CaptureFromToolBar, EventAndHeatTypedOpenTheCaptureWindow)
     if (qEnvironmentVariableIsSet("MARLUNE_SHOT"))
         main->grab().save(qEnvironmentVariable("MARLUNE_SHOT"));
 
-    // F10 stores, hands the next heat to the tool bar and closes.
+    // F10 hands the next heat to the tool bar and closes; nothing was typed,
+    // so the heat's rows stay as they are.
     ui::MsgBoxScript boxes;
     sendKey(w->vasOnline, Qt::Key_F10);
     settle();
     EXPECT_EQ(forms::openForms(QStringLiteral("frmKSetOnline")).size(), 0);
     EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("3"));
     EXPECT_TRUE(main->txtKumi()->isEnabled());
-    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 100 AND 組 = 2")).toInt(), 8);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 100 AND 組 = 2")).toInt(), 1);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT ゴール FROM 記録マスター WHERE UID = 100 AND 組 = 2 AND 水路 = 4")).toString(),
+              QStringLiteral("   58.10"));
 }
 
 // A start the capture window cannot load (an event without that heat, an

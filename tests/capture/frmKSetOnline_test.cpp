@@ -32,9 +32,19 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include "core/db/meetdb.h"
+#include "support/terminal.h"
+
 using namespace capture;
 
 namespace {
+
+// Another terminal stores a goal time for one lane of heat 2 of event 12.
+const bool kGoalJob = registerTerminalJob(QStringLiteral("capture-goal"), [](const QStringList& a) {
+    gdbMeet.Execute(QStringLiteral("UPDATE 記録マスター SET ゴール = ? WHERE UID = 100 AND 組 = 2 AND 水路 = ?"),
+                    dao::Params{a.value(1), a.value(0).toInt()});
+    return 0;
+});
 
 QString m10(const char* s) { return funLeftB(QString::fromUtf8(s), 10); }
 
@@ -319,8 +329,9 @@ TEST_F(CaptureWindow, AnotherTerminalsLaterStoreIsNotOverwrittenUnasked)
     meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.99' WHERE UID = 100 AND 組 = 2 AND 水路 = 1"));
     ui::MsgBoxScript boxes;
     boxes.answer(ui::vbNo);
-    EXPECT_FALSE(w->PutKirokuData(0));
-    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("他の端末で内容が変更されています。上書きしますか？"));
+    EXPECT_TRUE(w->PutKirokuData(0));
+    EXPECT_EQ(boxes.shown().back().prompt,
+              QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：1ｺｰｽ）"));
     EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.99"));
     // いいえ: the window shows what the other terminal stored, and the next
     // command goes on without asking again.
@@ -615,7 +626,9 @@ TEST_F(CaptureWindow, ATimeTypedWithoutEnterIsWhatEveryCommandKeyStores)
     meet->addHeatRow(100, 3, 1, 1);
     for (const int key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F5, Qt::Key_F10}) {
         SCOPED_TRACE(key - Qt::Key_F1 + 1);
-        meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = Null WHERE UID = 100"));
+        // Each key starts from a heat without the time: a lap left from the
+        // key before would make the typed time no change of the window's own.
+        meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = Null, ラップ１ = Null WHERE UID = 100"));
         printed.clear();
         open(QStringLiteral("12"), QStringLiteral("2"));
         w->show();
@@ -800,4 +813,32 @@ TEST_F(CaptureWindow, EmptyLanesStayGreyAndShutInTimeEditMode)
     EXPECT_EQ(w->vasOnlineLap->BackColor(6, 1), grey);
     EXPECT_NE(w->vasOnlineLap->BackColor(6, 4), cyan);
     EXPECT_NE(w->vasOnlineLap->BackColor(6, 4), grey);
+}
+
+// Another terminal stores lanes of the heat shown. F9 with nothing of this
+// window's own asks nothing, writes nothing and moves on; with a change of
+// its own, いいえ keeps the other terminal's lanes and the key still moves on.
+TEST_F(CaptureWindow, AnotherTerminalsStoreAndTheFunctionKeys)
+{
+    open(QStringLiteral("12"), QStringLiteral("2"));
+    ASSERT_EQ(otherTerminal(QStringLiteral("capture-goal:3:   59.10"), meet->path()), 0);
+    ui::MsgBoxScript boxes;
+    w->cmdOnline_Click(9);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(u'|').toStdString();
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
+    EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.10"));
+
+    main.kumi.setText(QStringLiteral("2"));
+    w->Form_Load();
+    w->SubEditMode();
+    typeLap(6, 1, QStringLiteral("58.80"));
+    ASSERT_EQ(otherTerminal(QStringLiteral("capture-goal:1:   59.20"), meet->path()), 0);
+    boxes.clear();
+    boxes.answer(ui::vbNo);
+    w->cmdOnline_Click(9);
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：1ｺｰｽ）")});
+    EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.20"));
+    EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.10"));
 }

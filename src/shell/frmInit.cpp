@@ -75,6 +75,12 @@ frmInit::frmInit(QWidget* parent)
     mono.setPointSize(9);
     lstList->setFont(mono);
     ui::placeTwips(lstList, 150, 660, W - 300, H - 1500);
+    // Tab into the list marks its first meet as chosen (as Down marks the
+    // next): what is highlighted is what 大会選択 opens.
+    connect(lstList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (now.isValid() && !lstList->selectionModel()->hasSelection())
+            lstList->selectionModel()->select(now, QItemSelectionModel::ClearAndSelect);
+    });
     connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { TrapErrors("lstList_DblClick", [this] { cmdSel_Click(); }); });
 
     struct B { QPushButton** p; const char* name; const char* caption; };

@@ -230,7 +230,7 @@ void frmMain::buildMenus()
     addItem(m_mnuKSet, QStringLiteral("mnuKSetOrder"), QStringLiteral("ｴﾝﾄﾘｰｵｰﾀﾞｰ登録(&O)..."));
     addItem(m_mnuKSet, QStringLiteral("mnuKSetYHan"), QStringLiteral("予選班組(&H)..."));
     addItem(m_mnuKSet, QStringLiteral("mnuKSetHan"), QStringLiteral("決勝班組(&W)..."));
-    addItem(m_mnuKSet, QStringLiteral("mnuPrintKyogi"), QStringLiteral("競技印刷(&P)"));
+    addItem(m_mnuKSet, QStringLiteral("mnuPrintKyogi"), QStringLiteral("競技印刷(&R)"));
 
     m = top(QStringLiteral("mnuPrint"), QStringLiteral("帳票(&T)"));
     addItem(m, QStringLiteral("mnuPrintSei"), QStringLiteral("成績一覧表印刷(&I)..."));
@@ -303,7 +303,7 @@ void frmMain::buildMenus()
     m = top(QStringLiteral("mnuLocalSet"), QStringLiteral("設定(&X)"));
     addItem(m, QStringLiteral("mnuSetPeinter"), QStringLiteral("プリンタの設定(&U)"));
     m->addSeparator();
-    addItem(m, QStringLiteral("mnuSetWrite"), QStringLiteral("書込み情報初期化"));
+    addItem(m, QStringLiteral("mnuSetWrite"), QStringLiteral("書込み情報初期化(&W)"));
 
     m = top(QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     addItem(m, QStringLiteral("mnuHelpContents"), QStringLiteral("ヘルプ表示(&H)"));
@@ -577,6 +577,9 @@ bool frmMain::GetMenuSet(bool bFlag)
         if (bFlag) {
             Err_getProg_List();
         } else {
+            // The event and heat of the meet left are no event of the next.
+            m_txtEvNo->clear();
+            m_txtKumi->clear();
             // Every other window closes, each through its own closing step.
             for (QWidget* w : childForms())
                 closeChild(w);

@@ -136,7 +136,8 @@ void frmMain::mnuSetWrite_Click()
     if (ui::MsgBox(QStringLiteral("書込み情報の初期化を行います。よろしいですか？"), ui::vbYesNo | ui::vbInformation,
                    QStringLiteral("データ管理情報初期化")) != ui::vbYes)
         return;
-    Access_Table_DELETE();
+    if (Access_Table_DELETE())
+        ui::MsgBox(QStringLiteral("書込み情報を初期化しました。"), ui::vbInformation, QStringLiteral("データ管理情報初期化"));
 }
 
 bool frmMain::funCloseEditors()

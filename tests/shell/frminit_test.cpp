@@ -1,5 +1,6 @@
 #include "core/app/appstate.h"
 #include "support/events.h"
+#include "support/keys.h"
 #include "core/config/inifile.h"
 #include "core/db/meetdb.h"
 #include "platform/ui/msgbox.h"
@@ -357,4 +358,29 @@ TEST_F(InitFixture, DeleteIsRefusedWhileAnotherTerminalHasTheMeetOpen)
     EXPECT_FALSE(QFile::exists(meetPath(1)));
     EXPECT_FALSE(QFile::exists(meetPath(3)));
     EXPECT_TRUE(numbers().isEmpty());
+}
+
+// The meet list is chosen by keyboard as by mouse: Tab into the list marks
+// its first meet, which F1 opens; Down moves the mark on.
+TEST_F(InitFixture, TheMeetListIsChosenByKeyboard)
+{
+    for (int only : {1, 2}) {
+        for (int nn = 1; nn <= only; ++nn)
+            if (!QFile::exists(meetPath(nn)))
+                makeMeet(nn, QStringLiteral("大会%1").arg(nn));
+        relist();
+        QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(init->lstList, &tab);
+        if (only == 2)
+            sendKey(init->lstList, Qt::Key_Down);
+        ui::MsgBoxScript boxes;
+        init->cmdSel_Click();
+        settle();
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(u'|').toStdString();
+        EXPECT_EQ(gdbMeet.Name(), meetPath(only));
+        main->mnuMenuInit_Click();
+        settle();
+        init = main->initForm();
+        ASSERT_NE(init, nullptr);
+    }
 }

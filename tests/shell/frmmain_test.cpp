@@ -664,3 +664,26 @@ TEST_F(MainFixture, TheMenuWindowTickSurvivesTheInitialMenu)
     EXPECT_TRUE(main->action("mnuViewMenuWindow")->isChecked());
     EXPECT_FALSE(main->picMenuBar()->isHidden());
 }
+
+// Every menu reaches each of its items by its own letter; 書込み情報初期化
+// has one too.
+TEST_F(MainFixture, EveryMenuItemHasALetterOfItsOwn)
+{
+    for (QAction* top : main->menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        QMap<QChar, QString> seen;
+        for (QAction* a : top->menu()->actions()) {
+            const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+            if (a->isSeparator() || amp < 0 || amp + 1 >= a->text().size())
+                continue;
+            const QChar key = a->text().at(amp + 1).toUpper();
+            EXPECT_FALSE(seen.contains(key)) << top->text().toStdString() << ": " << a->text().toStdString() << " and "
+                                             << seen.value(key).toStdString();
+            seen.insert(key, a->text());
+        }
+    }
+    QAction* clear = main->action("mnuSetWrite");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->text().contains(QLatin1Char('&'))) << clear->text().toStdString();
+}

@@ -100,6 +100,9 @@ TEST(MainSettings, WriteInformationResetDeletesEveryLockRowAfterYes)
     ui::MsgBoxScript box;
     box.answer(ui::vbYes);
     main.action("mnuSetWrite")->trigger();
-    EXPECT_EQ(box.shown().size(), 1u);
+    // The operator is told the rows are gone.
+    ASSERT_EQ(box.shown().size(), 2u);
+    EXPECT_EQ(box.shown()[1].prompt, QStringLiteral("書込み情報を初期化しました。"));
+    EXPECT_EQ(box.shown()[1].title, QStringLiteral("データ管理情報初期化"));
     EXPECT_EQ(meet.scalar("SELECT COUNT(*) FROM ACCESS_TABLE").toInt(), 0);
 }

@@ -182,3 +182,17 @@ TEST_F(MainWindowTest, AnEventRegisteredAfterTheMeetOpenedIsChosenWithHeatOne)
     EXPECT_EQ(main->txtKumi()->text(), QStringLiteral("2"));
     EXPECT_EQ(main->cmbProgLst()->count(), 2);
 }
+
+// Leaving the meet empties the event and heat boxes with the event list:
+// the meet opened next shows no event of the one before.
+TEST_F(ToolBarFixture, ReopeningAMeetStartsWithEmptyEventAndHeat)
+{
+    main->txtEvNo()->setText("12 ");
+    main->txtKumi()->setText("2");
+    main->cmbProgLst()->setCurrentIndex(3);
+    main->GetMenuSet(false);
+    main->GetMenuSet(true);
+    EXPECT_EQ(main->txtEvNo()->text(), QString());
+    EXPECT_EQ(main->txtKumi()->text(), QString());
+    EXPECT_EQ(main->cmbProgLst()->currentIndex(), -1);
+}

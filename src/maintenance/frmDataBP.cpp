@@ -215,7 +215,13 @@ void frmDataBP::CmdStart_Click()
         }
     } catch (const dao::DaoError& e) {
         hg.restore();
-        ShowErrBox(QStringLiteral("cmdStart"), e.number, e.description, e.source);
+        // The meet in use elsewhere: the compaction before the backup needs it alone.
+        if (e.number == 3356 || e.number == 3045 || e.number == 3006 || e.number == 3008) {
+            StatusBar1->showMessage(QStringLiteral("バックアップを中断しました。"));
+            ui::MsgBox(QStringLiteral("他の端末でこの大会を使用中のため、実行できません。"), ui::vbExclamation, windowTitle());
+        } else {
+            ShowErrBox(QStringLiteral("cmdStart"), e.number, e.description, e.source);
+        }
     }
 }
 

@@ -6,13 +6,17 @@
 #include "maintenance/frmDataBP.h"
 #include "maintenance/frmDataConv.h"
 #include "maintenance/meetslots.h"
+#include "platform/ui/dirlist.h"
 #include "platform/ui/msgbox.h"
 #include "support/events.h"
 #include "support/meetfixture.h"
+#include "support/terminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,4 +123,34 @@ TEST_F(MeetSlots, AListingStopsAtAMeetWithoutSettingsOrWithoutAFolder)
     EXPECT_FALSE(maintenance::eachMeetSlot(QStringLiteral("test"), true, folder, note));
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの場所が不明です。ﾊﾟｽ設定を行ってください。")});
+}
+
+// A backup of a meet another terminal has open is refused in the system's
+// words, the way the guide tells it, and the meet file stays as it was.
+TEST_F(MeetSlots, ABackupOfAMeetOpenElsewhereIsRefusedPlainly)
+{
+    addMeet(1, QStringLiteral("第1回テスト大会"));
+    const QByteArray before = [&] { QFile f(meetPath(1)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QTemporaryDir target;
+    QProcess other;
+    startTerminal(other, QStringLiteral("hold"), meetPath(1));
+    ASSERT_TRUE(waitUntilReady(other));
+    QPointer<frmDataBP> bp = new frmDataBP;
+    ASSERT_EQ(bp->lstList->count(), 1);
+    bp->lstList->setCurrentRow(0);
+    ASSERT_TRUE(bp->Dir1->setPath(target.path()));
+    ui::MsgBoxScript boxes;
+    boxes.answer(ui::vbOK);
+    boxes.answer(ui::vbOK);
+    bp->CmdStart_Click();
+    other.closeWriteChannel();
+    other.waitForFinished();
+    ASSERT_FALSE(boxes.shown().empty());
+    const ui::MsgRecord& last = boxes.shown().back();
+    EXPECT_EQ(last.prompt, QStringLiteral("他の端末でこの大会を使用中のため、実行できません。"));
+    EXPECT_EQ(last.title, bp->windowTitle());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    const QByteArray after = [&] { QFile f(meetPath(1)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(after, before);
+    delete bp;
 }

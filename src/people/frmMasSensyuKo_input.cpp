@@ -129,8 +129,10 @@ bool frmMasSensyuKo::eventFilter(QObject* o, QEvent* e)
         else if (o == Text14)
             Text14_LostFocus();
         else if (o == Combo4) {
-            // The dropped list takes the focus for a moment: the combo has not been left.
-            if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+            // The dropped list takes the focus for a moment (as a popup, or as
+            // a window of its own under some window managers): the combo has
+            // not been left.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason || Combo4->view()->isVisible())
                 return QWidget::eventFilter(o, e);
             if (Combo4->currentData().toInt() != 0)
                 Text14->setText(padded(Combo4->currentData().toInt(), 3));
@@ -362,8 +364,10 @@ void frmMasSensyuKo::Text3_Enter()
                 return;
             }
         }
-        (Option1[0]->isChecked() ? Option1[0] : Option1[1])->setFocus();
+        // The box shows the number taken before the focus leaves it: leaving
+        // reads the box, and the move has emptied it with the other fields.
         Text3->setText(padded(n, 5));
+        (Option1[0]->isChecked() ? Option1[0] : Option1[1])->setFocus();
     });
 }
 

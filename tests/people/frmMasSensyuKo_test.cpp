@@ -16,6 +16,7 @@
 #include "platform/ui/maskedbox.h"
 #include "platform/ui/msgbox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -505,6 +506,72 @@ TEST_F(Register, AChoiceFromTheDroppedOrganisationListIsStored)
         ui::MsgBoxScript boxes;
         w->Command5_Click();
         EXPECT_EQ(stored("団体番号", no).toInt(), byMouse ? 7 : 9) << byMouse;
+    }
+}
+
+// The dropped 地域団体 list chosen with the keyboard (Down, Enter in the list
+// itself) hands its choice to the number box before any command: F5 with
+// the focus still on the list stores it.
+TEST_F(Register, AKeyboardChoiceInTheDroppedOrganisationListIsStored)
+{
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 7}, {"団体名", "港区水連"}});
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 9}, {"団体名", "品川水連"}});
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    fill(w, "名前");
+    w->Combo4->setFocus();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->Combo4->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Combo4, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), w->Combo4->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Combo4, &release);
+    settle();
+    ASSERT_TRUE(w->Combo4->view()->isVisible());
+    // Under a window manager the dropped list is a window of its own: the
+    // combo loses the focus as a window does.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w->Combo4, &away);
+    sendKey(w->Combo4->view(), Qt::Key_Down);
+    sendKey(w->Combo4->view(), Qt::Key_Down);
+    sendKey(w->Combo4->view(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->Combo4->currentData().toInt(), 9);
+    EXPECT_EQ(w->Text14->text(), "  9");
+    ui::MsgBoxScript boxes;
+    pressKey(w, Qt::Key_F5);
+    EXPECT_EQ(stored("団体番号", 1).toInt(), 9) << boxes.prompts().join(u'|').toStdString();
+}
+
+// A free number typed over the selected one and taken with Enter moves the
+// window to it without a word, and a second Enter goes on to the next field.
+TEST_F(Register, AFreeNumberTypedOverTheSelectedOneIsTakenWithEnter)
+{
+    swimmer(3, "三番");
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ui::MsgBoxScript boxes;
+    for (const char* typed : {"35", "134"}) {
+        w->Text3->setFocus();
+        settle();
+        ASSERT_TRUE(w->Text3->hasFocus());
+        w->Text3->selectAll();
+        for (QChar c : QString::fromLatin1(typed))
+            sendKey(w->Text3, Qt::Key_0 + c.digitValue(), QString(c));
+        pressKey(w->Text3, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << typed << ": " << boxes.prompts().join(u'|').toStdString();
+        EXPECT_EQ(w->currentNo(), QString::fromLatin1(typed).toInt());
+        EXPECT_EQ(w->Text3->text().trimmed(), QString::fromLatin1(typed));
+        EXPECT_FALSE(w->Text3->hasFocus());
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << typed << ": " << boxes.prompts().join(u'|').toStdString();
+        EXPECT_FALSE(w->Text3->hasFocus());
+        boxes.clear();
     }
 }
 

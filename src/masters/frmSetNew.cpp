@@ -155,7 +155,10 @@ bool frmSetNew::GetListUp(int32_t category)
     try {
         dao::Recordset rs = gdbMeet.OpenRecordset(
             QStringLiteral("SELECT 新記録名称.*,mt1300.iSort As iGakuSort FROM 新記録名称 LEFT JOIN mt1300 "
-                           "ON RTrim(新記録名称.対象) = RTrim(mt1300.sGaku) WHERE 記録区分番号 = ? ORDER BY 記録名称番号"),
+                           "ON RTrim(新記録名称.対象) = RTrim(mt1300.sGaku)"
+                           // 学童 is the primary level as the records name it.
+                           " OR (RTrim(新記録名称.対象) = '学童' AND RTrim(mt1300.sGaku) = '小学')"
+                           " WHERE 記録区分番号 = ? ORDER BY 記録名称番号"),
             dao::dbOpenSnapshot, dao::Params{category});
         vasData->SetReDraw(false);
         vasData->ClearRange(ColSlot, 1, ColTarget, 10);
@@ -173,10 +176,15 @@ bool frmSetNew::GetListUp(int32_t category)
             vasData->SetText(ColName, slot, name);
             vasData->SetText(ColKana, slot, gridframe::cellText(rs.Value(QStringLiteral("カナ"))));
             const QVariant sort = rs.Value(QStringLiteral("iGakuSort"));
+            QString target = gridframe::rtrim(gridframe::cellText(rs.Value(QStringLiteral("対象"))));
+            if (target == QStringLiteral("学童"))
+                target = QStringLiteral("小学");
             if (!sort.isNull())
-                vasData->SetText(ColTarget, slot,
-                                 gridframe::rtrim(sort.toString() + QLatin1Char(':')
-                                                  + gridframe::cellText(rs.Value(QStringLiteral("対象")))));
+                vasData->SetText(ColTarget, slot, sort.toString() + QLatin1Char(':') + target);
+            else if (gridframe::rtrim(gridframe::cellText(rs.Value(QStringLiteral("対象")))).isEmpty())
+                // No level is every level: the record marks read it as 一般,
+                // and the save needs a level for every named slot.
+                selectGeneral(slot);
         }
         rs.Close();
         for (int r = 1; r <= 10; ++r)
@@ -213,16 +221,20 @@ void frmSetNew::vasCls_LeaveCell(int, int row, int, int newRow, bool* cancel)
     GetListUp(vasCls->RowItemData(newRow));
 }
 
+void frmSetNew::selectGeneral(int row)
+{
+    const QStringList items = vasData->GetCellType(ColTarget, row).items;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(QStringLiteral("一般")))
+            vasData->SetComboIndex(ColTarget, row, i);
+}
+
 void frmSetNew::vasData_Change(int col, int row)
 {
     m_upd = -1;
     try {
-        if (col != ColTarget && vasData->ComboIndex(ColTarget, row) < 0) {
-            const QStringList items = vasData->GetCellType(ColTarget, row).items;
-            for (int i = 0; i < items.size(); ++i)
-                if (items[i].contains(QStringLiteral("一般")))
-                    vasData->SetComboIndex(ColTarget, row, i);
-        }
+        if (col != ColTarget && vasData->ComboIndex(ColTarget, row) < 0)
+            selectGeneral(row);
     } catch (const std::exception& e) {
         ShowErrBox(QStringLiteral("vasData_Change"), e);
     }
@@ -293,7 +305,12 @@ bool frmSetNew::write(int32_t category, int& failedSlot)
         rs.SetValue(QStringLiteral("記録名称番号"), s);
         rs.SetValue(QStringLiteral("記録名称"), vasData->Text(ColName, s));
         rs.SetValue(QStringLiteral("カナ"), vasData->Text(ColKana, s));
-        rs.SetValue(QStringLiteral("対象"), records::funMojiCov(QStringLiteral("ComboSplit2"), vasData->Text(ColTarget, s)));
+        // The records name the primary level 学童, the school list 小学: the
+        // line-up's record marks compare the names.
+        QString target = records::funMojiCov(QStringLiteral("ComboSplit2"), vasData->Text(ColTarget, s)).toString();
+        if (gridframe::rtrim(target) == QStringLiteral("小学"))
+            target = QStringLiteral("学童");
+        rs.SetValue(QStringLiteral("対象"), target);
         rs.Update();
         rs.Close();
     }

@@ -59,6 +59,8 @@ private:
     void subComboSet();
     void vasCls_LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     void vasData_Change(int col, int row);
+    // Chooses 一般 in the slot's level list.
+    void selectGeneral(int row);
     void vasData_KeyDown(int* key, Qt::KeyboardModifiers shift);
     void vasData_LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     bool write(int32_t category, int& failedSlot);

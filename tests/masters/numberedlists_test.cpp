@@ -160,6 +160,32 @@ TEST_F(NumberedLists, EndOfEditChecksClearNumbersOutOfRangeAndWarnOfFullWidthKan
     EXPECT_EQ(g.Text(2, 1), "東京都") << "no more than 6 bytes can be typed";
 }
 
+// A full-width reading refused as Tab leaves it puts the cursor back in its
+// own row, not on the row below, whose cells the operator would type over.
+TEST_F(NumberedLists, AFullWidthReadingKeepsTheCursorInItsRow)
+{
+    frmMasShozoku w;
+    ui::Grid& g = *w.vasData;
+    typeInto(g, 2, 1, QStringLiteral("青空"));
+    ASSERT_GE(g.MaxRows(), 2);
+    ui::MsgBoxScript boxes;
+    QWidget* editor = typeOpen(g, 3, 1, QStringLiteral("アオゾラ"));
+    ASSERT_NE(editor, nullptr);
+    sendKey(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.prompts(), QStringList{"半角のみの入力です"});
+    EXPECT_EQ(g.ActiveRow(), 1);
+    EXPECT_EQ(g.Text(3, 1), QStringLiteral("アオゾラ")) << "kept; the save does not check it again";
+    // A half-width reading goes on to the next row as Tab does.
+    boxes.clear();
+    editor = typeOpen(g, 3, 1, QStringLiteral("ｱｵｿﾞﾗ"));
+    ASSERT_NE(editor, nullptr);
+    sendKey(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    EXPECT_EQ(g.ActiveRow(), 2);
+}
+
 TEST_F(NumberedLists, ANameTypedThroughTheInputMethodFillsItsReadingWithoutMarkingTheRow)
 {
     frmMasDantai w;

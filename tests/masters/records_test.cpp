@@ -55,7 +55,7 @@ TEST_F(RecordNames, CategoriesAndTheTenSlotsOfTheFirstLoad)
     EXPECT_EQ(w.vasCls->RowItemData(3), 2);
     ui::Grid& g = *w.vasData;
     ASSERT_EQ(g.MaxRows(), 10);
-    EXPECT_EQ(rowTexts(g, 1, 4), (QStringList{"1", "世界", "WR", ""}));
+    EXPECT_EQ(rowTexts(g, 1, 4), (QStringList{"1", "世界", "WR", "5:一般"})) << "a named slot without a level is for everyone";
     EXPECT_EQ(rowTexts(g, 3, 4), (QStringList{"3", "", "", ""})) << "a slot without a name shows its number only";
     EXPECT_EQ(rowTexts(g, 4, 4), (QStringList{"4", "中学", "JR", "2:中学"}));
     EXPECT_EQ(rowTexts(g, 10, 4), (QStringList{"10", "", "", ""}));
@@ -86,6 +86,25 @@ TEST_F(RecordNames, ANewCategoryIsStoredAsTenSlotsAndANameTakesTheGeneralLevel)
     EXPECT_EQ(s[0], "県/PR/一般");
     EXPECT_EQ(s[9], "//");
     EXPECT_FALSE(w.changed());
+}
+
+// The rows a new meet is made with are saved as they come: a slot added to
+// them is stored without a refusal of the shipped rows.
+TEST_F(RecordNames, TheShippedRowsSaveAsTheyAre)
+{
+    frmSetNew w;
+    ui::Grid& g = *w.vasData;
+    typeInto(g, 2, 7, QStringLiteral("県"));
+    typeInto(g, 3, 7, QStringLiteral("PR"));
+    ui::MsgBoxScript boxes;
+    w.CmdSave_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList{"入力内容を保存しました"});
+    const QStringList s = slotsOf(0);
+    ASSERT_EQ(s.size(), 10);
+    EXPECT_EQ(s[0], "世界/WR/一般");
+    EXPECT_EQ(s[2], "高校/HR/高校");
+    EXPECT_EQ(s[4], "学童/ER/学童") << "the primary level keeps the name the record marks compare";
+    EXPECT_EQ(s[6], "県/PR/一般");
 }
 
 TEST_F(RecordNames, LeavingACategoryAsksAndAFailedSaveKeepsTheCategoryAndTheEdits)

@@ -1057,6 +1057,7 @@ void Grid::SetActiveCell(int col, int row)
 {
     if (!inside(col, row)) return;
     if (IsEditing() && (col != m_editCol || row != m_editRow)) commitOpenEditor();
+    ++m_cursorSets;
     m_selKind = SelKind::Cells;
     setCurrentCell(row - 1, col - 1);
 }
@@ -1593,10 +1594,14 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     m_editChanged = false;
     m_lastRefused = refused;
     QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    const quint64 cursorSets = m_cursorSets;
     if (col > 0) {
         Q_EMIT EditMode(col, row, 0, changed);
         if (changed) Q_EMIT Change(col, row);
     }
+    // The window's end-of-edit check put the cursor where the operator is to
+    // go on (back in the row after a refusal): Enter or Tab does not move it on.
+    if (m_cursorSets != cursorSets) return;
     if (refused) {
         // The cell shows its earlier value again; the operator is told what it takes.
         setCurrentCell(row - 1, col - 1);

@@ -366,7 +366,8 @@ private:
     InputCheck m_check;
     bool m_refusing = false;            // the editor's value was refused; told when it closes
     Refusal m_refusal;
-    bool m_lastRefused = false;         // the last closed editor's value was refused
+    bool m_lastRefused = false;
+    quint64 m_cursorSets = 0;           // SetActiveCell calls: a handler that placed the cursor         // the last closed editor's value was refused
     const QKeyEvent* m_announced = nullptr;   // the editor's key already raised as KeyDown
     quint64 m_announcedTime = 0;
     const QKeyEvent* m_inKeyPress = nullptr;  // the key the grid itself is handling        // a press whose move LeaveCell cancelled: its release does nothing

@@ -10,6 +10,7 @@
 #include "platform/ui/hourglass.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <exception>
 
@@ -45,11 +46,14 @@ QString strokeName(int code)
 
 Query resultRows(const QString& key, bool classes, const QVariant& entrant, int rounds)
 {
+    // The event's few programme rows lead and their results are found
+    // through the index on 競技番号: read the other way round, every
+    // query would walk all results of the meet.
     Query q;
     q.sql = QStringLiteral(
         "SELECT 記録マスター.事由入力ステータス, 記録マスター.ゴール, 記録マスター.中間記録, 記録マスター.選手番号,"
         " 記録マスター.第１泳者, 記録マスター.第２泳者, 記録マスター.第３泳者, 記録マスター.第４泳者,"
-        " 記録マスター.失格泳者 FROM 記録マスター INNER JOIN プログラム ON 記録マスター.競技番号 = プログラム.競技番号"
+        " 記録マスター.失格泳者 FROM プログラム CROSS JOIN 記録マスター ON 記録マスター.競技番号 = プログラム.競技番号"
         " WHERE プログラム.種目 LIKE ? AND trim(プログラム.距離) = ? AND プログラム.性別 = ?");
     q.params.add(strokeName(ToInteger(key.mid(2, 1))));
     // The meet keeps its distances as the distance table names them ("50m"),
@@ -334,6 +338,24 @@ void funSelectTopN(Selection& s, int16_t& flag)
     const bool relay = key.at(2) > u'5';
     try {
         flag = -1;
+        // The best valid swim of the earlier rounds of each entrant, read in
+        // one pass over those rounds.
+        QHash<QString, QString> earlier;
+        {
+            dao::Recordset other = open(funSqlOtherRounds(key, QVariant(), s.classes));
+            for (; !other.IsEOF(); other.MoveNext()) {
+                const QString g = fixed(other[QStringLiteral("ゴール")], 8);
+                const int16_t st = intOf(other[QStringLiteral("事由入力ステータス")]);
+                if ((st != 0 && st != 4) || funTimeLead(funTimeCnv(4, g)) <= 0)
+                    continue;
+                const QString no = Nz(other[QStringLiteral("選手番号")]).toString();
+                auto it = earlier.find(no);
+                if (it == earlier.end())
+                    earlier.insert(no, g);
+                else if (g < *it)
+                    *it = g;
+            }
+        }
         dao::Recordset rs = open(funSqlFinals(key, s.classes));
         int rows = 0, place = 0;
         QString previous;
@@ -353,14 +375,8 @@ void funSelectTopN(Selection& s, int16_t& flag)
             // best valid swim of the earlier rounds.
             const QString number = Nz(noValue).toString();
             QString time = goal;
-            dao::Recordset other = open(funSqlOtherRounds(key, noValue, s.classes));
-            for (; !other.IsEOF(); other.MoveNext()) {
-                const QString g = fixed(other[QStringLiteral("ゴール")], 8);
-                const int16_t st = intOf(other[QStringLiteral("事由入力ステータス")]);
-                if ((st == 0 || st == 4) && funTimeLead(funTimeCnv(4, g)) > 0 && g < time)
-                    time = g;
-            }
-            other.Close();
+            if (const auto it = earlier.constFind(number); it != earlier.constEnd() && *it < time)
+                time = *it;
             if (s.work.find(number, time, relay, s.standard) != kNone)
                 continue;
             showNumber(s, QStringLiteral("登録No. ") + number.rightJustified(5, u' '));
@@ -378,6 +394,7 @@ SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList
                        const std::vector<Standard>& standards, const std::function<bool()>& stop)
 {
     s.outCount = 0;
+    WorkTable::Batch batch(s.work);
     s.work.clear();
     int16_t result = 0;
     funSelectSpecialSwimmers(s, swimmers, result);

@@ -48,7 +48,8 @@ struct Query {
     dao::Params params;
 };
 // Result rows of the key's event: in every round, in 決勝 and タイム決勝, and
-// one entrant's rows in the other rounds; fastest goal time first.
+// in the other rounds (one entrant's, or every entrant's when `entrant` is
+// null); fastest goal time first.
 Query funSqlAllRounds(const QString& key, bool classes);
 Query funSqlFinals(const QString& key, bool classes);
 Query funSqlOtherRounds(const QString& key, const QVariant& entrant, bool classes);

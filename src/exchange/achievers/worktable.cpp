@@ -112,6 +112,22 @@ void WorkTable::replaceTime(const QString& time)
                  dao::Params{time, m_found});
 }
 
+WorkTable::Batch::Batch(WorkTable& work) : m_db(work.m_db) { m_db.Execute(QStringLiteral("BEGIN")); }
+
+WorkTable::Batch::~Batch()
+{
+    try {
+        m_db.Execute(QStringLiteral("COMMIT"));
+    } catch (const std::exception&) {
+        // A failed commit takes the rows back rather than leave the work
+        // file in an open transaction: the list then finds no rows.
+        try {
+            m_db.Execute(QStringLiteral("ROLLBACK"));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 int WorkTable::count()
 {
     dao::Recordset rs =

@@ -74,6 +74,20 @@ public:
     // Rows in the table.
     int count();
 
+    // The writes of a selection in one transaction of the work file, which
+    // only this window reads; committed when the batch ends, also after a
+    // failure of the selection (the rows chosen so far stay).
+    class Batch {
+    public:
+        explicit Batch(WorkTable& work);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        dao::Database m_db;
+    };
+
 private:
     QString m_path;
     dao::Database m_db;

@@ -10,12 +10,15 @@
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
+#include "platform/db/daocore.h"
 #include "platform/db/jetsource.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -66,6 +69,158 @@ QString pointFlagColumn(const OldTable& settings)
     return QStringLiteral("FLD") + QChar(u'C' + (fb - 1) * 3 + (fd - 1));
 }
 
+// Each listed column's rule, its older column and its slot.
+enum class Rule { Renumber, FromEventNo, Lap12, Lap3, Time, Federation, Zero, Copy };
+struct Col {
+    QString name;
+    Rule rule = Rule::Copy;
+    int oldCol = -1;
+    int src = -1;    // the older column a rule reads instead
+    int slot = -1;
+};
+
+// The conversions of the copy as SQL functions of the work file's connection,
+// for the rows that go across in one statement: each calls the conversion the
+// row-by-row copy calls.
+void timeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                        sqlite3_value_bytes(argv[0]));
+    const QByteArray out = funTimeCnv(4, t).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// upgrade_laps(interval, part, lap, lap, ...): part 0, 1 or 2 of the spread
+// laps. A row's three parts come from one conversion: the last one is kept.
+struct LapCache {
+    QString laps;
+    QString spread;
+    int step = 0;
+    bool valid = false;
+};
+
+void lapsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* cache = static_cast<LapCache*>(sqlite3_user_data(ctx));
+    const int step = sqlite3_value_int(argv[0]);
+    const int part = sqlite3_value_int(argv[1]);
+    QString laps;
+    for (int i = 2; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            laps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                                      sqlite3_value_bytes(argv[i]));
+    if (!cache->valid || cache->step != step || cache->laps != laps) {
+        cache->spread = funLapDBConv(1, laps, step);
+        cache->laps = laps;
+        cache->step = step;
+        cache->valid = true;
+    }
+    const QByteArray out = cache->spread.mid(part * 180, 180).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void federationFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QVariant v = sqlite3_value_type(argv[0]) == SQLITE_NULL
+        ? QVariant()
+        : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                     sqlite3_value_bytes(argv[0])));
+    const QByteArray out = funNullCnv(v, ncFixedText, 5).toString().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// upgrade_takes(value, field type, size, reads as stored): whether the value
+// goes into the field as it is.
+void takesFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dao::FieldInfo f;
+    f.type = dao::DataType(sqlite3_value_int(argv[1]));
+    f.size = sqlite3_value_int(argv[2]);
+    const int type = sqlite3_value_type(argv[0]);
+    const bool ok = takesAsStored(type, type == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0,
+                                  type == SQLITE_TEXT ? sqlite3_value_text(argv[0]) : nullptr,
+                                  type == SQLITE_TEXT ? sqlite3_value_bytes(argv[0]) : 0, f,
+                                  sqlite3_value_int(argv[3]) != 0);
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+// upgrade_text(value, most characters): whether the value is Null or a
+// well-formed text of at most that many characters (-1: any).
+void textFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    bool ok = type == SQLITE_NULL;
+    if (type == SQLITE_TEXT) {
+        const qsizetype n = textLength(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
+        const int most = sqlite3_value_int(argv[1]);
+        ok = n >= 0 && (most < 0 || n <= most);
+    }
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+// What the one statement saw of the rows after the first.
+struct RowNotes {
+    qint64 seen = 0;
+    qint64 dropped = 0;
+    qint64 renumbered = 0;
+    bool refused = false;     // a value the statement may not carry as it is
+    bool cancelled = false;   // 終了 was pressed
+    IUpgradeView* view = nullptr;
+    sqlite3* db = nullptr;
+};
+
+// upgrade_note(values go across as they are, kept by the store rule,
+// identifiers renumbered): whether the row goes in.
+void noteFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* n = static_cast<RowNotes*>(sqlite3_user_data(ctx));
+    ++n->seen;
+    // As after every row copied one by one: the window shows the row, repaints
+    // and hears its 終了.
+    if (n->view) {
+        n->view->progressValue(int(std::min<qint64>(n->seen + 1, std::numeric_limits<int>::max())));
+        n->view->yield();
+    }
+    if (gintDBUpdating == 0) {
+        n->cancelled = true;
+        sqlite3_interrupt(n->db);
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    n->renumbered += sqlite3_value_int64(argv[2]);
+    if (sqlite3_value_int(argv[0]) == 0) {
+        n->refused = true;
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const bool keep = sqlite3_value_int(argv[1]) != 0;
+    if (!keep)
+        ++n->dropped;
+    sqlite3_result_int(ctx, keep ? 1 : 0);
+}
+
+QString bracket(const QString& name)
+{
+    return QStringLiteral("[") + name + QStringLiteral("]");
+}
+
+bool intField(const dao::FieldInfo& f)
+{
+    return f.type == dao::dbByte || f.type == dao::dbInteger || f.type == dao::dbLong;
+}
+
+qint64 intFieldMax(const dao::FieldInfo& f)
+{
+    return f.type == dao::dbByte ? 255 : f.type == dao::dbInteger ? 32767 : 2147483647LL;
+}
+
+bool textField(const dao::FieldInfo& f, int atLeast)
+{
+    return f.type == dao::dbMemo || (f.type == dao::dbText && (f.size <= 0 || f.size >= atLeast));
+}
+
+constexpr const char* kOldSchema = "upgrade_old";
+
 class Upgrade {
 public:
     Upgrade(int16_t& mode, IUpgradeView* view) : m_mode(mode), m_view(view) {}
@@ -73,8 +228,13 @@ public:
 
 private:
     void copyTable(const QString& name, int columnCount);
+    // The older table's rows after its first in one statement over the
+    // attached file, when every value of them goes across as the row-by-row
+    // copy would take it; false (nothing done) when the table needs that copy.
+    bool copyRestAtOnce(const QString& stored, const OldRows& old, const std::vector<Col>& plan, const RowBuilder& row);
     void reportColumn(const QString& table, const QString& column, int number, const QString& description);
     void afterCopy();
+    void attachOlder();
     void status(const QString& t)
     {
         if (m_view)
@@ -91,6 +251,8 @@ private:
     QString m_lastTable;
     int m_lapStep = 25;
     bool m_firstRow = false;
+    bool m_attached = false;   // the older file is attached to the work file's connection
+    LapCache m_lapCache;
     UpgradeOutcome m_out;
 };
 
@@ -118,8 +280,8 @@ void Upgrade::copyTable(const QString& name, int columnCount)
         return;   // the template has no such table: nothing to fill
     if (!settings)
         m_new.Execute(QStringLiteral("DELETE FROM [") + stored + QStringLiteral("]"));
-    const OldTable old = m_old->read(name);
-    if (!old.exists || old.rows.empty())
+    const std::unique_ptr<OldRows> old = m_old->rows(name);
+    if (!old->exists() || !old->next())
         return;
 
     RowBuilder row(m_new, stored);
@@ -136,29 +298,21 @@ void Upgrade::copyTable(const QString& name, int columnCount)
     for (int m = 1; m <= std::min(columnCount, kMaxListedColumns); ++m)
         columns << checkKey(QStringLiteral("Table%1FieldName%2").arg(m_tableNo).arg(m));
     if (m_view)
-        m_view->progressRange(1, int(old.rows.size()));
+        m_view->progressRange(1, int(std::min<qint64>(old->count(), std::numeric_limits<int>::max())));
 
     // Each listed column's rule, its older column and its slot, found once for the table.
-    enum class Rule { Renumber, FromEventNo, Lap12, Lap3, Time, Federation, Zero, Copy };
-    struct Col {
-        QString name;
-        Rule rule = Rule::Copy;
-        int oldCol = -1;
-        int src = -1;    // the older column a rule reads instead
-        int slot = -1;
-    };
     std::vector<Col> plan;
     for (const QString& column : columns) {
         Col c;
         c.name = column;
-        c.oldCol = old.col(column);
+        c.oldCol = old->col(column);
         c.src = c.oldCol;
         c.slot = row.slot(column);
         if (!results && !programme && (same(column, "UID") || same(column, "lUID"))) {
             c.rule = Rule::Renumber;
         } else if ((results || programme) && same(column, "UID")) {
             c.rule = Rule::FromEventNo;
-            c.src = old.col(QStringLiteral("競技番号"));
+            c.src = old->col(QStringLiteral("競技番号"));
         } else if (results && (same(column, "ラップ１") || same(column, "ラップ２"))) {
             c.rule = Rule::Lap12;
         } else if (results && same(column, "ラップ３")) {
@@ -168,7 +322,7 @@ void Upgrade::copyTable(const QString& name, int columnCount)
             c.rule = Rule::Time;
         } else if (same(name, "選手マスター") && same(column, "登録団体")) {
             c.rule = Rule::Federation;
-            c.src = old.col(QStringLiteral("日水連コード"));
+            c.src = old->col(QStringLiteral("日水連コード"));
         } else if (programme && (same(column, "競技面") || same(column, "午前午後"))) {
             c.rule = Rule::Zero;
         }
@@ -179,14 +333,20 @@ void Upgrade::copyTable(const QString& name, int columnCount)
     const QString missing = dao::ErrorText(dao::errItemNotFound);
 
     int idCounter = 1;
-    for (size_t r = 0; r < old.rows.size(); ++r) {
+    const OldRows& from = *old;
+    for (int r = 0;; ++r) {
+        // The first row has gone across by itself, telling what is missing;
+        // the rest go in one statement where nothing in them needs a row of its own.
+        if (r == 1 && !settings && copyRestAtOnce(stored, *old, plan, row))
+            break;
+        if (r > 0 && !old->next())
+            break;
         m_firstRow = r == 0;
         bool store = m_firstRow;
         row.clear();
         QString laps;
-        const QVariantList& from = old.rows[r];
         if (m_view)
-            m_view->progressValue(int(r + 1));
+            m_view->progressValue(r + 1);
         for (const Col& c : plan) {
             if (gintDBUpdating == 0)
                 throw Cancel{};
@@ -208,9 +368,18 @@ void Upgrade::copyTable(const QString& name, int columnCount)
                     fail(e.number, e.description);
                 }
             };
+            auto copy = [&](int slot, int column) {
+                if (slot < 0)
+                    return fail(dao::errItemNotFound, missing);
+                try {
+                    row.putFrom(slot, from, column);
+                } catch (const dao::DaoError& e) {
+                    fail(e.number, e.description);
+                }
+            };
             switch (c.rule) {
             case Rule::Renumber: {
-                const QVariant before = c.oldCol >= 0 ? from[c.oldCol] : QVariant();
+                const QVariant before = c.oldCol >= 0 ? from.value(c.oldCol) : QVariant();
                 const int id = idCounter++;
                 put(c.slot, id);
                 if (before.isNull() || before.toLongLong() != id)
@@ -222,19 +391,19 @@ void Upgrade::copyTable(const QString& name, int columnCount)
                 if (c.src < 0)
                     fail(dao::errItemNotFound, missing);
                 else
-                    put(c.slot, from[c.src]);
+                    copy(c.slot, c.src);
                 break;
             case Rule::Lap12:
                 if (c.oldCol < 0)
                     fail(dao::errItemNotFound, missing);
                 else
-                    laps += from[c.oldCol].toString();
+                    laps += from.value(c.oldCol).toString();
                 break;
             case Rule::Lap3:
                 if (c.oldCol < 0) {
                     fail(dao::errItemNotFound, missing);
                 } else {
-                    laps += from[c.oldCol].toString();
+                    laps += from.value(c.oldCol).toString();
                     const QString spread = funLapDBConv(1, laps, m_lapStep);
                     laps.clear();
                     for (int k = 0; k < 3; ++k)
@@ -244,22 +413,22 @@ void Upgrade::copyTable(const QString& name, int columnCount)
             case Rule::Time:
                 if (c.oldCol < 0)
                     fail(dao::errItemNotFound, missing);
-                else if (from[c.oldCol].isNull())
+                else if (from.isNull(c.oldCol))
                     fail(94, QStringLiteral("Null の使い方が不正です。"));
                 else
-                    put(c.slot, funTimeCnv(4, from[c.oldCol].toString()));
+                    put(c.slot, funTimeCnv(4, from.value(c.oldCol).toString()));
                 break;
             case Rule::Federation:
                 if (c.src < 0)
                     fail(dao::errItemNotFound, missing);
                 else
-                    put(c.slot, funNullCnv(from[c.src], ncFixedText, 5));
+                    put(c.slot, funNullCnv(from.value(c.src), ncFixedText, 5));
                 break;
             case Rule::Zero:
                 put(c.slot, 0);
                 break;
             }
-            if (!failed && (c.oldCol < 0 || !from[c.oldCol].isNull()))
+            if (!failed && (c.oldCol < 0 || !from.isNull(c.oldCol)))
                 store = true;
         }
         if (store) {
@@ -272,6 +441,217 @@ void Upgrade::copyTable(const QString& name, int columnCount)
         if (m_view)
             m_view->yield();
     }
+}
+
+bool Upgrade::copyRestAtOnce(const QString& stored, const OldRows& old, const std::vector<Col>& plan,
+                             const RowBuilder& row)
+{
+    if (!m_attached || !old.statement() || old.tableName().isEmpty())
+        return false;
+    sqlite3* db = m_new.Handle();
+    const auto& fields = row.fields();
+    const QString from = QString::fromLatin1(kOldSchema) + QStringLiteral(".") + bracket(old.tableName());
+    auto ref = [&](int column) { return QStringLiteral("o.") + bracket(old.columns()[column]); };
+
+    // What a column not set in a row holds: the template's default.
+    QHash<QString, QString> defaults;
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (QStringLiteral("PRAGMA main.table_info(") + bracket(stored) + QStringLiteral(")")).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return false;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* d = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+            defaults.insert(dao::FoldName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))),
+                            d ? QString::fromUtf8(d) : QStringLiteral("NULL"));
+        }
+        sqlite3_finalize(st);
+    }
+
+    QStringList targets, values, checks, counts, renumbered;
+    QHash<int, int> at;   // slot -> its place in targets
+    auto assign = [&](int slot, const QString& expr) {
+        if (at.contains(slot)) {
+            values[at.value(slot)] = expr;
+            return;
+        }
+        at.insert(slot, int(targets.size()));
+        targets << bracket(fields[size_t(slot)].name);
+        values << expr;
+    };
+    auto notNull = [&](int column) { return ref(column) + QStringLiteral(" IS NOT NULL"); };
+    bool always = false;   // a column that counts for the store rule in every row
+    // A column put without failing counts when the older row holds a value
+    // in it, and in every row when the older table lacks it.
+    auto countsUnlessMissing = [&](const Col& c) {
+        if (c.oldCol < 0)
+            always = true;
+        else
+            counts << notNull(c.oldCol);
+    };
+    int renumberColumns = 0;
+    for (const Col& c : plan)
+        renumberColumns += c.rule == Rule::Renumber ? 1 : 0;
+    int renumberIndex = 0;
+    qint64 renumberTop = 0;   // the largest field a renumbered column goes into
+    QStringList laps;
+    const int lapSlots[3] = {row.slot(QStringLiteral("ラップ１")), row.slot(QStringLiteral("ラップ２")),
+                             row.slot(QStringLiteral("ラップ３"))};
+    auto textChecked = [&](int column, int most) {
+        if (!old.readsAsStored(column))
+            return false;
+        checks << QStringLiteral("upgrade_text(%1, %2)").arg(ref(column)).arg(most);
+        return true;
+    };
+
+    for (const Col& c : plan) {
+        switch (c.rule) {
+        case Rule::Renumber: {
+            const int j = renumberIndex++;
+            if (c.slot < 0)
+                break;
+            if (!intField(fields[size_t(c.slot)]))
+                return false;
+            renumberTop = std::max(renumberTop, intFieldMax(fields[size_t(c.slot)]));
+            const QString id = QStringLiteral("((o.rowid - first.id) * %1 + %2)").arg(renumberColumns).arg(j + 1);
+            assign(c.slot, id);
+            renumbered << (c.oldCol < 0 ? QStringLiteral("1")
+                                        : QStringLiteral("(%1 IS NULL OR %1 <> %2)").arg(ref(c.oldCol), id));
+            break;
+        }
+        case Rule::FromEventNo:
+        case Rule::Copy: {
+            if (c.src < 0 || c.slot < 0)
+                break;   // fails in every row: the column keeps its default and does not count
+            const dao::FieldInfo& f = fields[size_t(c.slot)];
+            checks << QStringLiteral("upgrade_takes(%1, %2, %3, %4)")
+                          .arg(ref(c.src))
+                          .arg(int(f.type))
+                          .arg(f.size)
+                          .arg(old.readsAsStored(c.src) ? 1 : 0);
+            assign(c.slot, ref(c.src));
+            countsUnlessMissing(c);
+            break;
+        }
+        case Rule::Lap12:
+            if (c.oldCol < 0)
+                break;
+            if (!textChecked(c.oldCol, -1))
+                return false;
+            laps << ref(c.oldCol);
+            counts << notNull(c.oldCol);
+            break;
+        case Rule::Lap3: {
+            if (c.oldCol < 0)
+                break;
+            if (!textChecked(c.oldCol, -1))
+                return false;
+            laps << ref(c.oldCol);
+            bool failed = false;
+            for (int k = 0; k < 3; ++k) {
+                if (lapSlots[k] < 0) {
+                    failed = true;
+                    continue;
+                }
+                if (!textField(fields[size_t(lapSlots[k])], 180))
+                    return false;
+                assign(lapSlots[k],
+                       QStringLiteral("upgrade_laps(%1, %2, %3)").arg(m_lapStep).arg(k).arg(laps.join(QStringLiteral(", "))));
+            }
+            laps.clear();
+            if (!failed)
+                counts << notNull(c.oldCol);
+            break;
+        }
+        case Rule::Time:
+            if (c.oldCol < 0 || c.slot < 0)
+                break;
+            // A text of up to 8 characters converts to 8; a Null fails and keeps the default.
+            if (!textField(fields[size_t(c.slot)], 8) || !textChecked(c.oldCol, 8))
+                return false;
+            assign(c.slot, QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE upgrade_time(%1) END")
+                               .arg(ref(c.oldCol), defaults.value(dao::FoldName(fields[size_t(c.slot)].name),
+                                                                  QStringLiteral("NULL"))));
+            counts << notNull(c.oldCol);
+            break;
+        case Rule::Federation:
+            if (c.src < 0 || c.slot < 0)
+                break;
+            if (!textField(fields[size_t(c.slot)], 5) || !textChecked(c.src, -1))
+                return false;
+            assign(c.slot, QStringLiteral("upgrade_federation(%1)").arg(ref(c.src)));
+            countsUnlessMissing(c);
+            break;
+        case Rule::Zero:
+            if (c.slot < 0)
+                break;
+            if (!intField(fields[size_t(c.slot)]))
+                return false;
+            assign(c.slot, QStringLiteral("0"));
+            countsUnlessMissing(c);
+            break;
+        }
+    }
+    if (targets.isEmpty())
+        return false;   // rows of defaults only: the row-by-row copy makes them
+    const QString keep = always ? QStringLiteral("1") : counts.isEmpty() ? QStringLiteral("0") : counts.join(QStringLiteral(" OR "));
+    const QString firstRow = QStringLiteral("(SELECT min(rowid) AS id FROM ") + from + QStringLiteral(") AS first");
+
+    // Renumbering goes by the rows' places, which their rowids tell only
+    // when they follow on without a gap.
+    if (renumberColumns > 0) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + from).toUtf8();
+        bool fits = false;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const qint64 n = sqlite3_column_int64(st, 0);
+            fits = sqlite3_column_int64(st, 2) - sqlite3_column_int64(st, 1) + 1 == n && n * renumberColumns <= renumberTop;
+        }
+        sqlite3_finalize(st);
+        if (!fits)
+            return false;
+    }
+
+    // One pass: each row is looked at once, where it is kept or dropped and
+    // counted; a value that would not go across as the row-by-row copy takes
+    // it undoes the statement, and that copy goes on from the second row.
+    RowNotes notes;
+    notes.view = m_view;
+    notes.db = db;
+    sqlite3_create_function(db, "upgrade_note", 3, SQLITE_UTF8, &notes, noteFunction, nullptr, nullptr);
+    const QString insert =
+        QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM %4 AS o, %5 "
+                       "WHERE o.rowid > first.id AND upgrade_note(%6, %7, %8)")
+            .arg(bracket(stored), targets.join(u','), values.join(u','), from, firstRow,
+                 checks.isEmpty() ? QStringLiteral("1") : checks.join(QStringLiteral(" AND ")), keep,
+                 renumbered.isEmpty() ? QStringLiteral("0") : renumbered.join(QStringLiteral(" + ")));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_exec(db, "SAVEPOINT upgrade_rows", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const int rc = sqlite3_step(st);
+    const qint64 inserted = sqlite3_changes64(db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || notes.refused) {
+        sqlite3_exec(db, "ROLLBACK TO upgrade_rows; RELEASE upgrade_rows", nullptr, nullptr, nullptr);
+        if (notes.cancelled)
+            throw Cancel{};
+        // Whatever stopped the statement, the rows go one by one, each met
+        // as the row-by-row copy meets it.
+        return false;
+    }
+    sqlite3_exec(db, "RELEASE upgrade_rows", nullptr, nullptr, nullptr);
+    const qint64 total = notes.seen + 1;
+    const qint64 dropped = notes.dropped;
+    const qint64 newNumbers = notes.renumbered;
+    // Rows the table's keys or rules turned away, as the row-by-row copy counts them.
+    m_out.refusedRows += int(total - 1 - dropped - inserted);
+    m_out.droppedRows += int(dropped);
+    m_out.renumbered += int(newNumbers);
+    return true;
 }
 
 void Upgrade::afterCopy()
@@ -359,6 +739,33 @@ void Upgrade::afterCopy()
     });
 }
 
+void Upgrade::attachOlder()
+{
+    // Outside the work file's transaction, as attaching must be; without it
+    // every table goes row by row.
+    const QString path = m_old->sqlitePath();
+    if (path.isEmpty())
+        return;
+    sqlite3* db = m_new.Handle();
+    sqlite3_create_function(db, "upgrade_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, timeFunction, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "upgrade_laps", -1, SQLITE_UTF8, &m_lapCache, lapsFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "upgrade_federation", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            federationFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "upgrade_takes", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, takesFunction,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "upgrade_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textFunction, nullptr,
+                            nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("ATTACH DATABASE ? AS ") + kOldSchema;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        m_attached = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+}
+
 UpgradeOutcome Upgrade::run(const QString& templatePath)
 {
     const QString meet = gstrMDBPath;
@@ -390,8 +797,11 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
     }
     try {
         m_new = m_ws.OpenDatabase(work.path(), true, false);
+        attachOlder();
         // One transaction over the work file: nothing of it counts until the swap.
-        if (sqlite3_exec(m_new.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        // Deferred: an immediate start would also lock the attached older
+        // file for writing, which its own connection holds.
+        if (sqlite3_exec(m_new.Handle(), m_attached ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw dao::DaoError(dao::errDiskOrNetwork, dao::ErrorText(dao::errDiskOrNetwork));
         m_oldSettings = m_old->read(QStringLiteral("大会設定"));
         if (!m_oldSettings.exists) {

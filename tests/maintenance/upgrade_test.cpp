@@ -225,6 +225,53 @@ TEST_F(UpgradeTest, FourSixLayoutIsCarriedAndConverted)
     EXPECT_EQ(folderFiles(m.folder()), QStringList{QStringLiteral("Swim03.mdb")});
 }
 
+// The rows after a table's first go across in one statement; a value that
+// the new column cannot take makes the table go row by row, where it fails
+// that column alone. Either way each row comes out as the rules make it.
+TEST_F(UpgradeTest, LaterRowsComeOutAsTheRulesMakeThemInBulkOrRowByRow)
+{
+    for (const bool unfit : {false, true}) {
+        SCOPED_TRACE(unfit ? "a value too large for its column" : "every value fits");
+        OlderMeet m;
+        m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}, {"タッチ板", 1}});
+        const QString laps = lap(QStringLiteral("30.12")) + lap(QStringLiteral("1:02.3#"));
+        m.insert(QStringLiteral("記録マスター"), {{"UID", 1}, {"競技番号", 7}, {"組", 1}, {"水路", 3}, {"選手番号", 11},
+                                               {"ゴール", " 1:02.34"}});
+        m.insert(QStringLiteral("記録マスター"), {{"UID", 2}, {"競技番号", 7}, {"組", unfit ? 70000 : 2}, {"水路", 4},
+                                               {"選手番号", 12}, {"ゴール", QVariant()}, {"ラップ１", laps}});
+        m.insert(QStringLiteral("記録マスター"), {{"UID", 3}, {"競技番号", 8}, {"組", 1}, {"水路", 5}, {"選手番号", 13},
+                                               {"ゴール", "   59.9+"}});
+        m.insert(QStringLiteral("記録マスター"), {{"UID", QVariant()}});   // every listed column Null: not carried
+        for (int i = 1; i <= 3; ++i)
+            m.insert(QStringLiteral("選手マスター"),
+                     {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)},
+                      {"日水連コード", i == 2 ? QVariant() : QVariant(QStringLiteral("4321%1000000").arg(i))}});
+        m.close();
+
+        const auto out = upgrade(m, nullptr);
+        ASSERT_EQ(out.result, UpgradeResult::Done) << out.error.toStdString();
+        EXPECT_EQ(out.droppedRows, 1);
+        const QString p = m.path();
+        auto text = [&](const char* sql) { return scalarOf(p, QString::fromUtf8(sql)).toString(); };
+        // In the older order; UID from the event number; the unfit 組 keeps the new row's Null.
+        EXPECT_EQ(text("SELECT group_concat(選手番号 || ':' || UID || ':' || ifnull(組, '-'), ' ') FROM "
+                       "(SELECT * FROM 記録マスター ORDER BY rowid)"),
+                  unfit ? QStringLiteral("11:7:1 12:7:- 13:8:1") : QStringLiteral("11:7:1 12:7:2 13:8:1"));
+        // A Null time fails and keeps the new row's value; the others convert.
+        EXPECT_EQ(text("SELECT group_concat(ifnull(ゴール, '-'), '|') FROM (SELECT * FROM 記録マスター ORDER BY rowid)"),
+                  QStringLiteral(" 1:02.34|-|   59.90"));
+        // Laps every 50 m move to slots 2 and 4, the mark in the 8th place becoming 0.
+        const QString spread = text("SELECT ラップ１ FROM 記録マスター WHERE 選手番号 = 12");
+        ASSERT_EQ(spread.size(), 180);
+        EXPECT_EQ(spread.left(36), QString(9, u' ') + lap(QStringLiteral("30.12")) + QString(9, u' ')
+                                       + lap(QStringLiteral("1:02.30")));
+        EXPECT_EQ(text("SELECT ラップ２ || ラップ３ FROM 記録マスター WHERE 選手番号 = 12"), QString(360, u' '));
+        EXPECT_EQ(text("SELECT ラップ１ FROM 記録マスター WHERE 選手番号 = 13"), QString());
+        EXPECT_EQ(text("SELECT group_concat(登録団体, '|') FROM (SELECT * FROM 選手マスター ORDER BY rowid)"),
+                  QStringLiteral("43211|     |43213"));
+    }
+}
+
 TEST_F(UpgradeTest, EarlierBuildsNarrowOrCaseSensitiveColumnsAreAnOlderLayout)
 {
     for (int variant = 0; variant < 2; ++variant) {

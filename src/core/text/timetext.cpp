@@ -5,6 +5,9 @@
 #include "platform/text/vbfunc.h"
 #include "platform/text/widthconv.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -55,14 +58,20 @@ std::vector<QString> packLaps(const QString& lap540, int interval)
 // (every second one when `every` is 2).
 QString spreadLaps(const std::vector<QString>& packed, int interval, int every)
 {
+    static const QString blank(kLapSlot, u' ');
     QString out;
+    out.reserve(kLapLen);
     size_t next = 0;
     int multiple = 0;
     for (int i = 1; i <= kLapSlots; ++i) {
-        if ((i * 25) % interval == 0 && ++multiple % every == 0 && next < packed.size())
-            out += padRight(packed[next++], kLapSlot).left(kLapSlot);
-        else
-            out += QString(kLapSlot, u' ');
+        if ((i * 25) % interval == 0 && ++multiple % every == 0 && next < packed.size()) {
+            const QString& slot = packed[next++];
+            out += QStringView(slot).left(kLapSlot);
+            if (slot.size() < kLapSlot)
+                out += QStringView(blank).left(kLapSlot - slot.size());
+        } else {
+            out += blank;
+        }
     }
     return out;
 }
@@ -73,15 +82,18 @@ QString two(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('
 
 QString funTimeCnv(int16_t mode, const QString& text)
 {
-    const QString failure(text.size() > 8 ? 9 : 8, u' ');
+    auto failure = [&] { return QString(text.size() > 8 ? 9 : 8, u' '); };
     const QString w = padRight(text.left(8), 8);
     QString n = widthconv::toNarrow(w);
-    static const QString allowed = QStringLiteral("0123456789:. +-･#&");
-    for (QChar c : n)
-        if (!allowed.contains(c))
-            return failure;
+    auto allowed = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || u == u':' || u == u'.' || u == u' ' || u == u'+' || u == u'-'
+            || u == u'･' || u == u'#' || u == u'&';
+    };
+    if (!std::all_of(n.begin(), n.end(), allowed))
+        return failure();
     if (n.size() != 8)
-        return failure;
+        return failure();
     const QChar l = n.at(7);
     const bool noTime = w == kNoTime;
     const bool blank = w == kBlank8;
@@ -134,16 +146,16 @@ QString funTimeCnv(int16_t mode, const QString& text)
             setLast(u'&');
         break;
     default:
-        return failure;
+        return failure();
     }
     if (funTimeLead(n.left(7)) < 1)
         n = kBlank8;
-    return n + text.mid(8);
+    return text.size() > 8 ? n + text.mid(8) : n;
 }
 
 int16_t funTimeLead(const QString& text)
 {
-    QString t = text;
+    QStringView t = text;
     qsizetype p = t.indexOf(u':');
     if (p >= 0)
         t = t.left(p);
@@ -153,8 +165,22 @@ int16_t funTimeLead(const QString& text)
     // Blank laps are most of a lap string: they answer 0 without a conversion error.
     if (t.trimmed().isEmpty())
         return 0;
+    QStringView digits = t;
+    while (!digits.isEmpty() && digits.front() == u' ')
+        digits = digits.mid(1);
+    while (!digits.isEmpty() && digits.back() == u' ')
+        digits.chop(1);
+    // Plain digits between blanks, the usual lead, are read as they stand;
+    // anything else (signs, other forms, overflow) goes through the full conversion.
+    if (digits.size() <= 4
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int v = 0;
+        for (QChar c : digits)
+            v = v * 10 + (c.unicode() - u'0');
+        return int16_t(v);
+    }
     try {
-        return vb::CInt(t);
+        return vb::CInt(t.toString());
     } catch (const vb::Error&) {
         return 0;
     }
@@ -531,8 +557,28 @@ QString funLapDBConv(int16_t direction, const QString& lap, int interval)
             out += funTimeCnv(10, slot);
         return out;
     }
+    // Most slots of a row are blank, and a blank slot stays blank: only the
+    // slots that hold a time go through the conversion, and a time met a
+    // moment ago (a meet's laps repeat a great deal) is taken as converted then.
+    static const QString blankSlot(kLapSlot, u' ');
+    thread_local QHash<QString, QString> recent;
+    const QString padded = padRight(lap, kLapLen);
     std::vector<QString> packed;
-    for (const QString& slot : slotsOf(padRight(lap, kLapLen).left(kLapLen), kLapSlots, kLapSlot))
-        packed.push_back(funTimeCnv(4, slot));
+    packed.reserve(kLapSlots);
+    for (int i = 0; i < kLapSlots; ++i) {
+        const QStringView slot = QStringView(padded).mid(qsizetype(i) * kLapSlot, kLapSlot);
+        if (std::all_of(slot.begin(), slot.end(), [](QChar c) { return c == u' '; })) {
+            packed.push_back(blankSlot);
+            continue;
+        }
+        const QString key = slot.toString();
+        auto it = recent.constFind(key);
+        if (it == recent.constEnd()) {
+            if (recent.size() >= 4096)
+                recent.clear();
+            it = recent.insert(key, funTimeCnv(4, key));
+        }
+        packed.push_back(*it);
+    }
     return spreadLaps(packed, interval, 1);
 }

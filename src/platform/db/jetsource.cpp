@@ -210,7 +210,71 @@ QStringList JetFile::TableNames() const
     return d->tables;
 }
 
-JetTable JetFile::ReadTable(const QString& name) const
+struct JetRows::Impl {
+    MdbHandle* mdb = nullptr;
+    MdbTableDef* table = nullptr;
+    QString name;
+    std::vector<JetColumn> columns;
+    std::vector<std::vector<char>> bufs;
+    std::vector<int> lens;
+    QVariantList row;
+    ~Impl()
+    {
+        if (table)
+            mdb_free_tabledef(table);
+    }
+};
+
+JetRows::JetRows() : d(std::make_unique<Impl>()) {}
+JetRows::~JetRows() = default;
+
+const QString& JetRows::Name() const
+{
+    return d->name;
+}
+
+const std::vector<JetColumn>& JetRows::Columns() const
+{
+    return d->columns;
+}
+
+qint64 JetRows::Count() const
+{
+    return qint64(d->table->num_rows);
+}
+
+const QVariantList& JetRows::Row() const
+{
+    return d->row;
+}
+
+bool JetRows::Next()
+{
+    d->row.clear();
+    if (!mdb_fetch_row(d->table))
+        return false;
+    // A bound text of no characters is either Null or an empty text; only the
+    // row's null mask tells, and a field with characters is never "empty".
+    const std::vector<bool> empty = emptyFieldsOfFetchedRow(d->table);
+    const size_t ncols = d->columns.size();
+    for (size_t i = 0; i < ncols; ++i) {
+        const JetColumn& col = d->columns[i];
+        if (col.binary) {
+            auto* c = static_cast<MdbColumn*>(g_ptr_array_index(d->table->columns, i));
+            size_t size = 0;
+            void* blob = d->lens[i] > 0 ? mdb_ole_read_full(d->mdb, c, &size) : nullptr;
+            d->row << (blob ? QVariant(QByteArray(static_cast<const char*>(blob), qsizetype(size))) : QVariant());
+            free(blob);
+            continue;
+        }
+        const int len = std::clamp(d->lens[i], 0, int(kBindSize));
+        const bool emptyText = !empty.empty() && empty[i];
+        d->row << valueOf(col, d->bufs[i].data(), int(strnlen(d->bufs[i].data(), size_t(len))), emptyText);
+    }
+    return true;
+}
+
+std::unique_ptr<JetRows> JetFile::OpenRows(const QString& name) const
 {
     QString stored;
     const QString folded = FoldName(name);
@@ -226,50 +290,38 @@ JetTable JetFile::ReadTable(const QString& name) const
         if (e->object_type == MDB_TABLE && QString::fromUtf8(e->object_name) == stored)
             entry = e;
     }
-    MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
-    if (!table)
+    std::unique_ptr<JetRows> rows(new JetRows);
+    JetRows::Impl& r = *rows->d;
+    r.mdb = d->mdb;
+    r.name = stored;
+    r.table = entry ? mdb_read_table(entry) : nullptr;
+    if (!r.table)
         throw notJet(d->path, QStringLiteral("table ") + stored);
-    struct Free {
-        MdbTableDef* t;
-        ~Free() { mdb_free_tabledef(t); }
-    } freeTable{table};
-    if (!mdb_read_columns(table) || table->num_cols > MDB_MAX_COLS)
+    if (!mdb_read_columns(r.table) || r.table->num_cols > MDB_MAX_COLS)
         throw notJet(d->path, QStringLiteral("columns of ") + stored);
 
-    JetTable out;
-    out.name = stored;
     const bool jet4 = d->mdb->f->jet_version != MDB_VER_JET3;
-    const unsigned ncols = table->num_cols;
-    std::vector<std::vector<char>> bufs(ncols, std::vector<char>(kBindSize + 1, 0));
-    std::vector<int> lens(ncols, 0);
+    const unsigned ncols = r.table->num_cols;
+    r.bufs.assign(ncols, std::vector<char>(kBindSize + 1, 0));
+    r.lens.assign(ncols, 0);
     for (unsigned i = 0; i < ncols; ++i) {
-        auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        out.columns.push_back(columnOf(c, jet4));
-        mdb_bind_column(table, int(i + 1), bufs[i].data(), &lens[i]);
+        auto* c = static_cast<MdbColumn*>(g_ptr_array_index(r.table->columns, i));
+        r.columns.push_back(columnOf(c, jet4));
+        mdb_bind_column(r.table, int(i + 1), r.bufs[i].data(), &r.lens[i]);
     }
-    mdb_rewind_table(table);
-    while (mdb_fetch_row(table)) {
-        // A bound text of no characters is either Null or an empty text; only the
-        // row's null mask tells, and a field with characters is never "empty".
-        const std::vector<bool> empty = emptyFieldsOfFetchedRow(table);
-        QVariantList row;
-        row.reserve(int(ncols));
-        for (unsigned i = 0; i < ncols; ++i) {
-            const JetColumn& col = out.columns[i];
-            if (col.binary) {
-                auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-                size_t size = 0;
-                void* blob = lens[i] > 0 ? mdb_ole_read_full(d->mdb, c, &size) : nullptr;
-                row << (blob ? QVariant(QByteArray(static_cast<const char*>(blob), qsizetype(size))) : QVariant());
-                free(blob);
-                continue;
-            }
-            const int len = std::clamp(lens[i], 0, int(kBindSize));
-            const bool emptyText = !empty.empty() && empty[i];
-            row << valueOf(col, bufs[i].data(), int(strnlen(bufs[i].data(), size_t(len))), emptyText);
-        }
-        out.rows.push_back(std::move(row));
-    }
+    r.row.reserve(int(ncols));
+    mdb_rewind_table(r.table);
+    return rows;
+}
+
+JetTable JetFile::ReadTable(const QString& name) const
+{
+    const std::unique_ptr<JetRows> rows = OpenRows(name);
+    JetTable out;
+    out.name = rows->Name();
+    out.columns = rows->Columns();
+    while (rows->Next())
+        out.rows.push_back(rows->Row());
     return out;
 }
 

@@ -31,6 +31,29 @@ struct JetTable {
     std::vector<QVariantList> rows;   // one value per column, Null as a null QVariant
 };
 
+// A table's rows read one at a time, so that a table of any length is never
+// held whole.
+class JetRows {
+public:
+    ~JetRows();
+    JetRows(const JetRows&) = delete;
+    JetRows& operator=(const JetRows&) = delete;
+    const QString& Name() const;   // as stored
+    const std::vector<JetColumn>& Columns() const;
+    // The rows the table says it holds.
+    qint64 Count() const;
+    // Moves to the next row (the first on the first call); false after the last.
+    bool Next();
+    // The current row: one value per column, Null as a null QVariant.
+    const QVariantList& Row() const;
+
+private:
+    friend class JetFile;
+    JetRows();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 class JetFile {
 public:
     // Opens the file read-only; DaoError 3343 when it is no Jet database the
@@ -47,6 +70,8 @@ public:
     // A table's columns and every row. DaoError 3078 for an unknown table
     // (names compare as the engine compared them), 3343 when its pages cannot be read.
     JetTable ReadTable(const QString& name) const;
+    // The same table's rows one at a time; the file stays open while they are read.
+    std::unique_ptr<JetRows> OpenRows(const QString& name) const;
 
 private:
     struct Impl;

@@ -233,12 +233,12 @@ bool FileWriter::open()
     return true;
 }
 
-bool FileWriter::writeOut(const char* data, qint64 size)
+bool FileWriter::writeOut(const char* data, qint64 size, qint64 at)
 {
     if (const int injected = takeInjected(m_path))
         return fail(injected);
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
+        const ssize_t n = at < 0 ? ::write(m_fd, data, size_t(size)) : ::pwrite(m_fd, data, size_t(size), off_t(at));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -248,6 +248,8 @@ bool FileWriter::writeOut(const char* data, qint64 size)
             return fail(ENOSPC);
         data += n;
         size -= n;
+        if (at >= 0)
+            at += n;
     }
     return true;
 }
@@ -283,24 +285,7 @@ bool FileWriter::writeAt(qint64 offset, const char* data, qint64 size)
 {
     if (m_fd < 0 || m_errno)
         return m_fd < 0 ? fail(EBADF) : false;
-    if (!flushBuffer())
-        return false;
-    if (const int injected = takeInjected(m_path))
-        return fail(injected);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (n == 0)
-            return fail(ENOSPC);
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    return flushBuffer() && writeOut(data, size, offset);
 }
 
 bool FileWriter::truncate(qint64 size)

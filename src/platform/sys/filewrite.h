@@ -61,7 +61,8 @@ public:
 private:
     bool fail(int err);
     bool flushBuffer();
-    bool writeOut(const char* data, qint64 size);
+    // At the end, or over earlier bytes from `at` when it is not negative.
+    bool writeOut(const char* data, qint64 size, qint64 at = -1);
 
     QString m_path;
     QString m_work;

@@ -1,5 +1,7 @@
 #include "platform/text/widthconv.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 namespace widthconv {
@@ -75,6 +77,9 @@ const Maps& maps()
 
 QString toNarrow(const QString& text)
 {
+    // Nothing below U+0080 has a narrower form: such a text is its own answer.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     const Maps& m = maps();
     QString out;
     out.reserve(text.size());

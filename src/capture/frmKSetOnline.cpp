@@ -493,6 +493,8 @@ void frmKSetOnline::GetKirokuData()
     m_upd = false;
     m_sortTag = QStringLiteral("2");
     SubSortToggle();
+    for (int16_t n = 1; n <= 10; ++n)
+        m_laneShown[size_t(n)] = n <= m_ev.laneCount ? funLaneWritten(m_ev, laneOnScreen(n)) : QString();
     // The layout locks the lap cells; 修正中 stays on from heat to heat and
     // the cells of the lanes this heat has entrants in follow it.
     if (editMode())

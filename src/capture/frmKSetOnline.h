@@ -115,6 +115,10 @@ private:
     QString m_sortTag = QStringLiteral("1");
     std::array<int16_t, 11> m_lapCounter{};
     std::array<bool, 11> m_keepStatus{};
+    // What each lane would store as shown when loaded or last stored: only
+    // lanes changed since are written, so another terminal's lanes stay.
+    std::array<QString, 11> m_laneShown{};
+    capture::LaneStore laneOnScreen(int16_t lane) const;
     std::array<int16_t, 10> m_laneMap{};
     int m_recWidth = 4800;      // twips
     bool m_placed = false;

@@ -447,6 +447,25 @@ void frmKSetOnline::SubNewRecMark(int row, const QString& goal, const QString& s
 
 // ---- storing -------------------------------------------------------------------------------
 
+LaneStore frmKSetOnline::laneOnScreen(int16_t n) const
+{
+    LaneStore s;
+    s.lane = n;
+    for (int k = 0; k < kLaps; ++k)
+        s.laps[size_t(k)] = vasOnlineLap->Text(lcFirstLap + k, n);
+    s.goalShown = vasOnline->Text(hcTime, n);
+    s.reaction = vasOnlineLap->Text(lcReaction, n);
+    for (int t = 0; t < 3; ++t)
+        s.takeover[size_t(t)] = vasOnlineLap->Text(lcTakeover1 + t, n);
+    s.statusIndex = vasOnline->ComboIndex(hcStatus, n);
+    s.keepStatus = m_keepStatus[size_t(n)];
+    s.goalPrint = vasOnline->Text(hcGoalPrint, n);
+    s.goalBoard = vasOnline->Text(hcGoalBoard, n);
+    s.splitPrint = vasOnline->Text(hcSplitPrint, n);
+    s.lapCounter = m_lapCounter[size_t(n)];
+    return s;
+}
+
 bool frmKSetOnline::PutKirokuData(int16_t lane)
 {
     m_sortTag = QStringLiteral("2");
@@ -463,24 +482,17 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     for (int16_t n = 1; n <= m_ev.laneCount; ++n) {
         if (lane != 0 && n != lane)
             continue;
-        LaneStore s;
-        s.lane = n;
-        for (int k = 0; k < kLaps; ++k)
-            s.laps[size_t(k)] = vasOnlineLap->Text(lcFirstLap + k, n);
-        s.goalShown = vasOnline->Text(hcTime, n);
-        s.reaction = vasOnlineLap->Text(lcReaction, n);
-        for (int t = 0; t < 3; ++t)
-            s.takeover[size_t(t)] = vasOnlineLap->Text(lcTakeover1 + t, n);
-        s.statusIndex = vasOnline->ComboIndex(hcStatus, n);
-        s.keepStatus = m_keepStatus[size_t(n)];
-        s.goalPrint = vasOnline->Text(hcGoalPrint, n);
-        s.goalBoard = vasOnline->Text(hcGoalBoard, n);
-        s.splitPrint = vasOnline->Text(hcSplitPrint, n);
-        s.lapCounter = m_lapCounter[size_t(n)];
+        LaneStore s = laneOnScreen(n);
+        // A lane not changed here stays as stored; a lane without a row gets one.
+        if (funLaneWritten(m_ev, s) == m_laneShown[size_t(n)] && m_baseline.lanes.count(n))
+            continue;
         lanes.push_back(s);
     }
-    if (lanes.empty())
+    if (lanes.empty()) {
+        if (lane == 0)
+            m_upd = false;
         return true;
+    }
     QList<int> changed;
     StoreResult r = funPutHeat(m_ev, lanes, m_baseline, false, &changed);
     if (r == StoreResult::Changed) {
@@ -496,6 +508,8 @@ bool frmKSetOnline::PutKirokuData(int16_t lane)
     }
     if (r != StoreResult::Stored)
         return false;
+    for (const LaneStore& l : lanes)
+        m_laneShown[size_t(l.lane)] = funLaneWritten(m_ev, l);
     if (lane == 0)
         m_upd = false;
     programmeStatesChanged();

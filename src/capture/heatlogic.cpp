@@ -593,6 +593,15 @@ void storeRow(const HeatEvent& ev, int16_t lane, bool exists, const Assignments&
 
 } // namespace
 
+QString funLaneWritten(const HeatEvent& ev, const LaneStore& lane)
+{
+    QVariantList fields(int(std::size(kStoreFields)), QString());
+    QStringList values;
+    for (const auto& [name, value] : writeLane(ev, lane, fields))
+        values << name + QLatin1Char('=') + value.toString();
+    return values.join(QChar(0x1f));
+}
+
 StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes, HeatBaseline& baseline,
                        bool overwrite, QList<int>* changedLanes)
 {

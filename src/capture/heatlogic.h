@@ -180,4 +180,8 @@ enum class StoreResult {
 StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes, HeatBaseline& baseline,
                        bool overwrite, QList<int>* changedLanes = nullptr);
 
+// What a store would write for the lane, as one text: a lane whose text is
+// the one it had when shown was not changed in this window.
+QString funLaneWritten(const HeatEvent& ev, const LaneStore& lane);
+
 } // namespace capture

@@ -828,10 +828,22 @@ TEST_F(CaptureWindow, AnotherTerminalsStoreAndTheFunctionKeys)
     EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
     EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.10"));
 
+    // A lane changed here is stored alone: lane 3, stored by the other
+    // terminal after this window showed it, stays as stored, unasked.
     main.kumi.setText(QStringLiteral("2"));
     w->Form_Load();
     w->SubEditMode();
     typeLap(6, 1, QStringLiteral("58.80"));
+    ASSERT_EQ(otherTerminal(QStringLiteral("capture-goal:3:   59.30"), meet->path()), 0);
+    boxes.clear();
+    w->cmdOnline_Click(9);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.prompts().join(u'|').toStdString();
+    EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   58.80"));
+    EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.30"));
+
+    main.kumi.setText(QStringLiteral("2"));
+    w->Form_Load();
+    typeLap(6, 1, QStringLiteral("58.70"));
     ASSERT_EQ(otherTerminal(QStringLiteral("capture-goal:1:   59.20"), meet->path()), 0);
     boxes.clear();
     boxes.answer(ui::vbNo);
@@ -840,5 +852,5 @@ TEST_F(CaptureWindow, AnotherTerminalsStoreAndTheFunctionKeys)
               QStringList{QStringLiteral("他の端末で内容が変更されています。上書きしますか？\n（他の端末で変更：1ｺｰｽ）")});
     EXPECT_EQ(main.kumi.text(), QStringLiteral("3"));
     EXPECT_EQ(stored(2, 1, "ゴール").toString(), QStringLiteral("   59.20"));
-    EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.10"));
+    EXPECT_EQ(stored(2, 3, "ゴール").toString(), QStringLiteral("   59.30"));
 }

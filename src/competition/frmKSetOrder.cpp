@@ -114,6 +114,7 @@ frmKSetOrder::frmKSetOrder(QWidget* parent) : QWidget(parent)
     connect(CmdSave, &QPushButton::clicked, this, &frmKSetOrder::CmdSave_Click);
     connect(CmdEnd, &QPushButton::clicked, this, &frmKSetOrder::CmdEnd_Click);
     connect(HScroll, &QScrollBar::valueChanged, this, &frmKSetOrder::HScroll_Change);
+    txtKumi->installEventFilter(this);
     connect(txtKumi, &QLineEdit::editingFinished, this, &frmKSetOrder::txtKumi_LostFocus);
     connect(txtKumi, &QLineEdit::returnPressed, this, [this] { vasData->setFocus(); });
 
@@ -692,6 +693,9 @@ void frmKSetOrder::markRow(ui::Grid* g, int row, const QColor& c)
 
 bool frmKSetOrder::eventFilter(QObject* o, QEvent* e)
 {
+    // The heat box taking the focus selects its heat, so a typed heat replaces it.
+    if (o == txtKumi && e->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(txtKumi, [this] { subTextSelect(txtKumi); }, Qt::QueuedConnection);
     auto* g = qobject_cast<ui::Grid*>(o);
     if (g && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
         markRow(g, g->ActiveRow(), e->type() == QEvent::FocusIn ? kCyan : kPink);

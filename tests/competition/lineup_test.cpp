@@ -845,3 +845,19 @@ TEST_F(LineUp, AStoreLandingWhileTheHeatLoadsIsAskedAboutNotOverwritten)
     EXPECT_EQ(stored("ゴール", 1, 1).toString(), QStringLiteral("   57.00"));
     EXPECT_EQ(w->vasData->Text(8, 1), QStringLiteral("   57.00"));
 }
+
+// The heat box taking the focus selects its heat: the heat typed next
+// replaces it.
+TEST_F(LineUp, TheHeatBoxSelectsItsHeatWhenItTakesTheFocus)
+{
+    frmKSetOrder* w = open(kUid);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->vasData->setFocus();
+    settle();
+    w->txtKumi->setFocus();
+    settle();
+    ASSERT_TRUE(w->txtKumi->hasFocus());
+    EXPECT_EQ(w->txtKumi->selectedText(), QStringLiteral("1"));
+}

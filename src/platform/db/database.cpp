@@ -15,6 +15,7 @@
 #include <optional>
 #include <cerrno>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1117,8 +1118,23 @@ static void recoverJournal(const QString& path)
     sqlite3_close_v2(rw);
 }
 
+// Queries free their rows and statements' buffers at the top of the heap; by
+// default the allocator then hands that memory back to the system after each
+// one, and taking it again costs page faults and flushes of every
+// processor's address cache. Freed memory is kept for the next query (up to
+// 32 MB), and only blocks of 4 MB and more are mapped on their own.
+static void keepFreedMemory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    });
+}
+
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly)
 {
+    keepFreedMemory();
     QFileInfo fi(path);
     if (!path.isEmpty() && fi.isDir())
         throw DaoError(errCannotOpenFile, ErrorText(errCannotOpenFile, path), kWs, QStringLiteral("a folder"));

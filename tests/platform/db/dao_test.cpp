@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <vector>
+
 using namespace dao;
 
 namespace {
@@ -493,6 +498,21 @@ TEST_F(DbTest, ForeignObjectsLeaveOutTheLayersOwnCounters)
     QStringList found = ForeignObjects(db);
     found.sort();
     EXPECT_EQ(found, (QStringList{QStringLiteral("trigger 所属:所属番号:counter"), QStringLiteral("view 一覧")}));
+}
+
+// Memory a query frees at the top of the heap stays with the process for the
+// next query instead of going back to the system (and being faulted in again).
+TEST_F(DbTest, FreedQueryMemoryIsKeptForTheNextQuery)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i) {
+        blocks.push_back(std::malloc(100 * 1024));
+        std::memset(blocks.back(), 1, 100 * 1024);
+    }
+    const size_t held = mallinfo2().arena;
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+    EXPECT_EQ(mallinfo2().arena, held);
 }
 
 // SQLite results map to the engine's numbers, with the engine's texts.

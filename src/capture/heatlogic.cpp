@@ -52,11 +52,14 @@ const QStringList& storeFieldNames()
     return names;
 }
 
-QVariantList storedFields(const dao::Recordset& rs)
+// The stored fields of the current row, by name, or from column `first` on
+// where the recordset selects them in kStoreFields order.
+QVariantList storedFields(const dao::Recordset& rs, int first = -1)
 {
     QVariantList out;
-    for (const QString& f : storeFieldNames()) {
-        const QVariant v = rs.Value(f);
+    out.reserve(storeFieldNames().size());
+    for (int i = 0; i < storeFieldNames().size(); ++i) {
+        const QVariant v = first >= 0 ? rs.Value(first + i) : rs.Value(storeFieldNames()[i]);
         // Null and an empty text are one value to the operator.
         out.push_back(vb::IsNull(v) ? QVariant(QString()) : QVariant(v.toString()));
     }
@@ -69,7 +72,7 @@ dao::Recordset openHeat(const HeatEvent& ev, dao::RecordsetType type)
                                  dao::Params{ev.uid, ev.heat});
 }
 
-// The columns a store reads and writes.
+// The columns a store reads and writes: 水路, then kStoreFields in order.
 dao::Recordset openHeatForStore(const HeatEvent& ev)
 {
     static const QString sql = [] {
@@ -636,7 +639,7 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
                 const int16_t lane = integer(rs.Value(QStringLiteral("水路")), 0);
                 if (lane < 1 || lane > 10 || before.count(lane))
                     continue;
-                before[lane] = storedFields(rs);
+                before[lane] = storedFields(rs, 1);
                 if (!overwrite && stored(lane)) {
                     const auto it = baseline.lanes.find(lane);
                     if (it == baseline.lanes.end() || it->second != before[lane]) {

@@ -18,6 +18,9 @@ namespace dao::detail {
 enum class Kind { Any, Bool, Int, Real, Text, Date };
 Kind kindOf(const JetType& t);
 Kind kindOfDeclared(const char* decltype_);
+// TypeFromDeclared of a declared type as SQLite gives it; the few distinct
+// declarations of a file are read once per thread, not at every query.
+const JetType& declaredType(const char* decltype_);
 
 QVariant readColumn(sqlite3_stmt* st, int i, Kind kind);
 QVariant fromValue(sqlite3_value* v);

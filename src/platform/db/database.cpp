@@ -80,8 +80,10 @@ static short ofdHolder(int fd, off_t start)
 }
 
 // How long a refused guard lock is tried again: another terminal closing
-// holds the guard alone for a moment while it looks whether it was the last.
-constexpr int kGuardRetryMs = 500;
+// holds the guard alone for a moment while it looks whether it was the last,
+// and several terminals starting at once do so in turn. It is waited out as
+// long as a lock of the engine is (the busy timeout).
+constexpr int kGuardRetryMs = kDefaultBusyMs;
 
 void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
 {
@@ -92,7 +94,7 @@ void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
     const auto inUse = [&] { return DaoError(errFileInUse, ErrorText(errFileInUse, name), kWs); };
     QElapsedTimer waited;
     waited.start();
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (;;) {
         int fd = ::open(lp.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         const int openErrno = errno;
         // Another OS user's guard that we may only read still takes a shared
@@ -147,8 +149,9 @@ void FileGuard::acquire(const QString& dbPath, bool exclusive, bool readOnly)
             return;
         }
         ::close(fd);
+        if (waited.elapsed() >= kGuardRetryMs)
+            throw inUse();
     }
-    throw inUse();
 }
 
 void FileGuard::release()
@@ -269,7 +272,7 @@ void DbCore::ensureSchema()
         while (readable && sqlite3_step(st) == SQLITE_ROW) {
             FieldInfo f;
             f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            const JetType jt = TypeFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            const JetType& jt = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
             f.type = jt.type;
             f.size = jt.size;
             f.counter = jt.counter;

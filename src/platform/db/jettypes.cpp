@@ -1,5 +1,8 @@
 // Field types of the engine and the declared SQLite types that carry them.
 #include "platform/db/dao.h"
+#include "platform/db/daocore.h"
+
+#include <QHash>
 
 #include <QRegularExpression>
 
@@ -89,6 +92,16 @@ JetType TypeFromDeclared(const QString& declaredIn)
     }
     t.size = DefaultSize(t.type);
     return t;
+}
+
+const JetType& detail::declaredType(const char* declared)
+{
+    thread_local QHash<QByteArray, JetType> known;
+    const QByteArray key(declared ? declared : "");
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, TypeFromDeclared(QString::fromUtf8(key)));
+    return *it;
 }
 
 Params& Params::set(const QString& name, const QVariant& value)

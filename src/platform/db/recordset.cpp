@@ -232,7 +232,7 @@ void RsCore::setupColumns(sqlite3_stmt* st)
         c.name = QString::fromUtf8(sqlite3_column_name(st, i));
         const char* decl = sqlite3_column_decltype(st, i);
         if (decl) {
-            const JetType jt = TypeFromDeclared(QString::fromUtf8(decl));
+            const JetType& jt = declaredType(decl);
             c.info.type = jt.type;
             c.info.size = jt.size;
             c.info.counter = jt.counter;

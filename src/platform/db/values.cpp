@@ -33,7 +33,7 @@ Kind kindOfDeclared(const char* d)
 {
     if (!d || !*d)
         return Kind::Any;
-    return kindOf(TypeFromDeclared(QString::fromUtf8(d)));
+    return kindOf(declaredType(d));
 }
 
 QString dateText(const QDateTime& dt)

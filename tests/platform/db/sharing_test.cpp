@@ -289,6 +289,25 @@ TEST_F(DbTest, OpenCloseRacesGiveNoInUseRefusal)
     EXPECT_EQ(waitChild(child), 0);
 }
 
+// A terminal that holds the file alone for a moment (closing, or taking it
+// briefly) is waited out as a busy engine is: an open meanwhile is let in
+// once it lets go, instead of being refused as if the meet were in use.
+TEST_F(DbTest, AnOpenWaitsOutABriefHolder)
+{
+    db.Close();
+    Pipe opened;
+    const pid_t child = forkChild([&] {
+        Database d = DefaultWorkspace().OpenDatabase(path, true);
+        opened.signal();
+        ::usleep(1200 * 1000);
+        d.Close();
+        return 0;
+    });
+    ASSERT_TRUE(opened.wait());
+    EXPECT_EQ(openResult(path, false), 0);
+    EXPECT_EQ(waitChild(child), 0);
+}
+
 // An open that waits out another terminal's long write names the file.
 TEST_F(DbTest, OpenUnderALongWriterNamesTheFile)
 {

@@ -522,42 +522,46 @@ TEST_F(TransferRestore, KillingTheProcessDuringTheRestoreLeavesTheEarlierMeetWho
     EXPECT_EQ(gdbMeet.QuickCheck(), QString());
 }
 
-TEST(TransferStaging, KeysRowsAndTheWorkFile)
+TEST(TransferStaging, KeysAndRows)
 {
-    QString path;
-    {
-        Staging a, b;
-        path = a.path();
-        EXPECT_NE(a.path(), b.path());
-        EXPECT_TRUE(QFileInfo::exists(path));
-        EXPECT_EQ(stagingKey(3, 1), QStringLiteral(" 3    1"));
-        EXPECT_EQ(stagingKey(10, 1), QStringLiteral("10    1"));
-        EXPECT_EQ(stagingKey(11, 2500), QStringLiteral("11 2500"));
-        EXPECT_EQ(stagingKey(6, QStringLiteral("10025")), QStringLiteral(" 610025"));
-        // A result record runs past 255 bytes: the rest goes to データ2.
-        const QString result = QStringLiteral("0010104") + QStringLiteral("*") + QString(254, u'x') + QStringLiteral("Z");
-        a.put(stagingKey(5, 1), result);
-        a.put(stagingKey(5, 1), result);   // the same key again: one row
-        a.put(stagingKey(3, 1), QStringLiteral("東京"));
-        EXPECT_EQ(a.count(), 2);
-        EXPECT_EQ(a.get(stagingKey(3, 1)), QStringLiteral("東京") + QString(252, u' '));
-        EXPECT_EQ(a.get(stagingKey(4, 1)), QString(256, u' '));
-        int rows = 0;
-        a.scan(5, [&](const Staging::Row& r) {
-            ++rows;
-            EXPECT_EQ(r.data, result.left(255));
-            EXPECT_EQ(r.data2, result.mid(255).leftJustified(255, u' '));
-        });
-        EXPECT_EQ(rows, 1);
-        EXPECT_EQ(b.count(), 0);
-        a.putOut(QStringLiteral("CP    1"), QStringLiteral("x"));
-        a.putOut(QStringLiteral("CP    1"), QStringLiteral("y"));
-        EXPECT_EQ(a.getOut(QStringLiteral("CP    1")), QStringLiteral("y"));
-        a.clear();
-        EXPECT_EQ(a.count(), 0);
-        EXPECT_TRUE(a.getOut(QStringLiteral("CP    1")).isNull());
-    }
-    EXPECT_FALSE(QFileInfo::exists(path));
+    Staging a, b;
+    EXPECT_EQ(stagingKey(3, 1), QStringLiteral(" 3    1"));
+    EXPECT_EQ(stagingKey(10, 1), QStringLiteral("10    1"));
+    EXPECT_EQ(stagingKey(11, 2500), QStringLiteral("11 2500"));
+    EXPECT_EQ(stagingKey(6, QStringLiteral("10025")), QStringLiteral(" 610025"));
+    // A result record runs past 255 bytes: the rest goes to データ2.
+    const QString result = QStringLiteral("0010104") + QStringLiteral("*") + QString(254, u'x') + QStringLiteral("Z");
+    a.put(stagingKey(5, 1), result);
+    a.put(stagingKey(5, 1), result);   // the same key again: one row
+    a.put(stagingKey(3, 1), QStringLiteral("東京"));
+    EXPECT_EQ(a.count(), 2);
+    EXPECT_EQ(a.get(stagingKey(3, 1)), QStringLiteral("東京") + QString(252, u' '));
+    EXPECT_EQ(a.get(stagingKey(4, 1)), QString(256, u' '));
+    int rows = 0;
+    a.scan(5, [&](const Staging::Row& r) {
+        ++rows;
+        EXPECT_EQ(r.data, result.left(255));
+        EXPECT_EQ(r.data2, result.mid(255).leftJustified(255, u' '));
+    });
+    EXPECT_EQ(rows, 1);
+    // A scan keeps to its code and walks the keys in order (" 1   10" after " 1    9").
+    for (int r : {10, 9, 2500})
+        a.put(stagingKey(1, r), QString::number(r));
+    a.put(stagingKey(11, 1), QStringLiteral("supplement"));
+    QStringList keys;
+    a.scan(1, [&](const Staging::Row& r) { keys << r.key; });
+    EXPECT_EQ(keys, (QStringList{stagingKey(1, 9), stagingKey(1, 10), stagingKey(1, 2500)}));
+    EXPECT_EQ(b.count(), 0);
+    a.putOut(QStringLiteral("CP    1"), QStringLiteral("x"));
+    a.putOut(QStringLiteral("CP    1"), QStringLiteral("y"));
+    a.putOut(QStringLiteral("TM   1 "), QStringLiteral("t"));
+    EXPECT_EQ(a.getOut(QStringLiteral("CP    1")), QStringLiteral("y"));
+    QStringList out;
+    a.scanOut(QStringLiteral("CP"), [&](const QString& d) { out << d; });
+    EXPECT_EQ(out, QStringList{QStringLiteral("y")});
+    a.clear();
+    EXPECT_EQ(a.count(), 0);
+    EXPECT_TRUE(a.getOut(QStringLiteral("CP    1")).isNull());
 }
 
 TEST(TransferLayout, NumbersAreStagedWhereTheExpansionReadsThem)

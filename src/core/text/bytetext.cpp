@@ -28,6 +28,7 @@ int bytesAt(const QString& text, qsizetype i)
 QString byteWindow(const QString& text, int64_t first, int64_t last)
 {
     QString out;
+    out.reserve(std::min<qsizetype>(text.size(), qsizetype(last - first + 1)));
     int64_t pos = 1;
     for (qsizetype i = 0; i < text.size() && pos <= last; ++i) {
         const int w = bytesAt(text, i);
@@ -35,7 +36,7 @@ QString byteWindow(const QString& text, int64_t first, int64_t last)
         const int64_t end = pos + w - 1;
         if (end >= first) {
             if (pos >= first && end <= last)
-                out += text.mid(i, units);
+                out.append(text.constData() + i, units);
             else
                 out += u' ';   // one half of a double-byte character
         }
@@ -150,6 +151,15 @@ QString funLeftB(const QString& text, int n)
     n = std::min(n, kMaxFixed);
     if (n <= 0)
         return QString();
+    // Text of ASCII characters (times, laps, codes), one byte each, is cut
+    // and padded by characters.
+    qsizetype ascii = 0;
+    while (ascii < text.size() && ascii < n && text.at(ascii).unicode() < 0x80)
+        ++ascii;
+    if (ascii == n)
+        return text.left(n);
+    if (ascii == text.size())
+        return text + QString(n - text.size(), u' ');
     return padTo(byteWindow(text, 1, n), n);
 }
 

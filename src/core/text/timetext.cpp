@@ -534,9 +534,18 @@ QString funLapSysConv(int16_t direction, const QString& lap, bool halve, int int
                 every2.push_back(kept[i]);
             kept = every2;
         }
+        // Most slots hold no lap: a blank slot stays blank and needs no conversion.
+        const auto blank = [](const QString& slot) {
+            return std::all_of(slot.cbegin(), slot.cend(), [](QChar c) { return c == u' '; });
+        };
         QString out;
-        for (int k = 0; k < kPackedSlots; ++k)
-            out += funTimeCnv(10, k < int(kept.size()) ? kept[k] : QString(kLapSlot, u' ')).left(kPackedSlot);
+        out.reserve(kPackedSlots * kPackedSlot);
+        for (int k = 0; k < kPackedSlots; ++k) {
+            if (k >= int(kept.size()) || (kept[k].size() >= kPackedSlot && blank(kept[k])))
+                out += QString(kPackedSlot, u' ');
+            else
+                out += funTimeCnv(10, kept[k]).left(kPackedSlot);
+        }
         return out;
     }
     if (lap.size() != kPackedLen)

@@ -285,11 +285,16 @@ QString schoolCode(const QString& school)
     return c >= 1 && c <= 4 ? QString::number(c) : QStringLiteral("0");
 }
 
-QString lapText(const QVariantMap& row)
+// A heat row as the result files read it, its columns in this order.
+enum HeatColumn { hcHeat, hcLane, hcSwimmer, hcStatus, hcDq, hcLeg1, hcSeed = hcLeg1 + 4, hcPrelim, hcLap1 };
+const char* const kHeatColumns = "組, 水路, 選手番号, 事由入力ステータス, 失格泳者, 第１泳者, 第２泳者, 第３泳者, 第４泳者, "
+                                 "エントリータイム, 予選タイム, ラップ１, ラップ２, ラップ３";
+
+QString lapText(const std::vector<QVariant>& row)
 {
     QString lap;
-    for (const char* c : {"ラップ１", "ラップ２", "ラップ３"})
-        lap += funLeftB(str(row.value(QString::fromUtf8(c))), 180);
+    for (int c = hcLap1; c < hcLap1 + 3; ++c)
+        lap += funLeftB(str(row[size_t(c)]), 180);
     return lap;
 }
 
@@ -421,21 +426,21 @@ QByteArray CopyWriter::swimmerRecord(const QVariantMap& row, int seq, QString& s
     if (const int year = num(v("学年")); year != 0)
         putText(r, 78, 1, lastDigit(year));
 
-    dao::Recordset es = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM エントリー WHERE 選手番号 = ?"),
-                                              dao::dbOpenSnapshot, dao::Params{no});
     int k = 0;
     int classNo = 0;
-    for (; !es.IsEOF() && k < 10; es.MoveNext(), ++k) {
-        const QString stroke = funLeftB(str(es.Value(QStringLiteral("種目"))), 14);
-        const short code = stroke.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeStroke, stroke);
-        QString field = lastDigit(code) + transferDistance(str(es.Value(QStringLiteral("距離"))), code) + u' ';
-        const QString time = str(es.Value(QStringLiteral("エントリータイム")));
-        field += time.trimmed().isEmpty() ? blanks(8) : funLeftB(funTimeCnv(1, funTimeCnv(7, time)), 8);
-        putText(r, 79 + k * 14, 14, field);
-        if (k == 0)
-            classNo = m_gs.クラス分け ? num(es.Value(QStringLiteral("クラス番号"))) : 1;
-    }
-    es.Close();
+    const auto entries = m_entries.find(no);
+    if (entries != m_entries.end())
+        for (const EntryRow& e : entries->second) {
+            const QString stroke = funLeftB(str(e.stroke), 14);
+            const short code = stroke.trimmed().isEmpty() ? 0 : records::funCodeOf(records::kCodeStroke, stroke);
+            QString field = lastDigit(code) + transferDistance(str(e.distance), code) + u' ';
+            const QString time = str(e.time);
+            field += time.trimmed().isEmpty() ? blanks(8) : funLeftB(funTimeCnv(1, funTimeCnv(7, time)), 8);
+            putText(r, 79 + k * 14, 14, field);
+            if (k == 0)
+                classNo = m_gs.クラス分け ? num(e.classNo) : 1;
+            ++k;
+        }
     if (k > 0 && classNo != 0)
         putText(r, 219, 1, lastDigit(classSlot(classNo) + 100));
     const int main = num(v("主所属"));
@@ -473,8 +478,24 @@ int CopyWriter::writeSwimmerDisks()
                    blanks(246) + QStringLiteral("NTAIKAI") + QString::number(disk));
     };
 
-    dao::Recordset rs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 選手マスター ORDER BY 選手番号"),
-                                              dao::dbOpenSnapshot);
+    // Every swimmer's first ten entries, read at once in the order of the
+    // swimmer's own (選手番号, then as stored).
+    m_entries.clear();
+    dao::Recordset es = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT 選手番号, 種目, 距離, エントリータイム, クラス番号 FROM エントリー ORDER BY 選手番号, rowid"),
+        dao::dbOpenSnapshot);
+    for (; !es.IsEOF(); es.MoveNext()) {
+        std::vector<EntryRow>& list = m_entries[num(es.Value(0))];
+        if (list.size() < 10)
+            list.push_back({es.Value(1), es.Value(2), es.Value(3), es.Value(4)});
+    }
+    es.Close();
+
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT 選手番号, 性別, 日水連コード, 氏名, カナ, 所属名称１, 所属名称２, 所属名称３, 学校, 学年, "
+                       "主所属, 所属１, 所属２, 所属３, 所属名称１カナ, 所属名称２カナ, 所属名称３カナ, 新日水連コード "
+                       "FROM 選手マスター ORDER BY 選手番号"),
+        dao::dbOpenSnapshot);
     const int total = rs.RecordCount();
     int seq = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -544,29 +565,29 @@ QString CopyWriter::swimmerRef(const QVariant& number, int width)
     return seq > 0 ? rightIn(seq, width) : blanks(width);
 }
 
-QByteArray CopyWriter::resultRecord(const QVariantMap& row, bool relay, int round)
+QByteArray CopyWriter::resultRecord(const std::vector<QVariant>& row, bool relay, int round)
 {
-    auto v = [&row](const char* c) { return row.value(QString::fromUtf8(c)); };
+    auto v = [&row](HeatColumn c) { return row[size_t(c)]; };
     QByteArray r = blankRecord();
     r[0] = '*';
-    const int status = num(v("事由入力ステータス"));
+    const int status = num(v(hcStatus));
     if (status > 0)
         putText(r, 6, 1, lastDigit(status));
     const QString laps = funLapSysConv(0, lapText(row), m_halve, m_gs.iLapStep);
     if (!relay) {
-        putText(r, 2, 4, swimmerRef(v("選手番号"), 4));
+        putText(r, 2, 4, swimmerRef(v(hcSwimmer), 4));
         putText(r, 7, 240, laps);
-        const QString seed = str(round <= 2 ? v("エントリータイム") : v("予選タイム"));
+        const QString seed = str(round <= 2 ? v(hcSeed) : v(hcPrelim));
         const QString time = funLeftB(funTimeCnv(10, funLeftB(seed, 9)), 8);
         if (time != QLatin1String("99:99.99"))
             putText(r, 247, 8, time);
         return r;
     }
-    const int team = num(v("選手番号"));
+    const int team = num(v(hcSwimmer));
     const QString tm = team > 0 ? m_staging.getOut(QStringLiteral("TM") + rightIn(team, 4) + u' ') : QString();
     if (!tm.isNull() && tm.left(3).toInt() > 0)
         putText(r, 2, 3, rightIn(tm.left(3).toInt(), 3));
-    if (const int dq = num(v("失格泳者")); dq > 0)
+    if (const int dq = num(v(hcDq)); dq > 0)
         putText(r, 5, 1, lastDigit(dq));
     putText(r, 7, 128, laps.left(128));
     if (!tm.isNull()) {
@@ -574,8 +595,7 @@ QByteArray CopyWriter::resultRecord(const QVariantMap& row, bool relay, int roun
         putText(r, 171, 1, funMidB(tm, 44, 1));
     }
     for (int leg = 0; leg < 4; ++leg)
-        putText(r, 155 + leg * 4, 4,
-                swimmerRef(row.value(QStringLiteral("第%1泳者").arg(QChar(char16_t(u'１' + leg)))), 4));
+        putText(r, 155 + leg * 4, 4, swimmerRef(row[size_t(hcLeg1 + leg)], 4));
     return r;
 }
 
@@ -660,13 +680,17 @@ int CopyWriter::writeResultDisks()
             if (!nextDisk(number))
                 return -1;
 
-        QMap<QPair<int, int>, QVariantMap> lanesOf;
-        dao::Recordset hs = gdbMeet.OpenRecordset(QStringLiteral("SELECT * FROM 記録マスター WHERE UID = ?"),
-                                                  dao::dbOpenSnapshot, dao::Params{rs.Value(QStringLiteral("UID"))});
+        QMap<QPair<int, int>, std::vector<QVariant>> lanesOf;
+        dao::Recordset hs = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM 記録マスター WHERE UID = ?").arg(QString::fromUtf8(kHeatColumns)),
+            dao::dbOpenSnapshot, dao::Params{rs.Value(QStringLiteral("UID"))});
         for (; !hs.IsEOF(); hs.MoveNext()) {
-            const QPair<int, int> at{num(hs.Value(QStringLiteral("組"))), num(hs.Value(QStringLiteral("水路")))};
-            if (!lanesOf.contains(at))
-                lanesOf.insert(at, rowOf(hs));
+            const QPair<int, int> at{num(hs.Value(hcHeat)), num(hs.Value(hcLane))};
+            if (lanesOf.contains(at))
+                continue;
+            std::vector<QVariant>& row = lanesOf[at];
+            for (int c = 0; c < hcLap1 + 3; ++c)
+                row.push_back(hs.Value(c));
         }
         hs.Close();
         RecordFile file(joinPath(m_target.folder, QStringLiteral("MR%1D.DAT").arg(no, 3, 10, QLatin1Char('0'))));

@@ -14,10 +14,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace transfer {
 
@@ -113,7 +116,7 @@ private:
     void buildClassSlots();
     QByteArray swimmerRecord(const QVariantMap& row, int seq, QString& seqField);
     void stageTeams();
-    QByteArray resultRecord(const QVariantMap& row, bool relay, int round);
+    QByteArray resultRecord(const std::vector<QVariant>& row, bool relay, int round);
     int prepare(const QString& kind, int number);
     void writeLabel(const QString& path, int number, const QString& identity);
     void writeEventList(const QString& vado);
@@ -141,6 +144,8 @@ private:
     QList<Written> m_labels;
     bool holdsOwnDisk(const QString& folder) const;
     QStringList m_written;
+    struct EntryRow { QVariant stroke, distance, time, classNo; };
+    std::unordered_map<int, std::vector<EntryRow>> m_entries;
 };
 
 enum class CopyEnd {

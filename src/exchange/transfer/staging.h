@@ -1,13 +1,12 @@
 #pragma once
-// The transfer's work database: a file of its own with a unique name in the
-// system's temporary folder (so that two terminals, or a read-only program
-// folder, never share or block it), made afresh for each run and removed when
-// the run ends. システム間入 holds the records read from a diskette set for
-// the restore, システム間出 the rows the copy files for its later files.
-#include "platform/db/dao.h"
-
+// The transfer's staging table, held in memory for one run: システム間入
+// holds the records read from a diskette set for the restore, システム間出
+// the rows the copy files for its later files. Both are ordered by key, as
+// the expansion and the copy walk them; nothing is written to disk, so an
+// interrupted run leaves no work file behind.
 #include <QString>
 #include <functional>
+#include <map>
 
 namespace transfer {
 
@@ -19,14 +18,10 @@ QString stagingKey(int fileCode, const QString& fiveCharacters);
 
 class Staging {
 public:
-    // Creates the file and both tables, empty. The engine's error reaches the
-    // caller.
-    Staging();
-    ~Staging();
+    Staging() = default;
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
 
-    QString path() const { return m_path; }
     // Empties both tables: each run starts from no rows.
     void clear();
 
@@ -45,18 +40,19 @@ public:
     };
     // Every row of a file code, in key order.
     void scan(int fileCode, const std::function<void(const Row&)>& visit) const;
-    int count() const;
+    int count() const { return int(m_in.size()); }
 
     // システム間出 -----------------------------------------------------------
     // Files the copy side's row: added, or its data replaced when the key is there.
-    void putOut(const QString& key, const QString& data);
+    void putOut(const QString& key, const QString& data) { m_out[key] = data; }
+    // The row's data; a null text when the key is not there.
     QString getOut(const QString& key) const;
     // The data of every row whose key begins with the prefix, in key order.
     void scanOut(const QString& prefix, const std::function<void(const QString& data)>& visit) const;
 
 private:
-    QString m_path;
-    dao::Database m_db;
+    std::map<QString, Row> m_in;
+    std::map<QString, QString> m_out;
 };
 
 } // namespace transfer

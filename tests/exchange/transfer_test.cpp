@@ -464,6 +464,25 @@ TEST_F(TransferRestore, EveryTeamEveryEventAndSwimmersWithoutABirthDateComeBack)
     }
 }
 
+TEST_F(TransferRestore, ManyWarningsShowTheFirstTwentyAndHowManyMore)
+{
+    // 25 swimmers whose codes carry the zero birth date.
+    QByteArray swimmers;
+    for (int n = 1; n <= 25; ++n)
+        swimmers += Rec().text(1, QStringLiteral("130010000001")).text(13, QStringLiteral("選手%1").arg(n)).bytes();
+    set.files[QStringLiteral("taikai2/VADO/MCOMPD.DAT")] = swimmers;
+    set.files[QStringLiteral("taikai1/VADO/SHIKIF.DAT")].replace(2, 2, QByteArray("\x19\x00", 2));
+    ASSERT_EQ(restore(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM 選手マスター WHERE 生年月日 = ''").toInt(), 25);
+    const QStringList shown = boxes.prompts();
+    ASSERT_GE(shown.size(), 2);
+    const QStringList lines = shown.at(shown.size() - 2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("登録No.1 選手1："))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.at(19).startsWith(QStringLiteral("登録No.20 選手20："))) << lines.at(19).toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("ほか5件あります。"));
+}
+
 TEST_F(TransferRestore, AMeetAnotherTerminalHasOpenIsNotTouched)
 {
     const QString original = meetContent();

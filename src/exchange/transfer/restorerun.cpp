@@ -127,6 +127,14 @@ RestoreEnd RestoreRun::readAndExpand()
         stoppedMessage();
         return stopped ? RestoreEnd::Stopped : RestoreEnd::Failed;
     }
+    // A box of every line of a large meet would run off the screen: the
+    // first lines, and how many more there are.
+    constexpr int kShownWarnings = 20;
+    if (warnings.size() > kShownWarnings) {
+        const qsizetype more = warnings.size() - kShownWarnings;
+        warnings = warnings.mid(0, kShownWarnings);
+        warnings << QStringLiteral("ほか%1件あります。").arg(more);
+    }
     if (!warnings.isEmpty())
         ui::MsgBox(warnings.join(QStringLiteral("\r\n")), ui::vbExclamation, QStringLiteral("[Warning]"));
     ui::MsgBox(QStringLiteral("処理を完了しました。"), ui::vbInformation, caption());

@@ -93,8 +93,8 @@ void timeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 // upgrade_laps(interval, part, lap, lap, ...): part 0, 1 or 2 of the spread
 // laps. A row's three parts come from one conversion: the last one is kept.
 struct LapCache {
-    QString laps;
-    QString spread;
+    QByteArray laps;        // the row's lap texts joined, as UTF-8
+    QByteArray parts[3];    // its spread laps, as UTF-8
     int step = 0;
     bool valid = false;
 };
@@ -103,19 +103,20 @@ void lapsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* cache = static_cast<LapCache*>(sqlite3_user_data(ctx));
     const int step = sqlite3_value_int(argv[0]);
-    const int part = sqlite3_value_int(argv[1]);
-    QString laps;
+    const int part = std::clamp(sqlite3_value_int(argv[1]), 0, 2);
+    QByteArray laps;
     for (int i = 2; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            laps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
-                                      sqlite3_value_bytes(argv[i]));
+            laps.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
     if (!cache->valid || cache->step != step || cache->laps != laps) {
-        cache->spread = funLapDBConv(1, laps, step);
+        const QString spread = funLapDBConv(1, QString::fromUtf8(laps), step);
+        for (int k = 0; k < 3; ++k)
+            cache->parts[k] = spread.mid(k * 180, 180).toUtf8();
         cache->laps = laps;
         cache->step = step;
         cache->valid = true;
     }
-    const QByteArray out = cache->spread.mid(part * 180, 180).toUtf8();
+    const QByteArray& out = cache->parts[part];
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 

@@ -5,8 +5,6 @@
 #include "platform/text/vbfunc.h"
 #include "platform/text/widthconv.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -566,28 +564,27 @@ QString funLapDBConv(int16_t direction, const QString& lap, int interval)
             out += funTimeCnv(10, slot);
         return out;
     }
-    // Most slots of a row are blank, and a blank slot stays blank: only the
-    // slots that hold a time go through the conversion, and a time met a
-    // moment ago (a meet's laps repeat a great deal) is taken as converted then.
+    // Older slot k goes to the k-th multiple of the interval, converted as it
+    // is placed: most slots of a row are blank, and a blank slot stays blank.
     static const QString blankSlot(kLapSlot, u' ');
-    thread_local QHash<QString, QString> recent;
     const QString padded = padRight(lap, kLapLen);
-    std::vector<QString> packed;
-    packed.reserve(kLapSlots);
-    for (int i = 0; i < kLapSlots; ++i) {
-        const QStringView slot = QStringView(padded).mid(qsizetype(i) * kLapSlot, kLapSlot);
-        if (std::all_of(slot.begin(), slot.end(), [](QChar c) { return c == u' '; })) {
-            packed.push_back(blankSlot);
+    QString out;
+    out.reserve(kLapLen);
+    int next = 0;
+    for (int i = 1; i <= kLapSlots; ++i) {
+        if ((i * 25) % interval != 0) {
+            out += blankSlot;
             continue;
         }
-        const QString key = slot.toString();
-        auto it = recent.constFind(key);
-        if (it == recent.constEnd()) {
-            if (recent.size() >= 4096)
-                recent.clear();
-            it = recent.insert(key, funTimeCnv(4, key));
+        const QStringView slot = QStringView(padded).mid(qsizetype(next++) * kLapSlot, kLapSlot);
+        if (std::all_of(slot.begin(), slot.end(), [](QChar c) { return c == u' '; })) {
+            out += blankSlot;
+            continue;
         }
-        packed.push_back(*it);
+        const QString converted = funTimeCnv(4, slot.toString());
+        out += QStringView(converted).left(kLapSlot);
+        if (converted.size() < kLapSlot)
+            out += QStringView(blankSlot).left(kLapSlot - converted.size());
     }
-    return spreadLaps(packed, interval, 1);
+    return out;
 }

@@ -314,4 +314,27 @@ TEST(TimeText, LapDBConv)
     EXPECT_EQ(funLapDBConv(0, QString(), 50), QString());
 }
 
+// Spreading older laps: older slot k lands on the k-th multiple of the
+// interval, each converted (a mark becomes 0), every other slot blank.
+TEST(TimeText, LapDBConvSpreadsEveryOlderSlotByTheInterval)
+{
+    QString older;
+    for (int k = 1; k <= 60; ++k)
+        older += k % 7 == 0 ? QString(9, u' ') : slot9(QStringLiteral("%1:%2.1#").arg(k % 9 + 1, 2).arg(k, 2, 10, QLatin1Char('0')).toUtf8().constData());
+    for (const int interval : {25, 50, 100, 75}) {
+        SCOPED_TRACE(interval);
+        QString expected;
+        int next = 0;
+        for (int i = 1; i <= 60; ++i) {
+            if ((i * 25) % interval != 0) {
+                expected += QString(9, u' ');
+                continue;
+            }
+            const int k = ++next;
+            expected += k % 7 == 0 ? QString(9, u' ') : slot9(QStringLiteral("%1:%2.10").arg(k % 9 + 1, 2).arg(k, 2, 10, QLatin1Char('0')).toUtf8().constData());
+        }
+        EXPECT_EQ(funLapDBConv(1, older, interval), expected);
+    }
+}
+
 } // namespace

@@ -548,10 +548,12 @@ Assignments writeLane(const HeatEvent& ev, const LaneStore& l, QVariantList& fie
                     w.splitMarks ? funNullCnv(l.splitPrint, ncFixedText, 30).toString() : QString());
     }
 
+    static const QString blankSlot(9, u' ');
     QString laps;
+    laps.reserve(qsizetype(l.laps.size()) * 9 + 9);
     for (const QString& cell : l.laps) {
         if (cell.isEmpty())
-            laps += QString(9, u' ');
+            laps += blankSlot;
         else
             laps += funTimeCnv(2, cell.trimmed().rightJustified(8, u' ').left(8) + u' ');
     }
@@ -573,6 +575,7 @@ void storeRow(const HeatEvent& ev, int16_t lane, bool exists, const Assignments&
 {
     dao::Params params;
     QString sql;
+    sql.reserve(1024);
     if (exists) {
         sql = QStringLiteral("UPDATE 記録マスター SET ");
         for (size_t i = 0; i < a.size(); ++i) {

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <vector>
@@ -147,22 +148,35 @@ QVariantMap rowMap(const dao::Recordset& rs)
     return m;
 }
 
-Lookups readLookups()
+// Only the rows the list names are kept: a meet's register is far longer
+// than its list of achievers.
+Lookups readLookups(const std::vector<Entry>& entries)
 {
-    Lookups l;
-    dao::Recordset sw = gdbMeet.OpenRecordset(
-        QStringLiteral("SELECT 選手マスター.*, mt1300.sGakuR FROM 選手マスター LEFT JOIN mt1300 ON 選手マスター.学校 = mt1300.sGaku"),
-        dao::dbOpenSnapshot, dao::dbReadOnly);
-    for (; !sw.IsEOF(); sw.MoveNext()) {
-        const int32_t no = common::num(sw[QStringLiteral("選手番号")]);
-        if (!l.swimmers.contains(no))
-            l.swimmers.insert(no, rowMap(sw));
+    QSet<int32_t> swimmerNos, teamNos;
+    for (const Entry& e : entries) {
+        if (e.entrant.startsWith(u'T'))
+            teamNos.insert(ToLong(RightByte(e.entrant, 4)));
+        else
+            swimmerNos.insert(ToLong(e.entrant));
     }
-    dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("チームマスター"), dao::dbOpenSnapshot, dao::dbReadOnly);
-    for (; !tm.IsEOF(); tm.MoveNext()) {
-        const int32_t no = common::num(tm[QStringLiteral("チーム番号")]);
-        if (!l.teams.contains(no))
-            l.teams.insert(no, rowMap(tm));
+    Lookups l;
+    if (!swimmerNos.isEmpty()) {
+        dao::Recordset sw = gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 選手マスター.*, mt1300.sGakuR FROM 選手マスター LEFT JOIN mt1300 ON 選手マスター.学校 = mt1300.sGaku"),
+            dao::dbOpenSnapshot, dao::dbReadOnly);
+        for (; !sw.IsEOF(); sw.MoveNext()) {
+            const int32_t no = common::num(sw[QStringLiteral("選手番号")]);
+            if (swimmerNos.contains(no) && !l.swimmers.contains(no))
+                l.swimmers.insert(no, rowMap(sw));
+        }
+    }
+    if (!teamNos.isEmpty()) {
+        dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("チームマスター"), dao::dbOpenSnapshot, dao::dbReadOnly);
+        for (; !tm.IsEOF(); tm.MoveNext()) {
+            const int32_t no = common::num(tm[QStringLiteral("チーム番号")]);
+            if (teamNos.contains(no) && !l.teams.contains(no))
+                l.teams.insert(no, rowMap(tm));
+        }
     }
     return l;
 }
@@ -343,7 +357,7 @@ int32_t funRpt040100(RenderArgs& a)
         const std::vector<Placed> placed = paginate(entries, pages);
         if (a.countOnly)
             return pages;
-        const Lookups lookups = readLookups();
+        const Lookups lookups = readLookups(entries);
         QHash<QString, QString> standards;
         prn::Surface& s = a.target;
         return common::drawPages(a, pages, kProc, [&](int32_t page) {

@@ -277,8 +277,8 @@ bool frmKSetOrder::GetSensyuListUp(int Row, ui::Grid* vas)
                       : QStringLiteral("SELECT エントリータイム, クラス番号, クラス名称 FROM エントリー"
                                        " LEFT JOIN クラス ON エントリー.クラス番号 = クラス.番号 WHERE 選手番号 = ?");
             const bool found = firstRow(
-                base + QStringLiteral(" AND 性別 = ? AND RTrim(種目) = ? AND RTrim(距離) = ?"),
-                QStringLiteral(" AND クラス番号 = ?"), QString(), dao::Params{number, m_sex, m_kind, rtrim(m_dis)},
+                base + QStringLiteral(" AND 性別 = ? AND RTrim(種目) = ? AND Trim(距離) = ?"),
+                QStringLiteral(" AND クラス番号 = ?"), QString(), dao::Params{number, m_sex, m_kind, vb::Trim(m_dis)},
                 [&](const dao::Recordset& r) {
                     if (m_classes)
                         vas->SetText(ColClass, Row, classText(r));

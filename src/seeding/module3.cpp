@@ -220,7 +220,8 @@ namespace {
 
 QString poolKey(bool relay, int16_t sex, const QString& stroke, const QString& distance)
 {
-    return (relay ? u'2' : u'1') + QString::number(sex) + u'|' + vb::RTrim(stroke) + u'|' + vb::RTrim(distance);
+    // Entries imported by earlier versions hold the distance right-aligned ("  50m"): both forms are one key.
+    return (relay ? u'2' : u'1') + QString::number(sex) + u'|' + vb::RTrim(stroke) + u'|' + vb::Trim(distance);
 }
 
 // A class number that is a whole number, as the integer column gives it.
@@ -265,8 +266,8 @@ void EntrantPool::load()
 
 void EntrantPool::load(int16_t sex, const QString& stroke, const QString& distance)
 {
-    read(QStringLiteral(" AND 性別 = ? AND RTrim(種目) = ? AND RTrim(距離) = ?"),
-         dao::Params{sex, vb::RTrim(stroke), vb::RTrim(distance)});
+    read(QStringLiteral(" AND 性別 = ? AND RTrim(種目) = ? AND Trim(距離) = ?"),
+         dao::Params{sex, vb::RTrim(stroke), vb::Trim(distance)});
 }
 
 std::vector<Entrant> EntrantPool::pick(bool relay, int16_t sex, const QString& stroke, const QString& distance,

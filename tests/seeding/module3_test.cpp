@@ -88,6 +88,19 @@ TEST_F(SeedingDb, PreliminaryWritesEveryLaneOfEveryHeatAndTheHeatCount)
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録マスター WHERE UID = 7 AND 選手番号 = 152")).toInt(), 0);
 }
 
+// Entries imported by earlier versions keep the distance right-aligned and the
+// stroke padded ("  50m", "自由形  "): they are the event's entrants all the same.
+TEST_F(SeedingDb, EntriesInTheEarlierImportsPaddedFormAreSeeded)
+{
+    meet->addEvent(7, 3, 1, kFree, QStringLiteral("50m"), QStringLiteral("タイム決勝"));
+    meet->addEntry(101, kFree, QStringLiteral("50m"), QStringLiteral("   30.00"));
+    meet->addEntry(102, QStringLiteral("自由形    "), QStringLiteral("  50m"), QStringLiteral("   29.00"));
+    ui::MsgBoxScript script;
+    EXPECT_EQ(funYosenHan(7), hanSeeded);
+    EXPECT_TRUE(script.shown().empty()) << script.prompts().join(u'|').toStdString();
+    EXPECT_EQ(heat(7, 1), QStringLiteral("-,-,-,102,101,-,-,-"));
+}
+
 // One reading of 不参加 everywhere: any value but 0 is withdrawn, Null takes
 // part (the entry list shows it so).
 TEST_F(SeedingDb, WithdrawnIsAnyNonZeroAndNullTakesPart)

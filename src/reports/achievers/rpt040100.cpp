@@ -148,8 +148,8 @@ QVariantMap rowMap(const dao::Recordset& rs)
     return m;
 }
 
-// Only the rows the list names are kept: a meet's register is far longer
-// than its list of achievers.
+// Only the rows and the columns the list prints are kept: a meet's register
+// is longer and wider than its list of achievers.
 Lookups readLookups(const std::vector<Entry>& entries)
 {
     QSet<int32_t> swimmerNos, teamNos;
@@ -162,7 +162,9 @@ Lookups readLookups(const std::vector<Entry>& entries)
     Lookups l;
     if (!swimmerNos.isEmpty()) {
         dao::Recordset sw = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT 選手マスター.*, mt1300.sGakuR FROM 選手マスター LEFT JOIN mt1300 ON 選手マスター.学校 = mt1300.sGaku"),
+            QStringLiteral("SELECT s.選手番号 AS 選手番号, s.氏名 AS 氏名, s.主所属 AS 主所属, s.所属名称１ AS 所属名称１,"
+                           " s.所属名称２ AS 所属名称２, s.所属名称３ AS 所属名称３, s.学年 AS 学年, s.生年月日 AS 生年月日,"
+                           " mt1300.sGakuR AS sGakuR FROM 選手マスター s LEFT JOIN mt1300 ON s.学校 = mt1300.sGaku"),
             dao::dbOpenSnapshot, dao::dbReadOnly);
         for (; !sw.IsEOF(); sw.MoveNext()) {
             const int32_t no = common::num(sw[QStringLiteral("選手番号")]);
@@ -171,7 +173,8 @@ Lookups readLookups(const std::vector<Entry>& entries)
         }
     }
     if (!teamNos.isEmpty()) {
-        dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("チームマスター"), dao::dbOpenSnapshot, dao::dbReadOnly);
+        dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("SELECT チーム番号, チーム名, 学校 FROM チームマスター"),
+                                                  dao::dbOpenSnapshot, dao::dbReadOnly);
         for (; !tm.IsEOF(); tm.MoveNext()) {
             const int32_t no = common::num(tm[QStringLiteral("チーム番号")]);
             if (teamNos.contains(no) && !l.teams.contains(no))

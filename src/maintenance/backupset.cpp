@@ -1,5 +1,6 @@
 #include "maintenance/backupset.h"
 
+#include "maintenance/oldsource.h"
 #include "maintenance/workfile.h"
 
 #include "core/app/appstate.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace maintenance {
@@ -80,11 +82,11 @@ bool copyBlocks(QFile& in, qint64 count, QString* err, Put put)
     return true;
 }
 
-// One piece of the archive: written under a temporary name beside it and
-// renamed when complete. 0, 1 (the operator gave up opening it) or -1.
-int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const QString& piece)
+// One piece of the archive, written into `out` (a work name beside the
+// piece) and left there uncommitted: the caller puts it in place. 0, 1 (the
+// operator gave up opening it) or -1.
+int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, sys::FileWriter& out)
 {
-    sys::FileWriter out(piece);
     while (!out.open()) {
         beep();
         if (ui::MsgBox(out.errorMessage() + QStringLiteral("(Err= 75)\r続行しますか？"), ui::vbOKCancel | ui::vbExclamation)
@@ -97,7 +99,7 @@ int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const Q
         err = in.errorString();
     } else if (copyBlocks(in, count, &err,
                           [&out](const QByteArray& b) { return out.write(b) ? QString() : out.errorMessage(); })
-               && out.commit()) {
+               && out.finish()) {
         return 0;
     } else if (err.isEmpty()) {
         err = out.errorMessage();
@@ -105,6 +107,17 @@ int16_t CopyFileBlock(const QString& source, qint64 first, qint64 count, const Q
     out.discard();
     ui::MsgBox(QStringLiteral("バックアップファイル生成中にファイルＩ／Ｏエラーが発生しました。\r") + err, ui::vbOKOnly);
     return -1;
+}
+
+// The file's bytes reach the disk before it is renamed into place.
+bool fsyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool isSetFile(const QString& name)
@@ -230,12 +243,14 @@ int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
         } while (ClearFolder(req.target) != 0);
     }
 
-    // The information file: what the folder held is kept, the set's keys
-    // replaced, and the file swapped in whole.
+    // The information file is made under a work name first (on a diskette
+    // its room is then taken before the first piece is measured), but it
+    // takes its own name only after the first piece has taken its own: an
+    // earlier set in the folder stays whole until the new one is.
     const qint64 total = QFileInfo(archive.path()).size();
+    WorkFile iniWork(req.target, QStringLiteral(".RevUvor"), QStringLiteral(".INI"));
     {
-        WorkFile tmp(req.target, QStringLiteral(".RevUvor"), QStringLiteral(".INI"));
-        bool ok = tmp.ok() && (!QFileInfo::exists(ini) || tmp.copyFrom(ini));
+        bool ok = iniWork.ok() && (!QFileInfo::exists(ini) || iniWork.copyFrom(ini));
         const QDateTime now = QDateTime::currentDateTime();
         const std::pair<const char*, QString> keys[] = {
             {"Title", req.title},
@@ -247,22 +262,29 @@ int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
             {"Version", version},
         };
         for (const auto& [k, v] : keys)
-            ok = ok && WriteProfileEx(tmp.path(), kSection, QString::fromLatin1(k), v);
-        ok = ok && ::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(ini).constData()) == 0;
+            ok = ok && WriteProfileEx(iniWork.path(), kSection, QString::fromLatin1(k), v);
         if (!ok) {
             ui::MsgBox(QStringLiteral("情報ファイルに書き込みエラーが発生しました。"), ui::vbOKOnly);
             return -1;
         }
-        tmp.release();
     }
 
     qint64 pos = 0, rest = total;
     for (int n = 1;; ++n) {
         const qint64 free = GetDiskFree(req.target);
         const qint64 size = (removable && free < rest) ? std::max<qint64>(free, 0) : rest;
-        if (CopyFileBlock(archive.path(), pos, size, funBupPartName(req.target, n, family)) != 0) {
+        sys::FileWriter piece(funBupPartName(req.target, n, family));
+        if (CopyFileBlock(archive.path(), pos, size, piece) != 0 || !piece.commit()) {
             say(view, QStringLiteral("バックアップデータ退避中にＩ／Ｏエラーが発生しました。"));
             return -1;
+        }
+        if (n == 1) {
+            if (!fsyncFile(iniWork.path())
+                || ::rename(QFile::encodeName(iniWork.path()).constData(), QFile::encodeName(ini).constData()) != 0) {
+                ui::MsgBox(QStringLiteral("情報ファイルに書き込みエラーが発生しました。"), ui::vbOKOnly);
+                return -1;
+            }
+            iniWork.release();
         }
         pos += size;
         rest -= size;
@@ -364,7 +386,9 @@ int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, co
         return -1;
     }
 
-    const QString fault = funMeetFileFault(candidate.path());
+    // A set the earlier Windows program wrote holds a Jet file: it is taken
+    // in as such and upgraded once it has its number, as a 4.6 file is.
+    const QString fault = funIncomingMeetFault(candidate.path());
     if (!fault.isEmpty()) {
         beep();
         ui::MsgBox(MakeMessage(QStringLiteral("復元データベースのオープンに失敗しました。$復元を中断しました。$%"), {fault}),

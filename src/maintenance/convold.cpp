@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kMaxOldColumns = 50;
 
+// A row the 4.6 file refused: the copy would lack it, so the run stops.
+struct RowRefused {
+    QString message;
+};
+
 bool same(const QString& a, const char* b)
 {
     return dao::FoldName(a) == dao::FoldName(QString::fromUtf8(b));
@@ -110,8 +115,9 @@ void convertTable(dao::Database& meet, dao::Database& out, int n, int lapStep, I
             if (!failed && !v.isNull())
                 store = true;
         }
-        if (store)
-            row.store();
+        if (store && !row.store())
+            throw RowRefused{MakeMessage(QStringLiteral("%の%行目を4.6形式のファイルに書き込めません。"),
+                                         {name, QString::number(r + 1)})};
         if (view)
             view->yield();
     }
@@ -182,6 +188,8 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
             throw dao::DaoError(dao::errDiskOrNetwork, dao::ErrorText(dao::errDiskOrNetwork));
         meet.Close();
         out.Close();
+    } catch (const RowRefused& e) {
+        return fail(e.message);
     } catch (const dao::DaoError& e) {
         return fail(e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")"));
     }

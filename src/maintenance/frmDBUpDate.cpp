@@ -101,7 +101,8 @@ void frmDBUpDate::Err_Exitsub()
         hg.restore();
         const int16_t check = opened ? funDBCheck() : kDBOlder;
         m_running = false;
-        if (m_outcome.result != maintenance::UpgradeResult::Done || check != kDBCurrent) {
+        const bool kept = m_outcome.result == maintenance::UpgradeResult::Current;
+        if ((m_outcome.result != maintenance::UpgradeResult::Done && !kept) || check != kDBCurrent) {
             hide();
             if (!m_outcome.error.isEmpty())
                 ui::MsgBox(m_outcome.error, ui::vbExclamation);
@@ -110,6 +111,8 @@ void frmDBUpDate::Err_Exitsub()
             Command1_Click();
             return;
         }
+        if (kept)
+            List1->addItem(QStringLiteral("最新の形式のデータです。変換はしませんでした"));
         if (m_outcome.droppedRows > 0)
             List1->addItem(QStringLiteral("空の行 %1件は移しませんでした").arg(m_outcome.droppedRows));
         if (m_outcome.refusedRows > 0)

@@ -3,6 +3,7 @@
 #include "maintenance/backupset.h"
 #include "maintenance/maintenanceforms.h"
 #include "maintenance/meetslots.h"
+#include "maintenance/oldsource.h"
 #include "maintenance/upgrade.h"
 #include "maintenance/workfile.h"
 
@@ -171,6 +172,15 @@ void frmDataConv::CmdExit_Click()
                 ShowErrBox(QStringLiteral("CmdExit_Click"), 53, err);
                 return;
             }
+            // A file that is no meet never takes the number.
+            const QString fault = maintenance::funIncomingMeetFault(work.path());
+            if (!fault.isEmpty()) {
+                hg.restore();
+                QApplication::beep();
+                ui::MsgBox(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r") + fault,
+                           ui::vbExclamation);
+                return;
+            }
             if (::link(QFile::encodeName(work.path()).constData(), QFile::encodeName(path).constData()) != 0) {
                 hg.restore();
                 ui::MsgBox(QStringLiteral("空いてる番号を選択して下さい"), ui::vbInformation);
@@ -183,12 +193,19 @@ void frmDataConv::CmdExit_Click()
         const bool jet = maintenance::funIsJetMeet(gstrMDBPath);
         if (!jet && !funMDBOpen(gstrMDBPath, false))
             return;
+        // Only an older layout is converted: a file already in the current
+        // one (a set without its version, a meet file of this program) is
+        // taken as it is, and the upgrade would only spoil its laps and times.
+        const bool older = version == QStringLiteral("4.6") && (jet || funDBCheck() != kDBCurrent);
         StatusBar1->clearMessage();
         QApplication::processEvents();
         maintenance::gstrUpdMeetNo = nn;
         hg.restore();
-        if (version != QStringLiteral("4.6") && !jet) {
-            ui::MsgBox(QStringLiteral("レストア・コンバートが終了しました"), ui::vbInformation);
+        if (!older && !jet) {
+            ui::MsgBox(version == QStringLiteral("4.6")
+                           ? QStringLiteral("最新の形式のデータですので、変換せずにそのまま取り込みました。\rレストア・コンバートが終了しました")
+                           : QStringLiteral("レストア・コンバートが終了しました"),
+                       ui::vbInformation);
             CmdEnd_Click();
             return;
         }

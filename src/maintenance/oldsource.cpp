@@ -1,11 +1,13 @@
 #include "maintenance/oldsource.h"
 
 #include "platform/db/daocore.h"
+#include "core/db/layoutcheck.h"
 #include "platform/db/dao.h"
 #include "platform/db/filehold.h"
 #include "platform/db/jetsource.h"
 
 #include <sqlite3.h>
+#include <QFileInfo>
 
 namespace maintenance {
 
@@ -211,6 +213,32 @@ std::unique_ptr<OldSource> OldSource::open(const QString& path)
     if (dao::IsJetFile(path))
         return std::make_unique<JetSource>(path);
     return std::make_unique<SqliteSource>(path);
+}
+
+QString funIncomingMeetFault(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("ファイルが見つかりません。");
+    if (info.size() == 0)
+        return QStringLiteral("空のファイルです。");
+    if (!dao::IsJetFile(path))
+        return ::funMeetFileFault(path);
+    const QString settings = QStringLiteral("大会設定");
+    try {
+        const dao::JetFile jet(path);
+        const QStringList tables = jet.TableNames();
+        bool meet = false;
+        for (const QString& t : tables)
+            meet = meet || dao::FoldName(t) == dao::FoldName(settings);
+        if (!meet)
+            return QStringLiteral("大会データのファイルではありません。");
+        for (const QString& t : tables)
+            jet.ReadTable(t);
+        return QString();
+    } catch (const dao::DaoError& e) {
+        return e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
+    }
 }
 
 } // namespace maintenance

@@ -91,4 +91,11 @@ public:
     static std::unique_ptr<OldSource> open(const QString& path);
 };
 
+// Why a file brought in from outside cannot become a meet: "" when it is a
+// whole meet database, of this program (the layout check of a file that is to
+// take a meet number) or of the earlier Windows program (a Jet file whose
+// every table reads, upgraded afterwards); otherwise what is wrong, for the
+// operator.
+QString funIncomingMeetFault(const QString& path);
+
 } // namespace maintenance

@@ -6,6 +6,7 @@
 
 #include "core/app/appstate.h"
 #include "core/config/inifile.h"
+#include "core/db/layoutcheck.h"
 #include "core/db/meetdb.h"
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
@@ -221,6 +222,21 @@ bool textField(const dao::FieldInfo& f, int atLeast)
 }
 
 constexpr const char* kOldSchema = "upgrade_old";
+
+// Whether a meet file of this program passes the layout check as it is.
+bool layoutIsCurrent(const QString& path)
+{
+    try {
+        dao::Workspace ws;
+        dao::Database db = ws.OpenDatabase(path, false, true);
+        QString fault;
+        const bool current = funLayoutCheck(db, &fault) == kDBCurrent;
+        db.Close();
+        return current;
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
 
 class Upgrade {
 public:
@@ -778,6 +794,12 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
     const int tables = ToInteger(checkKey(QStringLiteral("TableCount")));
     if (tables <= 0) {
         m_out.error = QStringLiteral("DBCheck.iniが読めません。このシステムのインストールを確認してください。");
+        return m_out;
+    }
+    // A meet already in the current layout is never copied over: the
+    // conversions would take its laps, times and sessions for older forms.
+    if (!funIsJetMeet(meet) && layoutIsCurrent(meet)) {
+        m_out.result = UpgradeResult::Current;
         return m_out;
     }
     try {

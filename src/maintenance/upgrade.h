@@ -32,6 +32,7 @@ public:
 
 enum class UpgradeResult {
     Done,        // the meet file now has the current layout
+    Current,     // the meet file had the current layout already: left as it was
     Cancelled,   // 終了 during the copy: the meet file as it was
     Failed,      // the meet file as it was; `error` says why
 };

@@ -115,12 +115,12 @@ int main(int argc, char** argv)
             return out.result == maintenance::UpgradeResult::Done ? 0 : fail(out.error);
         }
         if (op == QStringLiteral("backup")) {
-            QDir(dir).mkdir(QStringLiteral("set2"));
+            // Over the earlier set, which must stay whole until the new one is.
             dao::CompactInPlace(meet(dir, 1));
             maintenance::BackupRequest req;
             req.meetFolder = dir;
             req.meetNo = 1;
-            req.target = QDir(dir).filePath(QStringLiteral("set2"));
+            req.target = QDir(dir).filePath(QStringLiteral("set"));
             req.source = meet(dir, 1);
             return maintenance::BackupDatabase(req, {}) == 0 ? 0 : fail(QStringLiteral("backup"));
         }
@@ -154,6 +154,16 @@ int main(int argc, char** argv)
             const int three = swimmers(meet(dir, 3), false);
             if (three != n)
                 return fail(QStringLiteral("Swim03 has %1 swimmers of %2").arg(three).arg(n));
+        }
+        if (op == QStringLiteral("backup")) {
+            // The set in the folder, the earlier or the new one, restores whole.
+            gstrMDBPath = meet(dir, 5);
+            if (maintenance::funBackupRestore(QDir(dir).filePath(QStringLiteral("set")), dir, {}) != 0)
+                return fail(QStringLiteral("the set in set/ does not restore"));
+            const int five = swimmers(meet(dir, 5), true);
+            QFile::remove(meet(dir, 5));
+            if (five != n)
+                return fail(QStringLiteral("the set restores %1 swimmers of %2").arg(five).arg(n));
         }
         if (op == QStringLiteral("restore") && QFile::exists(meet(dir, 4))) {
             const int four = swimmers(meet(dir, 4), true);

@@ -5,7 +5,9 @@
 #include "core/db/meetdb.h"
 #include "platform/archive/lzh.h"
 #include "platform/db/dao.h"
+#include "platform/sys/filewrite.h"
 #include "platform/ui/msgbox.h"
+#include "maintfolders.h"
 #include "support/meetfixture.h"
 #include "support/programfolder.h"
 #include "support/samplemeet.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -31,28 +34,9 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every table of a meet file as text, row by row in a fixed order.
 QMap<QString, QStringList> dump(const QString& path)
 {
-    QMap<QString, QStringList> out;
-    dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(path, false, true);
-    for (const QString& t : db.TableDefNames()) {
-        QStringList rows;
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + t + QStringLiteral("]"),
-                                             dao::dbOpenForwardOnly);
-        while (!rs.IsEOF()) {
-            QStringList cells;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                cells << (rs.Value(i).isNull() ? QStringLiteral("<null>") : rs.Value(i).toString());
-            rows << cells.join(u'|');
-            rs.MoveNext();
-        }
-        rows.sort();
-        out.insert(t, rows);
-    }
-    db.Close();
-    return out;
+    return dumpTables(path);
 }
 
 RunView quiet()
@@ -60,26 +44,16 @@ RunView quiet()
     return {};
 }
 
-class BackupSetTest : public ::testing::Test {
+class BackupSetTest : public MaintenanceFolders {
 protected:
     void SetUp() override
     {
-        subUseScratchProgramFolder();
-        ASSERT_TRUE(meets.isValid() && target.isValid() && work.isValid());
-        qputenv("TMPDIR", work.path().toLocal8Bit());
+        MaintenanceFolders::SetUp();
         QString err;
         ASSERT_TRUE(samplemeet::makeSampleMeet(meets.path(), 1, {}, nullptr, &err)) << err.toStdString();
         source = gdbMeet.Name();
         subMDBClose();
         gstrDBFolder = meets.path();
-        gblnRemovable = 0;
-    }
-    void TearDown() override
-    {
-        subMDBClose();
-        gblnRemovable = 0;
-        gDiskFreeHook = nullptr;
-        qunsetenv("TMPDIR");
     }
     int16_t backup(const QString& to, bool removable)
     {
@@ -100,7 +74,6 @@ protected:
     }
     QStringList meetFolderFiles() const { return QDir(meets.path()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir meets, target, work;
     QString source;
 };
 
@@ -186,12 +159,13 @@ TEST_F(BackupSetTest, DisketteSetSpansDiskettesAndRestoresInOrder)
         subMDBClose();
     }
     // Diskettes of 1,457,664 bytes: at each prompt the diskette in the
-    // folder is taken out (kept aside) and a blank one put in.
+    // folder is taken out (kept aside) and a blank one put in. Its free
+    // space counts every file on it, hidden work files too.
     QTemporaryDir shelf;
     std::vector<QString> disks;
     auto used = [&] {
         qint64 n = 0;
-        for (const QFileInfo& f : QDir(target.path()).entryInfoList(QDir::Files))
+        for (const QFileInfo& f : QDir(target.path()).entryInfoList(QDir::Files | QDir::Hidden))
             n += f.size();
         return n;
     };
@@ -362,22 +336,42 @@ TEST_F(BackupSetTest, BrokenSetsAreRefusedAndNothingIsLost)
     }
 }
 
+// A backup that cannot write its piece (the disk fills up) leaves the set
+// that was in the folder as it was: it still restores the meet it holds.
+TEST_F(BackupSetTest, AFailedBackupLeavesTheEarlierSetWhole)
+{
+    ASSERT_EQ(backup(target.path(), false), 0);
+    const QString ini = funBupIniName(target.path()), piece = funBupPartName(target.path(), 1, 2);
+    const QByteArray earlierIni = readAll(ini), earlierPiece = readAll(piece);
+    const auto earlier = dump(source);
+
+    // The meet grows, so the new set would not match the earlier one.
+    ASSERT_TRUE(funMDBOpen(source, false));
+    gdbMeet.Execute(QStringLiteral("UPDATE 選手マスター SET 氏名 = 氏名 || '＊'"));
+    subMDBClose();
+
+    // The disk is full when the piece is written.
+    sys::injectWriteFailure(QStringLiteral("BupVer5.001"), ENOSPC);
+    int16_t result = 0;
+    {
+        ui::MsgBoxScript boxes;
+        result = backup(target.path(), false);
+    }
+    sys::injectWriteFailure(QStringLiteral("BupVer5.001"), 0);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(readAll(ini), earlierIni);
+    EXPECT_EQ(readAll(piece), earlierPiece);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("BupVer5.001"), QStringLiteral("RevUvor.INI")}));
+    ui::MsgBoxScript boxes;
+    ASSERT_EQ(restore(target.path(), 7), 0) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(dump(gstrMDBPath), earlier);
+}
+
 // A set whose archive another LZH tool made restores.
 TEST_F(BackupSetTest, SetPackedByJlhaRestores)
 {
-    QTemporaryDir pack;
-    ASSERT_TRUE(QFile::copy(source, QDir(pack.path()).filePath(QStringLiteral("RevUvor.MDB"))));
-    QProcess p;
-    p.setWorkingDirectory(pack.path());
-    p.start(QStringLiteral("jlha"), {QStringLiteral("a"), QStringLiteral("set.lzh"), QStringLiteral("RevUvor.MDB")});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QString arc = QDir(pack.path()).filePath(QStringLiteral("set.lzh"));
-    ASSERT_TRUE(QFile::copy(arc, funBupPartName(target.path(), 1, 2)));
-    const QString ini = funBupIniName(target.path());
-    WriteProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("Compress"), QStringLiteral("1"));
-    WriteProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("FileSize"), QString::number(QFileInfo(arc).size()));
-    WriteProfileEx(ini, QStringLiteral("Backup"), QStringLiteral("Version"), QStringLiteral("5"));
+    jlhaSet(source, QStringLiteral("5"));
     ASSERT_EQ(restore(target.path(), 2), 0);
     EXPECT_EQ(dump(gstrMDBPath), dump(source));
 }

@@ -5,6 +5,29 @@
 
 #include <QFile>
 
+QMap<QString, QStringList> dumpTables(const QString& path)
+{
+    QMap<QString, QStringList> out;
+    dao::Workspace ws;
+    dao::Database db = ws.OpenDatabase(path, false, true);
+    for (const QString& t : db.TableDefNames()) {
+        QStringList rows;
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + t + QStringLiteral("]"),
+                                             dao::dbOpenForwardOnly);
+        while (!rs.IsEOF()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << (rs.Value(i).isNull() ? QStringLiteral("<null>") : rs.Value(i).toString());
+            rows << cells.join(u'|');
+            rs.MoveNext();
+        }
+        rows.sort();
+        out.insert(t, rows);
+    }
+    db.Close();
+    return out;
+}
+
 QString testProgramDir()
 {
     const QString dir = qEnvironmentVariable("MARLUNE_PROGRAM_DIR");

@@ -3,9 +3,14 @@
 // as Swim01.mdb and opened as the process-wide meet (gwsMeet / gdbMeet).
 #include "core/db/meetdb.h"
 #include "core/db/schema.h"
+#include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Every table of a database file as text, its rows sorted, by table name.
+QMap<QString, QStringList> dumpTables(const QString& path);
 
 // The program folder of the build (env MARLUNE_PROGRAM_DIR); gstrAppPath is
 // set to it when it is empty.

@@ -7,11 +7,15 @@
 
 namespace schema {
 
-void createTable(dao::Database& db, const Table& t)
+void createTable(dao::Database& db, const Table& t, const QStringList& counters)
 {
     dao::TableDef def(t.name);
-    for (const Column& c : t.columns)
-        def.CreateField(c.name, daoType(c.type), c.size);
+    for (const Column& c : t.columns) {
+        if (counters.contains(c.name))
+            def.CreateCounter(c.name);
+        else
+            def.CreateField(c.name, daoType(c.type), c.size);
+    }
     for (const Index& ix : t.indexes)
         def.CreateIndex(ix.name, ix.columns, ix.primary, ix.unique);
     db.AppendTableDef(def);
@@ -98,7 +102,16 @@ bool makeOldTemplate(const QString& path, QString* error)
                 if (kept)
                     old.indexes.push_back(ix);
             }
-            createTable(db, old);
+            // The 4.6 file numbered its programme and pool-condition rows
+            // itself: a key of its own named UID or lUID was a counter, and
+            // the conversion down leaves those columns to it.
+            QStringList counters;
+            for (const Index& ix : old.indexes)
+                if (ix.primary && ix.columns.size() == 1
+                    && (foldName(ix.columns[0]) == foldName(QStringLiteral("UID"))
+                        || foldName(ix.columns[0]) == foldName(QStringLiteral("lUID"))))
+                    counters << old.column(ix.columns[0])->name;
+            createTable(db, old, counters);
         }
     });
 }

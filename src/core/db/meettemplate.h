@@ -25,7 +25,8 @@ bool writeDBCheck(const QString& iniPath, QString* error = nullptr);
 // Appends one row; columns not named stay Null. Values are bound, never pasted.
 void insertRow(dao::Database& db, const QString& table, const Row& row);
 
-// Creates one table of the description in db.
-void createTable(dao::Database& db, const Table& table);
+// Creates one table of the description in db; the columns named in
+// `counters` number new rows themselves.
+void createTable(dao::Database& db, const Table& table, const QStringList& counters = {});
 
 } // namespace schema

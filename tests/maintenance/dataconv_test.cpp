@@ -1,0 +1,200 @@
+// レストア・コンバート: what it takes in under a free number, and what it
+// leaves alone.
+#include "maintenance/backupset.h"
+#include "maintenance/frmDBUpDate.h"
+#include "maintenance/frmDataConv.h"
+#include "maintenance/maintenanceforms.h"
+#include "maintenance/upgrade.h"
+
+#include "core/app/appstate.h"
+#include "core/app/forms.h"
+#include "core/config/inifile.h"
+#include "core/db/meetdb.h"
+#include "platform/archive/lzh.h"
+#include "platform/ui/dirlist.h"
+#include "platform/ui/msgbox.h"
+#include "support/meetfixture.h"
+#include "maintfolders.h"
+#include "support/samplemeet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The upgrade window, when a run has opened it.
+QWidget* upgradeWindow()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QString::fromUtf8(maintenance::kFrmDBUpDate))
+            return w;
+    return nullptr;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The window takes the meet from `target`.
+class DataConvTest : public MaintenanceFolders {
+protected:
+    void SetUp() override
+    {
+        MaintenanceFolders::SetUp();
+        funINIWrite(QStringLiteral("Path"), QStringLiteral("Database"), meets.path());
+        // The upgrade window opens as in the program, so a run that hands a
+        // meet to it shows here.
+        forms::registerForm(QString::fromUtf8(maintenance::kFrmDBUpDate),
+                            [] { return static_cast<QWidget*>(new frmDBUpDate); });
+    }
+    void TearDown() override
+    {
+        delete upgradeWindow();
+        forms::unregisterForm(QString::fromUtf8(maintenance::kFrmDBUpDate));
+        maintenance::gintDBUpdating = 0;
+        MaintenanceFolders::TearDown();
+    }
+    // A sample meet of the current layout, made elsewhere, under `name` in the source folder.
+    QString currentMeet(const QString& name)
+    {
+        QTemporaryDir made;
+        QString err;
+        EXPECT_TRUE(samplemeet::makeSampleMeet(made.path(), 1, {}, nullptr, &err)) << err.toStdString();
+        subMDBClose();
+        const QString path = QDir(target.path()).filePath(name);
+        EXPECT_TRUE(QFile::copy(QDir(made.path()).filePath(QStringLiteral("Swim01.mdb")), path));
+        return path;
+    }
+    // Runs the window on the source folder into number 07.
+    void run(bool convert)
+    {
+        QPointer<frmDataConv> w = new frmDataConv;
+        ASSERT_TRUE(w->Dir1->setPath(target.path()));
+        (convert ? w->OptFile2 : w->OptFile1)->setChecked(true);
+        w->lstList->setCurrentRow(6);
+        w->CmdExit_Click();
+        delete w;
+    }
+    // A run over a meet of the current layout: said so, no upgrade window,
+    // every table as it was.
+    void takenAsItIs(bool convert, const QMap<QString, QStringList>& want)
+    {
+        {
+            ui::MsgBoxScript boxes;
+            run(convert);
+            EXPECT_TRUE(boxes.prompts().join(u'\n').contains(QStringLiteral("変換せずにそのまま取り込みました")))
+                << boxes.prompts().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(upgradeWindow(), nullptr);
+        subMDBClose();
+        auto taken = dumpTables(swim07());
+        taken.remove(QStringLiteral("ACCESS_TABLE"));
+        EXPECT_EQ(taken, want);
+    }
+    QString swim07() const { return QDir(meets.path()).filePath(QStringLiteral("Swim07.mdb")); }
+    QStringList meetFolderFiles() const { return QDir(meets.path()).entryList(QDir::Files | QDir::Hidden); }
+
+};
+
+} // namespace
+
+// A file that is no meet (another program's Jet file, a cut Jet file, text,
+// nothing, a cut meet file) is refused before it takes the number.
+TEST_F(DataConvTest, ConvertRefusesAFileThatIsNoMeet)
+{
+    const QByteArray jet = readAll(QStringLiteral(MARLUNE_TESTDATA_DIR "/jet/nwind.mdb"));
+    const QByteArray meet = readAll(currentMeet(QStringLiteral("whole.mdb")));
+    ASSERT_FALSE(jet.isEmpty());
+    ASSERT_FALSE(meet.isEmpty());
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a Jet file that is no meet", jet},
+        {"a cut Jet file", jet.left(40960)},
+        {"a text file", QByteArray("大会名,日付\r\n")},
+        {"an empty file", QByteArray()},
+        {"a cut meet file", meet.left(meet.size() / 2)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(QDir(target.path()).filePath(QStringLiteral("sWim.mdb")), bytes);
+        ui::MsgBoxScript boxes;
+        run(true);
+        EXPECT_TRUE(boxes.prompts().join(u'\n').contains(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。")))
+            << boxes.prompts().join(u'\n').toStdString();
+        EXPECT_TRUE(meetFolderFiles().isEmpty()) << meetFolderFiles().join(u' ').toStdString();
+        EXPECT_EQ(upgradeWindow(), nullptr);
+    }
+}
+
+// A meet already in the current layout, taken in as "4.6" (a file without a
+// set beside it, or a set that names no version), is kept as it was: no
+// upgrade runs over its laps, times and sessions.
+TEST_F(DataConvTest, AMeetInTheCurrentLayoutIsTakenInUnchanged)
+{
+    const QString sWim = currentMeet(QStringLiteral("sWim.mdb"));
+    auto want = dumpTables(sWim);
+    want.remove(QStringLiteral("ACCESS_TABLE"));
+    takenAsItIs(true, want);
+    QFile::remove(swim07());
+
+    // A set of the same meet whose information names no version.
+    {
+        maintenance::BackupRequest req;
+        req.meetFolder = target.path();
+        req.meetNo = 1;
+        req.target = target.path();
+        req.source = sWim;
+        ASSERT_EQ(maintenance::BackupDatabase(req, {}), 0);
+        QFile::remove(sWim);
+        // The set as a program that wrote no version left it: pieces of the 4.6 family.
+        const QString ini = maintenance::funBupIniName(target.path());
+        QByteArray text = readAll(ini);
+        text.replace("Version=5\r\n", "");
+        writeFile(ini, text);
+        ASSERT_TRUE(QFile::rename(maintenance::funBupPartName(target.path(), 1, 2),
+                                  maintenance::funBupPartName(target.path(), 1, 1)));
+    }
+    takenAsItIs(false, want);
+
+    // The upgrade itself leaves such a meet alone, byte for byte.
+    const QByteArray before = readAll(swim07());
+    gstrMDBPath = swim07();
+    gstrDBFolder = meets.path();
+    maintenance::gintDBUpdating = -1;
+    int16_t mode = 1;
+    const auto out = maintenance::subDBUpdate(mode, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), nullptr);
+    EXPECT_EQ(out.result, maintenance::UpgradeResult::Current) << out.error.toStdString();
+    EXPECT_TRUE(readAll(swim07()) == before);
+}
+
+// A set packed by jlha whose member is a Jet file goes the Jet road: a Jet
+// file that is no meet is refused as such, not as a file of unknown format,
+// and nothing takes the number.
+TEST_F(DataConvTest, ASetHoldingAJetFileIsReadAsJet)
+{
+    jlhaSet(QStringLiteral(MARLUNE_TESTDATA_DIR "/jet/nwind.mdb"), QString());
+
+    ui::MsgBoxScript boxes;
+    gstrMDBPath = swim07();
+    EXPECT_EQ(maintenance::funBackupRestore(target.path(), meets.path(), {}), -1);
+    const QString said = boxes.prompts().join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("復元データベースのオープンに失敗しました。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("大会データのファイルではありません。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("3343"))) << said.toStdString();
+    EXPECT_TRUE(meetFolderFiles().isEmpty()) << meetFolderFiles().join(u' ').toStdString();
+}

@@ -177,7 +177,9 @@ void frmDataConv::CmdExit_Click()
             if (!fault.isEmpty()) {
                 hg.restore();
                 QApplication::beep();
-                ui::MsgBox(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r") + fault,
+                // The reason names the file the operator chose, not its work copy.
+                ui::MsgBox(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r")
+                               + QString(fault).replace(work.path(), source),
                            ui::vbExclamation);
                 return;
             }

@@ -134,8 +134,10 @@ TEST_F(DataConvTest, ConvertRefusesAFileThatIsNoMeet)
         writeFile(QDir(target.path()).filePath(QStringLiteral("sWim.mdb")), bytes);
         ui::MsgBoxScript boxes;
         run(true);
-        EXPECT_TRUE(boxes.prompts().join(u'\n').contains(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。")))
-            << boxes.prompts().join(u'\n').toStdString();
+        const QString said = boxes.prompts().join(u'\n');
+        EXPECT_TRUE(said.contains(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。"))) << said.toStdString();
+        // The reason names the operator's file, never a work copy in the meet folder.
+        EXPECT_FALSE(said.contains(meets.path())) << said.toStdString();
         EXPECT_TRUE(meetFolderFiles().isEmpty()) << meetFolderFiles().join(u' ').toStdString();
         EXPECT_EQ(upgradeWindow(), nullptr);
     }

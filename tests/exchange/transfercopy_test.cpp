@@ -174,6 +174,20 @@ protected:
         const int r = writer->writeSwimmerDisks();
         return r == 0 ? writer->writeResultDisks() : r;
     }
+    // Restores into the meet what a copy wrote on fd1 (meet), fd2 (swimmers) and fd3 (results).
+    RestoreEnd restoreFromDisks()
+    {
+        picks.reset();   // one script at a time answers the pickers
+        picks = std::make_unique<ui::PickerScript>();
+        picks->answer(disk(1));
+        picks->answer(disk(2));
+        DiskSource source;
+        source.folder = disk(3);
+        source.skipPrompt = true;
+        source.caption = QString::fromUtf8(kRestoreCaption);
+        RestoreRun restore(source, progress);
+        return restore.run();
+    }
     void set(const QString& column, const QVariant& value)
     {
         meet->exec(QStringLiteral("UPDATE 大会設定 SET %1 = ?").arg(column), {value});
@@ -332,16 +346,7 @@ TEST_F(TransferCopy, TheSwimmerIndexIsPairedBySequenceNumberAsTheRestoreReadsIt)
     EXPECT_EQ(at(index, 257, 20), QByteArray("00003") + pad("\xc5\xc5", 15));
 
     // Restored, each swimmer (numbered by sequence) has its own reading and code.
-    picks.reset();
-    picks = std::make_unique<ui::PickerScript>();
-    picks->answer(disk(1));
-    picks->answer(disk(2));
-    DiskSource source;
-    source.folder = disk(3);
-    source.skipPrompt = true;
-    source.caption = QString::fromUtf8(kRestoreCaption);
-    RestoreRun restore(source, progress);
-    ASSERT_EQ(restore.run(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+    ASSERT_EQ(restoreFromDisks(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT group_concat(選手番号 || trim(氏名) || trim(所属名称１カナ) || 新日水連コード, ',') "
                                           "FROM (SELECT * FROM 選手マスター ORDER BY 選手番号)"))
                   .toString(),
@@ -667,16 +672,7 @@ TEST_F(TransferCopy, TheSampleMeetCopiedAndRestoredKeepsItsTransferableData)
     ASSERT_EQ(writer->run(), 0) << boxes.prompts().join(u'\n').toStdString();
     ASSERT_EQ(writer->kyougiDisks(), 1);
 
-    picks.reset();
-    picks = std::make_unique<ui::PickerScript>();
-    picks->answer(disk(1));
-    picks->answer(disk(2));
-    DiskSource source;
-    source.folder = disk(3);
-    source.skipPrompt = true;
-    source.caption = QString::fromUtf8(kRestoreCaption);
-    RestoreRun restore(source, progress);
-    ASSERT_EQ(restore.run(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
+    ASSERT_EQ(restoreFromDisks(), RestoreEnd::Done) << boxes.prompts().join(u'\n').toStdString();
     const QStringList after = transferable();
     EXPECT_EQ(after.size(), before.size());
     int shown = 0;

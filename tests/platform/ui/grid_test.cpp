@@ -34,7 +34,7 @@ struct Fixture {
             for (int c = 1; c <= cols; ++c) g.SetText(c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
         }
     }
-    // The original row number each row now shows (0 for a blank row).
+    // The row number each row held when filled, in the order now shown (0 for a blank row).
     std::vector<int> order() const
     {
         std::vector<int> out;

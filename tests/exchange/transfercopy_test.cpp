@@ -477,7 +477,9 @@ TEST_F(TransferCopy, TheSampleMeetSplitsOverDiskettesAndAStopLeavesTheUnfinished
     rs.Close();
     EXPECT_GT(events, 100);
 
-    // A stop while the result diskette is written: that diskette has no label.
+    // A stop while the result diskette is written: the diskette before it is
+    // whole, and that one holds nothing of the run (no label, no result file,
+    // no work file), so that it cannot be taken for a part of the set.
     progress.stopAt = [](const QString& count) {
         return count.startsWith(QStringLiteral("現在競技No.")) && count.right(3).trimmed().toInt() >= 50;
     };
@@ -490,11 +492,8 @@ TEST_F(TransferCopy, TheSampleMeetSplitsOverDiskettesAndAStopLeavesTheUnfinished
     ASSERT_EQ(writer->writeSwimmerDisks(), 0);
     EXPECT_THROW(writer->writeResultDisks(), Stopped);
     EXPECT_TRUE(QFileInfo::exists(disk(19) + "/VADO/SHIKIF.DAT"));
-    EXPECT_FALSE(QFileInfo::exists(disk(20) + "/SHIKIF.DAT"));
-    const QStringList written = files(disk(20));
-    EXPECT_GT(written.size(), 10);
-    EXPECT_FALSE(written.contains(QStringLiteral("MR051D.DAT")));
-    EXPECT_EQ(written.filter(QRegularExpression(QStringLiteral("^MR[0-9]{3}D\\.DAT$"))).size(), written.size());
+    EXPECT_TRUE(QFileInfo::exists(disk(19) + "/VADO/MCOMPD.DAT"));
+    EXPECT_TRUE(files(disk(20)).isEmpty()) << files(disk(20)).join(u' ').toStdString();
 }
 
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }

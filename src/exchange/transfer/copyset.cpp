@@ -259,10 +259,10 @@ void RecordFile::put(int n, const QByteArray& record)
     m_bytes.replace(at, kRecordBytes, record);
 }
 
-void RecordFile::commit()
+void RecordFile::writeInto(sys::FileSet& disk)
 {
     QString failure;
-    if (!sys::writeWholeFile(m_path, m_bytes, &failure))
+    if (!disk.write(m_path, m_bytes, &failure))
         throw std::runtime_error(failure.toStdString());
 }
 
@@ -378,12 +378,20 @@ int CopyWriter::prepare(const QString& kind, int number)
     return 0;
 }
 
-void CopyWriter::writeLabel(const QString& path, int number, const QString& identity)
+void CopyWriter::closeDisk(sys::FileSet& disk, const QString& labelPath, int number, const QString& identity)
 {
-    RecordFile label(path);
+    RecordFile label(labelPath);
     label.put(1, labelRecord(number, identity));
-    label.commit();
-    const QFileInfo f(path);
+    label.writeInto(disk);
+    commitDisk(disk, labelPath);
+}
+
+void CopyWriter::commitDisk(sys::FileSet& disk, const QString& labelPath)
+{
+    QString failure;
+    if (!disk.commit(&failure))
+        throw std::runtime_error(failure.toStdString());
+    const QFileInfo f(labelPath);
     m_labels.append({f.canonicalFilePath(), f.lastModified()});
 }
 
@@ -469,13 +477,14 @@ int CopyWriter::writeSwimmerDisks()
     if (!QDir().mkpath(vado))
         throw std::runtime_error(QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
     auto file = std::make_unique<RecordFile>(joinPath(vado, QStringLiteral("MCOMPD.DAT")));
+    sys::FileSet files;
     auto finish = [&](int bound) {
         m_progress.count(QStringLiteral("現在選手ﾃﾞｰﾀ調整中"));
         if (file->count() < bound)
             file->put(bound, blankRecord());
-        file->commit();
-        writeLabel(joinPath(vado, QStringLiteral("SHIKIF.DAT")), disk,
-                   blanks(246) + QStringLiteral("NTAIKAI") + QString::number(disk));
+        file->writeInto(files);
+        closeDisk(files, joinPath(vado, QStringLiteral("SHIKIF.DAT")), disk,
+                  blanks(246) + QStringLiteral("NTAIKAI") + QString::number(disk));
     };
 
     // Every swimmer's first ten entries, read at once in the order of the
@@ -647,9 +656,10 @@ int CopyWriter::writeResultDisks()
     stageTeams();
     m_progress.count(QString());
 
+    sys::FileSet files;
     auto nextDisk = [&](const QString& number) {
-        writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
-                   QStringLiteral("*") + blanks(245) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
+        closeDisk(files, joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
+                  QStringLiteral("*") + blanks(245) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
         ++m_kyougi;
         if (prepare(QStringLiteral("競技"), m_kyougi) < 0)
             return false;
@@ -699,11 +709,11 @@ int CopyWriter::writeResultDisks()
                 const auto it = lanesOf.constFind({h, k});
                 file.put((h - 1) * lanes + k, it == lanesOf.cend() ? blankRecord() : resultRecord(*it, relay, round));
             }
-        file.commit();
+        file.writeInto(files);
     }
     rs.Close();
-    writeLabel(joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
-               blanks(246) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
+    closeDisk(files, joinPath(m_target.folder, QStringLiteral("SHIKIF.DAT")), m_kyougi,
+              blanks(246) + QStringLiteral("NKYOUGI") + lastDigit(m_kyougi));
     return 0;
 }
 
@@ -764,6 +774,7 @@ int CopyWriter::writeMeetDisk()
     const QString vado = joinPath(m_target.folder, QStringLiteral("VADO"));
     if (!QDir().mkpath(vado))
         throw std::runtime_error(QStringLiteral("%1 を作成できません。").arg(QDir::toNativeSeparators(vado)).toStdString());
+    sys::FileSet files;
 
     // The swimmer index: two swimmers a record, each in the half of its
     // sequence number (record (s + 1) / 2, the first half for an odd s), as
@@ -782,7 +793,7 @@ int CopyWriter::writeMeetDisk()
         RecordFile index(joinPath(vado, QStringLiteral("MCOMPT.DAT")));
         for (int r = 1; r <= 2500; ++r)
             index.put(r, bytes.mid((r - 1) * kRecordBytes, kRecordBytes));
-        index.commit();
+        index.writeInto(files);
     }
     m_progress.bar(1, 10);
 
@@ -794,12 +805,12 @@ int CopyWriter::writeMeetDisk()
                 putText(rec, (s - 1) * 30 + 1, 30, m_slotName[(r - 1) * 5 + s]);
         classes.put(r, rec);
     }
-    classes.commit();
+    classes.writeInto(files);
     m_progress.bar(2, 10);
 
-    writeEventList(vado);
+    writeEventList(files, vado);
     m_progress.bar(3, 10);
-    writeRecordFiles(vado);
+    writeRecordFiles(files, vado);
     m_progress.bar(4, 10);
 
     RecordFile teams(joinPath(vado, QStringLiteral("MTEAMD.DAT")));
@@ -813,10 +824,10 @@ int CopyWriter::writeMeetDisk()
     });
     if (teams.count() < 300)
         teams.put(300, blankRecord());
-    teams.commit();
+    teams.writeInto(files);
     m_progress.bar(5, 10);
 
-    writeAffiliations(vado);
+    writeAffiliations(files, vado);
     m_progress.bar(6, 10);
 
     const QByteArray label = meetLabel();
@@ -824,20 +835,19 @@ int CopyWriter::writeMeetDisk()
     const QByteArray meet = meetRecord();
     const QByteArray conditions = conditionRecord();
     m_progress.bar(9, 10);
-    RecordFile labelFile(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
-    labelFile.put(1, label);
-    labelFile.commit();
-    const QFileInfo written(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
-    m_labels.append({written.canonicalFilePath(), written.lastModified()});
     RecordFile meetFile(joinPath(vado, QStringLiteral("MMEETD.DAT")));
     meetFile.put(1, meet);
     meetFile.put(2, conditions);
-    meetFile.commit();
+    meetFile.writeInto(files);
+    RecordFile labelFile(joinPath(vado, QStringLiteral("SHIKIF.DAT")));
+    labelFile.put(1, label);
+    labelFile.writeInto(files);
+    commitDisk(files, joinPath(vado, QStringLiteral("SHIKIF.DAT")));
     m_progress.bar(10, 10);
     return 0;
 }
 
-void CopyWriter::writeEventList(const QString& vado)
+void CopyWriter::writeEventList(sys::FileSet& disk, const QString& vado)
 {
     RecordFile file(joinPath(vado, QStringLiteral("MEVNTD.DAT")));
     QMap<int, EventRecord> records;
@@ -873,10 +883,10 @@ void CopyWriter::writeEventList(const QString& vado)
     rs.Close();
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         file.put(it.key(), writeRecord(eventLayout(), it->text, it->numbers));
-    file.commit();
+    file.writeInto(disk);
 }
 
-void CopyWriter::writeRecordFiles(const QString& vado)
+void CopyWriter::writeRecordFiles(sys::FileSet& disk, const QString& vado)
 {
     const struct { int stroke; std::initializer_list<int> metres; } sets[] = {
         {1, {25, 50, 100, 200, 400, 800, 1500}}, {2, {25, 50, 100, 200}}, {3, {25, 50, 100, 200}},
@@ -913,11 +923,11 @@ void CopyWriter::writeRecordFiles(const QString& vado)
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         RecordFile f(joinPath(vado, it.key()));
         f.put(1, it.value());
-        f.commit();
+        f.writeInto(disk);
     }
 }
 
-void CopyWriter::writeAffiliations(const QString& vado)
+void CopyWriter::writeAffiliations(sys::FileSet& disk, const QString& vado)
 {
     RecordFile file(joinPath(vado, QStringLiteral("SYOZOKU.DAT")));
     std::vector<QByteArray> recs(200, blankRecord());
@@ -935,7 +945,7 @@ void CopyWriter::writeAffiliations(const QString& vado)
     rs.Close();
     for (int r = 0; r < 200; ++r)
         file.put(r + 1, recs[r]);
-    file.commit();
+    file.writeInto(disk);
 }
 
 QByteArray CopyWriter::meetLabel()

@@ -3,12 +3,15 @@
 // order 大会２ (大会３ beyond 4000 swimmers), 競技１, 競技２ ..., 大会１. Each
 // diskette is a folder the operator picks; a folder already used by the set
 // of an earlier run is cleared of that set's files (and of nothing else).
-// Every file is written under a temporary name in its folder and renamed
-// when whole; a diskette gets its label SHIKIF.DAT only once it is complete.
+// Every file is written under a temporary name in its folder; a diskette's
+// files are put in place together once all of them, its label SHIKIF.DAT
+// last, are written, so that a diskette holds the whole of its part of the
+// set or nothing of this run.
 #include "exchange/transfer/progress.h"
 #include "exchange/transfer/staging.h"
 
 #include "core/records/gamesetting.h"
+#include "platform/sys/filewrite.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -52,16 +55,17 @@ QString makePrompt(const QString& kind, int number);
 int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& progress,
                 const std::function<bool(const QString&)>& folderUsed = {});
 
-// A file of 256-byte records built in memory and written whole under a
-// temporary name, then renamed.
+// A file of 256-byte records built in memory and written whole into the
+// files of its diskette.
 class RecordFile {
 public:
     explicit RecordFile(QString path) : m_path(std::move(path)) {}
     // Writes at record n (from 1); records skipped over are blank.
     void put(int n, const QByteArray& record);
     int count() const { return int(m_bytes.size() / 256); }
-    // Writes the file; throws std::runtime_error naming the file on failure.
-    void commit();
+    // Writes the file into the diskette's set; throws std::runtime_error
+    // naming the file on failure.
+    void writeInto(sys::FileSet& disk);
 
 private:
     QString m_path;
@@ -118,10 +122,12 @@ private:
     void stageTeams();
     QByteArray resultRecord(const std::vector<QVariant>& row, bool relay, int round);
     int prepare(const QString& kind, int number);
-    void writeLabel(const QString& path, int number, const QString& identity);
-    void writeEventList(const QString& vado);
-    void writeRecordFiles(const QString& vado);
-    void writeAffiliations(const QString& vado);
+    // Writes the label into the diskette's set and puts the set in place.
+    void closeDisk(sys::FileSet& disk, const QString& labelPath, int number, const QString& identity);
+    void commitDisk(sys::FileSet& disk, const QString& labelPath);
+    void writeEventList(sys::FileSet& disk, const QString& vado);
+    void writeRecordFiles(sys::FileSet& disk, const QString& vado);
+    void writeAffiliations(sys::FileSet& disk, const QString& vado);
     QByteArray meetLabel();
     QByteArray meetRecord();
     QByteArray conditionRecord();

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -205,7 +206,8 @@ bool FileWriter::open()
     m_errno = 0;
     m_buffer.clear();
     const QFileInfo target(m_path);
-    sweepDeadWorkFiles(target.absolutePath());
+    if (m_sweep)
+        sweepDeadWorkFiles(target.absolutePath());
     m_work = workFileName(m_path);
     m_direct = false;
     // The earlier file's mode is kept when one is replaced; a new file gets
@@ -322,22 +324,39 @@ bool FileWriter::finish()
     return ok;
 }
 
-bool FileWriter::commit()
+bool FileWriter::closeSynced()
+{
+    bool ok = m_errno == 0;
+    if (::close(m_fd) != 0 && ok)
+        ok = fail(errno);
+    m_fd = -1;
+    m_finished = true;
+    if (!ok)
+        discard();
+    return ok;
+}
+
+bool FileWriter::place()
 {
     if (m_done)
         return false;
-    if (!finish())
-        return false;
-    bool ok = true;
-    if (!m_direct) {
-        if (::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
-            ok = fail(errno);
-        else
-            syncFolder(QFileInfo(m_path).absolutePath());
-    }
+    bool ok = m_finished && m_errno == 0;
+    if (ok && !m_direct
+        && ::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
+        ok = fail(errno);
     if (!ok)
         discard();
     m_done = true;
+    return ok;
+}
+
+bool FileWriter::commit()
+{
+    if (m_done || !finish())
+        return false;
+    const bool ok = place();
+    if (ok && !m_direct)
+        syncFolder(QFileInfo(m_path).absolutePath());
     return ok;
 }
 
@@ -356,30 +375,164 @@ void FileWriter::discard()
 bool commitTogether(const std::vector<FileWriter*>& files, QString* message)
 {
     FileWriter* failed = nullptr;
-    for (FileWriter* f : files)
-        if (!f->finish()) {
-            failed = f;
-            break;
+    // Every file's bytes go to the system first ...
+    std::vector<FileWriter*> open;
+    for (FileWriter* f : files) {
+        if (f->m_finished) {
+            if (f->m_errno == 0)
+                continue;
+        } else if (f->m_fd < 0) {
+            f->fail(EBADF);
+        } else if (f->m_errno == 0 && f->flushBuffer()) {
+            open.push_back(f);
+            continue;
         }
-    if (!failed)
-        for (FileWriter* f : files)
-            if (!f->commit()) {
+        failed = f;
+        break;
+    }
+    // ... then they are made lasting together. A few files are synced one by
+    // one; for more, one sync of the file system they are on costs the device
+    // one flush instead of one a file. The sync of a file system reports any
+    // write-back failure on it since the descriptor it is called on was
+    // opened, which was before this set's bytes were written.
+    if (!failed && open.size() < 4) {
+        for (FileWriter* f : open)
+            if (::fsync(f->m_fd) != 0) {
+                f->fail(errno);
                 failed = f;
                 break;
             }
+    } else if (!failed) {
+        std::vector<dev_t> synced;
+        for (FileWriter* f : open) {
+            struct stat st {};
+            if (::fstat(f->m_fd, &st) != 0) {
+                f->fail(errno);
+                failed = f;
+                break;
+            }
+            if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
+                continue;
+#ifdef __linux__
+            const int rc = ::syncfs(f->m_fd);
+#else
+            const int rc = ::fsync(f->m_fd);
+#endif
+            if (rc != 0) {
+                f->fail(errno);
+                failed = f;
+                break;
+            }
+#ifdef __linux__
+            synced.push_back(st.st_dev);
+#endif
+        }
+    }
     if (!failed)
+        for (FileWriter* f : open)
+            if (!f->closeSynced()) {
+                failed = f;
+                break;
+            }
+    // In place in their order, then each folder's new names made lasting once.
+    if (!failed)
+        for (FileWriter* f : files)
+            if (!f->place()) {
+                failed = f;
+                break;
+            }
+    if (!failed) {
+        QStringList folders;
+        for (FileWriter* f : files) {
+            const QString folder = QFileInfo(f->m_path).absolutePath();
+            if (!f->m_direct && !folders.contains(folder)) {
+                folders << folder;
+                syncFolder(folder);
+            }
+        }
         return true;
+    }
     if (message)
         *message = failed->errorMessage();
     for (FileWriter* f : files)
-        if (f != failed)
-            f->discard();
+        f->discard();
     return false;
 }
 
 bool commitTogether(std::initializer_list<FileWriter*> files, QString* message)
 {
     return commitTogether(std::vector<FileWriter*>(files), message);
+}
+
+FileSet::~FileSet()
+{
+    discard();
+}
+
+bool FileSet::write(const QString& path, const QByteArray& bytes, QString* message)
+{
+    if (!m_failure.isEmpty()) {
+        if (message)
+            *message = m_failure;
+        return false;
+    }
+    // A file written again in the set replaces its earlier bytes (its work
+    // file has the same name, so the earlier one goes first).
+    for (auto it = m_files.begin(); it != m_files.end(); ++it)
+        if ((*it)->path() == path) {
+            (*it)->discard();
+            m_files.erase(it);
+            break;
+        }
+    auto file = std::make_unique<FileWriter>(path);
+    // Each folder is cleared of dead programs' work files once for the set.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_swept.contains(folder)) {
+        sweepDeadWorkFiles(folder);
+        m_swept << folder;
+    }
+    file->m_sweep = false;
+    // The bytes leave the buffer now: a set of many files holds no buffer of each.
+    if (!file->open() || !file->write(bytes) || !file->flushBuffer()) {
+        m_failure = file->errorMessage();
+        if (message)
+            *message = m_failure;
+        file->discard();
+        for (const auto& f : m_files)
+            f->discard();
+        m_files.clear();
+        return false;
+    }
+    m_files.push_back(std::move(file));
+    return true;
+}
+
+bool FileSet::commit(QString* message)
+{
+    if (!m_failure.isEmpty()) {
+        // a file of the set failed: what was left of it is gone, and that is no success
+        if (message)
+            *message = m_failure;
+        discard();
+        return false;
+    }
+    std::vector<FileWriter*> files;
+    files.reserve(m_files.size());
+    for (const auto& f : m_files)
+        files.push_back(f.get());
+    const bool ok = commitTogether(files, message);
+    m_files.clear();
+    m_swept.clear();
+    return ok;
+}
+
+void FileSet::discard()
+{
+    for (const auto& f : m_files)
+        f->discard();
+    m_files.clear();
+    m_swept.clear();
+    m_failure.clear();
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* message)

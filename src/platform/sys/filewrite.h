@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace sys {
@@ -59,8 +60,14 @@ public:
     QString errorMessage() const;
 
 private:
+    friend class FileSet;
+    friend bool commitTogether(const std::vector<FileWriter*>& files, QString* message);
     bool fail(int err);
     bool flushBuffer();
+    // The work file's bytes have been made lasting by the caller: closes it.
+    bool closeSynced();
+    // Renames the finished work file into place, without syncing its folder.
+    bool place();
     // At the end, or over earlier bytes from `at` when it is not negative.
     bool writeOut(const char* data, qint64 size, qint64 at = -1);
 
@@ -73,14 +80,46 @@ private:
     bool m_directFallback = false;
     bool m_done = false;
     bool m_finished = false;
+    bool m_sweep = true;   // open() clears the folder of dead programs' work files
 };
 
 // Finishes every file, then commits them in their order: a set of files that
 // go together replaces no earlier file unless all of them were written. On a
 // failure the files not yet in place are discarded and `message` (when given)
-// names the file.
+// names the file. The files are made lasting in one pass (one sync of each
+// file system they are on instead of one of each file), renamed, and each
+// folder is synced once, so that a set of many small files costs the device
+// a few flushes instead of two a file.
 bool commitTogether(std::initializer_list<FileWriter*> files, QString* message = nullptr);
 bool commitTogether(const std::vector<FileWriter*>& files, QString* message = nullptr);
+
+// Files written one after another that go together (the files of one
+// diskette): each file's bytes go to its work file as it is written, and
+// commit() puts them all in place as commitTogether() does, in the order they
+// were added. A set not committed, or whose commit failed, leaves no work file
+// and replaces no earlier file. Each file of the set holds its descriptor
+// until the commit.
+class FileSet {
+public:
+    FileSet() = default;
+    ~FileSet();   // a set not committed is discarded
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes the whole file into the set. False, with the message naming the
+    // file, when it cannot be written: the set's work files are then removed,
+    // and later writes and the commit fail with the same message.
+    bool write(const QString& path, const QByteArray& bytes, QString* message = nullptr);
+    bool commit(QString* message = nullptr);
+    // Removes every work file of the set; it starts again empty.
+    void discard();
+    int size() const { return int(m_files.size()); }
+
+private:
+    std::vector<std::unique_ptr<FileWriter>> m_files;
+    QStringList m_swept;
+    QString m_failure;
+};
 
 // Writes the whole file through a FileWriter. On failure `message` (when given)
 // receives the writer's errorMessage().

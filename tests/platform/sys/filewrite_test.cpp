@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,94 @@ TEST(SysFileWrite, AFullDeviceLeavesTheEarlierFileWhole)
         EXPECT_TRUE(msg.contains(QStringLiteral("No space left on device"))) << msg.toStdString();
         EXPECT_TRUE(leftovers(fs.path()).isEmpty());
     }
+}
+
+// The files of a diskette: two folders, more files than are synced one by one.
+QStringList diskette(const QString& root)
+{
+    QDir(root).mkpath(QStringLiteral("VADO"));
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i)
+        paths << QDir(root).filePath(QStringLiteral("MR%1D.DAT").arg(i, 3, 10, QLatin1Char('0')));
+    paths << QDir(root).filePath(QStringLiteral("VADO/MTEAMD.DAT")) << QDir(root).filePath(QStringLiteral("SHIKIF.DAT"));
+    return paths;
+}
+
+QStringList allLeftovers(const QString& root)
+{
+    return leftovers(root) + leftovers(QDir(root).filePath(QStringLiteral("VADO")));
+}
+
+TEST(SysFileWrite, ASetReplacesItsEarlierFilesOnlyWhenEveryFileWasWritten)
+{
+    // -1: the set goes through; -2: dropped without a commit; k: file k fails at the device
+    for (const int failing : {-1, -2, 0, 3, 7}) {
+        SCOPED_TRACE(failing);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QStringList paths = diskette(dir.path());
+        for (const QString& p : paths)
+            put(p, "earlier " + QFile::encodeName(QFileInfo(p).fileName()));
+        bool ok = true;
+        QString msg;
+        {
+            sys::FileSet set;
+            if (failing >= 0)
+                sys::injectWriteFailure(QFileInfo(paths[failing]).fileName(), ENOSPC);
+            for (const QString& p : paths) {
+                ok = set.write(p, "new " + QFile::encodeName(QFileInfo(p).fileName()), &msg);
+                if (!ok)
+                    break;
+                // nothing is in place before the commit
+                EXPECT_EQ(readAll(p), "earlier " + QFile::encodeName(QFileInfo(p).fileName()));
+            }
+            if (ok && failing == -1) {
+                // a file written again in the set goes in with its last bytes
+                EXPECT_TRUE(set.write(paths[2], "again"));
+                EXPECT_EQ(set.size(), paths.size());
+                ok = set.commit(&msg);
+            }
+        }
+        sys::injectWriteFailure(QFileInfo(paths[std::max(failing, 0)]).fileName(), 0);
+        EXPECT_EQ(ok, failing != 0 && failing != 3 && failing != 7) << msg.toStdString();
+        for (int i = 0; i < paths.size(); ++i) {
+            const QByteArray name = QFile::encodeName(QFileInfo(paths[i]).fileName());
+            const QByteArray expected = failing != -1 ? "earlier " + name : i == 2 ? "again" : "new " + name;
+            EXPECT_EQ(readAll(paths[i]), expected) << i;
+        }
+        EXPECT_TRUE(allLeftovers(dir.path()).isEmpty()) << allLeftovers(dir.path()).join(u' ').toStdString();
+        if (failing >= 0) {
+            EXPECT_TRUE(msg.contains(QFileInfo(paths[failing]).fileName())) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QStringLiteral("No space left on device"))) << msg.toStdString();
+        }
+    }
+}
+
+TEST(SysFileWrite, ASetThatFillsTheDeviceLeavesEveryEarlierFileWhole)
+{
+    testsupport::SmallFs fs(256);
+    if (!fs.ok())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    const QStringList paths = diskette(fs.path());
+    for (const QString& p : paths)
+        put(p, QByteArray(1000, 'e'));
+    fs.fill(40 * 1024);
+    sys::FileSet set;
+    QString msg;
+    int written = 0;
+    for (const QString& p : paths) {
+        if (!set.write(p, QByteArray(12 * 1024, 'n'), &msg))
+            break;
+        ++written;
+    }
+    ASSERT_LT(written, paths.size()) << "the device took every file";
+    EXPECT_GE(written, 1);
+    EXPECT_FALSE(set.commit(&msg)) << "an emptied set after a failure is no success";
+    EXPECT_TRUE(msg.contains(QFileInfo(paths[written]).fileName())) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("No space left on device"))) << msg.toStdString();
+    for (const QString& p : paths)
+        EXPECT_EQ(readAll(p), QByteArray(1000, 'e')) << p.toStdString();
+    EXPECT_TRUE(allLeftovers(fs.path()).isEmpty()) << allLeftovers(fs.path()).join(u' ').toStdString();
 }
 
 TEST(SysFileWrite, SweepRemovesOnlyTheWorkFilesOfDeadProgramsOfThisComputer)

@@ -523,27 +523,29 @@ QString funLapSysConv(int16_t direction, const QString& lap, bool halve, int int
     if (direction == 0) {
         if (lap.size() != kLapLen)
             return QString();
-        std::vector<QString> kept = packLaps(lap, interval);
-        if (halve) {
-            // Keep the laps at twice the interval (50 m, 100 m ... for 25 m
-            // pads), so that a slot's distance stays k x the doubled interval.
-            std::vector<QString> every2;
-            for (size_t i = 1; i < kept.size(); i += 2)
-                every2.push_back(kept[i]);
-            kept = every2;
-        }
-        // Most slots hold no lap: a blank slot stays blank and needs no conversion.
-        const auto blank = [](const QString& slot) {
-            return std::all_of(slot.cbegin(), slot.cend(), [](QChar c) { return c == u' '; });
-        };
+        // The slots at multiples of the interval, packed from the front (with
+        // 25 m pads halved, every second of them: 50 m, 100 m ..., so that a
+        // slot's distance stays k x the doubled interval), blank after the
+        // last. Most slots hold no lap: a blank slot stays blank and needs no
+        // conversion.
+        static const QString blankPacked(kPackedSlot, u' ');
+        const QStringView all(lap);
         QString out;
-        out.reserve(kPackedSlots * kPackedSlot);
-        for (int k = 0; k < kPackedSlots; ++k) {
-            if (k >= int(kept.size()) || (kept[k].size() >= kPackedSlot && blank(kept[k])))
-                out += QString(kPackedSlot, u' ');
+        out.reserve(kPackedLen);
+        int packed = 0;
+        int multiple = 0;
+        for (int i = 1; i <= kLapSlots && packed < kPackedSlots; ++i) {
+            if ((i * 25) % interval != 0 || (halve && multiple++ % 2 == 0))
+                continue;
+            const QStringView slot = all.mid(qsizetype(i - 1) * kLapSlot, kLapSlot);
+            if (std::all_of(slot.cbegin(), slot.cend(), [](QChar c) { return c == u' '; }))
+                out += blankPacked;
             else
-                out += funTimeCnv(10, kept[k]).left(kPackedSlot);
+                out += QStringView(funTimeCnv(10, slot.toString())).left(kPackedSlot);
+            ++packed;
         }
+        for (; packed < kPackedSlots; ++packed)
+            out += blankPacked;
         return out;
     }
     if (lap.size() != kPackedLen)

@@ -47,14 +47,6 @@ int num(const QVariant& v)
 QString lastDigit(int n) { return QString::number(std::abs(n) % 10); }
 QString rightIn(int n, int width) { return QStringLiteral("%1").arg(n, width); }
 
-QVariantMap rowOf(const dao::Recordset& rs)
-{
-    QVariantMap m;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        m.insert(rs.Field(i).name, rs.Value(i));
-    return m;
-}
-
 bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // The files a transfer set puts beside its label (results diskette) or into
@@ -285,6 +277,14 @@ QString schoolCode(const QString& school)
     return c >= 1 && c <= 4 ? QString::number(c) : QStringLiteral("0");
 }
 
+// A swimmer row as the swimmer file and the staging rows read it, its columns in this order.
+enum SwimmerColumn {
+    scNumber, scSex, scFederation, scName, scKana, scTeam1, scTeam2, scTeam3, scSchool, scYear, scMain,
+    scAffiliation1, scAffiliation2, scAffiliation3, scTeam1Kana, scTeam2Kana, scTeam3Kana, scNewFederation, scCount
+};
+const char* const kSwimmerColumns = "選手番号, 性別, 日水連コード, 氏名, カナ, 所属名称１, 所属名称２, 所属名称３, 学校, 学年, "
+                                    "主所属, 所属１, 所属２, 所属３, 所属名称１カナ, 所属名称２カナ, 所属名称３カナ, 新日水連コード";
+
 // A heat row as the result files read it, its columns in this order.
 enum HeatColumn { hcHeat, hcLane, hcSwimmer, hcStatus, hcDq, hcLeg1, hcSeed = hcLeg1 + 4, hcPrelim, hcLap1 };
 const char* const kHeatColumns = "組, 水路, 選手番号, 事由入力ステータス, 失格泳者, 第１泳者, 第２泳者, 第３泳者, 第４泳者, "
@@ -314,7 +314,8 @@ bool CopyWriter::begin()
     m_slotName.fill(QString());
     m_labels.clear();
     m_written.clear();
-    m_swimmerCount = m_teamCount = m_kyougi = 0;
+    m_swimmerCount = m_teamCount = m_kyougi = m_swimmerRows = 0;
+    m_seqOf.clear();
     // The settings give the lanes and the lap step: without them nothing is written.
     if (!records::funGetGameSetting(m_gs))
         return false;
@@ -332,6 +333,7 @@ bool CopyWriter::checkLimits()
         return n;
     };
     const int swimmers = scalar(QStringLiteral("SELECT COUNT(*) FROM 選手マスター"));
+    m_swimmerRows = swimmers;
     const int teams = scalar(QStringLiteral("SELECT COUNT(*) FROM チームマスター WHERE チーム番号 >= 1"));
     const int events = scalar(QStringLiteral("SELECT COUNT(*) FROM プログラム WHERE 競技番号 > 999"));
     // The event list keeps one digit of an event's 競技 diskette: a tenth
@@ -415,23 +417,23 @@ void CopyWriter::buildClassSlots()
     }
 }
 
-QByteArray CopyWriter::swimmerRecord(const QVariantMap& row, int seq, QString& seqField)
+QByteArray CopyWriter::swimmerRecord(const std::vector<QVariant>& row, int seq, QString& seqField)
 {
-    auto v = [&row](const char* c) { return row.value(QString::fromUtf8(c)); };
+    auto v = [&row](SwimmerColumn c) { return row[size_t(c)]; };
     QByteArray r = blankRecord();
-    const int no = num(v("選手番号"));
-    const int sex = num(v("性別"));
-    putText(r, 1, 12, str(v("日水連コード")));
+    const int no = num(v(scNumber));
+    const int sex = num(v(scSex));
+    putText(r, 1, 12, str(v(scFederation)));
     if (r[11] == ' ')
         r[11] = sex == 2 ? '5' : '0';
-    putText(r, 13, 16, str(v("氏名")));
-    putText(r, 29, 16, str(v("所属名称１")));
-    putText(r, 45, 16, str(v("所属名称２")));
-    putText(r, 61, 16, str(v("所属名称３")));
-    const short school = records::funCodeOf(records::kCodeGaku, funLeftB(str(v("学校")), 4));
+    putText(r, 13, 16, str(v(scName)));
+    putText(r, 29, 16, str(v(scTeam1)));
+    putText(r, 45, 16, str(v(scTeam2)));
+    putText(r, 61, 16, str(v(scTeam3)));
+    const short school = records::funCodeOf(records::kCodeGaku, funLeftB(str(v(scSchool)), 4));
     if (school >= 1 && school <= 4)
         putText(r, 77, 1, QString::number(school));
-    if (const int year = num(v("学年")); year != 0)
+    if (const int year = num(v(scYear)); year != 0)
         putText(r, 78, 1, lastDigit(year));
 
     int k = 0;
@@ -451,12 +453,12 @@ QByteArray CopyWriter::swimmerRecord(const QVariantMap& row, int seq, QString& s
         }
     if (k > 0 && classNo != 0)
         putText(r, 219, 1, lastDigit(classSlot(classNo) + 100));
-    const int main = num(v("主所属"));
+    const int main = num(v(scMain));
     putText(r, 220, 1, main == 4 ? QStringLiteral("0") : lastDigit(main));
-    putText(r, 221, 18, str(v("カナ")));
+    putText(r, 221, 18, str(v(scKana)));
     putText(r, 241, 1, lastDigit(sex));
     for (int i = 0; i < 3; ++i) {
-        const int a = num(row.value(QStringLiteral("所属") + QChar(char16_t(u'１' + i))));
+        const int a = num(row[size_t(scAffiliation1 + i)]);
         if (a >= 1 && a <= 999)
             putText(r, 242 + i * 3, 3, rightIn(a, 3));
     }
@@ -492,7 +494,7 @@ int CopyWriter::writeSwimmerDisks()
     m_entries.clear();
     dao::Recordset es = gdbMeet.OpenRecordset(
         QStringLiteral("SELECT 選手番号, 種目, 距離, エントリータイム, クラス番号 FROM エントリー ORDER BY 選手番号, rowid"),
-        dao::dbOpenSnapshot);
+        dao::dbOpenForwardOnly);
     for (; !es.IsEOF(); es.MoveNext()) {
         std::vector<EntryRow>& list = m_entries[num(es.Value(0))];
         if (list.size() < 10)
@@ -501,18 +503,18 @@ int CopyWriter::writeSwimmerDisks()
     es.Close();
 
     dao::Recordset rs = gdbMeet.OpenRecordset(
-        QStringLiteral("SELECT 選手番号, 性別, 日水連コード, 氏名, カナ, 所属名称１, 所属名称２, 所属名称３, 学校, 学年, "
-                       "主所属, 所属１, 所属２, 所属３, 所属名称１カナ, 所属名称２カナ, 所属名称３カナ, 新日水連コード "
-                       "FROM 選手マスター ORDER BY 選手番号"),
-        dao::dbOpenSnapshot);
-    const int total = rs.RecordCount();
+        QStringLiteral("SELECT %1 FROM 選手マスター ORDER BY 選手番号").arg(QString::fromUtf8(kSwimmerColumns)),
+        dao::dbOpenForwardOnly);
+    const int total = m_swimmerRows;
+    std::vector<QVariant> row(scCount);
     int seq = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         ++seq;
         checkStop(m_progress);
         m_progress.bar(seq, total);
-        const QVariantMap row = rowOf(rs);
-        const int no = num(row.value(QStringLiteral("選手番号")));
+        for (int c = 0; c < scCount; ++c)
+            row[size_t(c)] = rs.Value(c);
+        const int no = num(row[scNumber]);
         if (no < 1)
             continue;
         m_progress.count(QStringLiteral("現在選手No.") + rightIn(no, 5));
@@ -533,11 +535,12 @@ int CopyWriter::writeSwimmerDisks()
         QString seqField;
         file->put(disk == 2 ? seq : seq - 4000, swimmerRecord(row, seq, seqField));
         if (!m_compact) {
-            auto v = [&row](const char* c) { return str(row.value(QString::fromUtf8(c))); };
+            auto v = [&row](SwimmerColumn c) { return str(row[size_t(c)]); };
             m_staging.putOut(QStringLiteral("CP") + rightIn(no, 5),
-                             seqField + funLeftB(v("所属名称１カナ"), 15) + funLeftB(v("所属名称２カナ"), 15) +
-                                 funLeftB(v("所属名称３カナ"), 15) + blanks(22) + funLeftB(v("新日水連コード"), 7) +
+                             seqField + funLeftB(v(scTeam1Kana), 15) + funLeftB(v(scTeam2Kana), 15) +
+                                 funLeftB(v(scTeam3Kana), 15) + blanks(22) + funLeftB(v(scNewFederation), 7) +
                                  u' ');
+            m_seqOf[no] = seq;
         }
     }
     rs.Close();
@@ -569,8 +572,8 @@ QString CopyWriter::swimmerRef(const QVariant& number, int width)
     const int no = num(number);
     if (no <= 0)
         return blanks(width);
-    const QString row = m_staging.getOut(QStringLiteral("CP") + rightIn(no, 5));
-    const int seq = row.isNull() ? 0 : row.left(5).toInt();
+    const auto it = m_seqOf.find(no);
+    const int seq = it == m_seqOf.end() ? 0 : it->second;
     return seq > 0 ? rightIn(seq, width) : blanks(width);
 }
 
@@ -693,7 +696,7 @@ int CopyWriter::writeResultDisks()
         QMap<QPair<int, int>, std::vector<QVariant>> lanesOf;
         dao::Recordset hs = gdbMeet.OpenRecordset(
             QStringLiteral("SELECT %1 FROM 記録マスター WHERE UID = ?").arg(QString::fromUtf8(kHeatColumns)),
-            dao::dbOpenSnapshot, dao::Params{rs.Value(QStringLiteral("UID"))});
+            dao::dbOpenForwardOnly, dao::Params{rs.Value(QStringLiteral("UID"))});
         for (; !hs.IsEOF(); hs.MoveNext()) {
             const QPair<int, int> at{num(hs.Value(hcHeat)), num(hs.Value(hcLane))};
             if (lanesOf.contains(at))

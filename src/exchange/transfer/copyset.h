@@ -118,7 +118,7 @@ private:
     // the number of 競技 diskettes the set needs.
     int planResultDisks();
     void buildClassSlots();
-    QByteArray swimmerRecord(const QVariantMap& row, int seq, QString& seqField);
+    QByteArray swimmerRecord(const std::vector<QVariant>& row, int seq, QString& seqField);
     void stageTeams();
     QByteArray resultRecord(const std::vector<QVariant>& row, bool relay, int round);
     int prepare(const QString& kind, int number);
@@ -140,6 +140,7 @@ private:
     records::typGameSetting m_gs;
     bool m_halve = false;
     int m_swimmerCount = 0;
+    int m_swimmerRows = 0;   // the swimmer register's rows, for the progress bar
     int m_teamCount = 0;
     int m_kyougi = 0;
     std::array<int, 1000> m_eventDisk{};
@@ -152,6 +153,8 @@ private:
     QStringList m_written;
     struct EntryRow { QVariant stroke, distance, time, classNo; };
     std::unordered_map<int, std::vector<EntryRow>> m_entries;
+    // The sequence number of each swimmer given one, as its staging row holds it.
+    std::unordered_map<int, int> m_seqOf;
 };
 
 enum class CopyEnd {

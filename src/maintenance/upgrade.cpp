@@ -33,6 +33,12 @@ namespace {
 constexpr int kMaxListedColumns = 100;
 
 struct Cancel {};
+struct Damaged {};
+
+// What a file too damaged to read answers.
+constexpr int kDamagedFile = 3049;
+const QString kNotCurrent =
+    QStringLiteral("アップデートしたデータベースが最新の形式になりません。元の大会データはそのままです。");
 
 bool same(const QString& a, const char* b)
 {
@@ -843,7 +849,11 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
             m_lastTable = name;
             try {
                 copyTable(name, ToInteger(checkKey(key + QStringLiteral("Fieldcount"))));
-            } catch (const dao::DaoError&) {
+            } catch (const dao::DaoError& e) {
+                // A damaged page stops the run: passing the table over would
+                // put a meet without its rows in the meet's place.
+                if (e.number == kDamagedFile || e.number == dao::errNotADatabase)
+                    throw Damaged{};
                 // A table that cannot be reached is passed over; the others are carried.
             }
         }
@@ -852,17 +862,26 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
             throw dao::DaoError(dao::errDiskOrNetwork, dao::ErrorText(dao::errDiskOrNetwork));
 
         // The copy must pass the layout check before it may take the meet's place.
+        // The check is of the work file alone: the older file, only read, is
+        // let go first, and a damaged page met in it has already stopped the run.
+        if (m_attached)
+            sqlite3_exec(m_new.Handle(), "DETACH DATABASE upgrade_old", nullptr, nullptr, nullptr);
         const QString fault = m_new.QuickCheck();
         gdbMeet = m_new;
         const int16_t check = funDBCheck();
         gdbMeet = dao::Database();
         m_new.Close();
         if (!fault.isEmpty() || check != kDBCurrent) {
-            m_out.error = QStringLiteral("アップデートしたデータベースが最新の形式になりません。元の大会データはそのままです。");
+            m_out.error = kNotCurrent;
             return m_out;
         }
         m_old->replaceWith(work.path());
         work.release();
+    } catch (const Damaged&) {
+        if (m_new.IsOpen())
+            m_new.Close();
+        m_out.error = kNotCurrent;
+        return m_out;
     } catch (const Cancel&) {
         gdbMeet = dao::Database();
         if (m_new.IsOpen())

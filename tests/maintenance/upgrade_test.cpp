@@ -363,6 +363,44 @@ TEST_F(UpgradeTest, CancelAndRefusalsLeaveTheMeetAsItWas)
     EXPECT_TRUE(out.error.contains(QStringLiteral("使用中"))) << out.error.toStdString();
     EXPECT_EQ(fileHash(m.path()), before);
 
+    // A damaged page in an older table stops the upgrade instead of leaving
+    // that table's rows behind.
+    {
+        QTemporaryDir copyDir;
+        const QString damaged = QDir(copyDir.path()).filePath(QStringLiteral("Swim03.mdb"));
+        ASSERT_TRUE(QFile::copy(m.path(), damaged));
+        QFile::setPermissions(damaged, QFile::ReadOwner | QFile::WriteOwner);
+        int root = 0, pageSize = 0;
+        {
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(damaged).constData(), &h), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                  "WHERE name = '選手マスター'", -1, &st, nullptr);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            root = sqlite3_column_int(st, 0);
+            pageSize = sqlite3_column_int(st, 1);
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+        }
+        ASSERT_GT(root, 1);
+        {
+            QFile f(damaged);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+            ASSERT_EQ(f.write(QByteArray(pageSize, char(0xFF))), pageSize);
+        }
+        const QByteArray damagedBefore = fileHash(damaged);
+        gstrDBFolder = copyDir.path();
+        gstrMDBPath = damaged;
+        int16_t mode = 1;
+        out = maintenance::subDBUpdate(mode, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), nullptr);
+        EXPECT_EQ(out.result, UpgradeResult::Failed);
+        EXPECT_EQ(out.error, QStringLiteral("アップデートしたデータベースが最新の形式になりません。元の大会データはそのままです。"));
+        EXPECT_EQ(fileHash(damaged), damagedBefore);
+        EXPECT_EQ(folderFiles(copyDir.path()), QStringList{QStringLiteral("Swim03.mdb")});
+    }
+
     // A Jet file that is no meet (no 大会設定) is never replaced.
     QTemporaryDir dir;
     const QString jet = QDir(dir.path()).filePath(QStringLiteral("Swim02.mdb"));

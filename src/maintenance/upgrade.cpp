@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <limits>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -45,10 +46,6 @@ bool same(const QString& a, const char* b)
     return dao::FoldName(a) == dao::FoldName(QString::fromUtf8(b));
 }
 
-QString checkKey(const QString& key)
-{
-    return GetProfileEx(gstrDBCheckPath, QStringLiteral("DBCHK"), key);
-}
 
 // The lap step of the meet's touch pads: the distance between two kept laps.
 int lapInterval(const OldTable& settings)
@@ -258,6 +255,7 @@ private:
     void reportColumn(const QString& table, const QString& column, int number, const QString& description);
     void afterCopy();
     void attachOlder();
+    QString checkKey(const QString& key) const { return m_list ? m_list->value(key) : QString(); }
     void status(const QString& t)
     {
         if (m_view)
@@ -276,6 +274,7 @@ private:
     bool m_firstRow = false;
     bool m_attached = false;   // the older file is attached to the work file's connection
     LapCache m_lapCache;
+    std::optional<ProfileExSection> m_list;   // the table list of DBCheck.ini, read once
     UpgradeOutcome m_out;
 };
 
@@ -797,6 +796,7 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
     // The table list of this installation; without it the copy would carry
     // nothing and the swap would put an empty meet in the meet's place.
     gstrDBCheckPath = funPathJoin(gstrAppPath, QStringLiteral("DBCheck.ini"));
+    m_list.emplace(gstrDBCheckPath, QStringLiteral("DBCHK"));
     const int tables = ToInteger(checkKey(QStringLiteral("TableCount")));
     if (tables <= 0) {
         m_out.error = QStringLiteral("DBCheck.iniが読めません。このシステムのインストールを確認してください。");

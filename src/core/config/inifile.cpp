@@ -91,12 +91,21 @@ bool funINIWrite(const QString& section, const QString& key, const QVariant& val
 
 QString GetProfileEx(const QString& file, const QString& section, const QString& key)
 {
-    if (refused(QStringLiteral("GetProfileEx(%,%,%)"), file, section, key))
+    return ProfileExSection(file, section).value(key);
+}
+
+ProfileExSection::ProfileExSection(const QString& file, const QString& section)
+    : m_file(file), m_section(section),
+      m_keys(file.isEmpty() ? profile::systemProfilePath() : file, section)
+{
+}
+
+QString ProfileExSection::value(const QString& key) const
+{
+    if (refused(QStringLiteral("GetProfileEx(%,%,%)"), m_file, m_section, key))
         return QString();
     QString value;
-    const int n = file.isEmpty()
-                      ? profile::GetProfileString(section, key, QString(), value, kProfileExBuffer)
-                      : profile::GetPrivateProfileString(section, key, QString(), value, kProfileExBuffer, file);
+    const int n = m_keys.get(key, QString(), value, kProfileExBuffer);
     return n == 0 ? QString() : StripNull(value);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // DiziRer5.ini in the program folder (funINIRead / funINIWrite) and the
 // general profile layer (GetProfileEx / WriteProfileEx) for other files.
+#include "platform/ini/profile.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -32,6 +34,18 @@ bool funINIWrite(const QString& section, const QString& key, const QVariant& val
 // profile file. A blank section or key shows the "パラメタ不正検出" box.
 QString GetProfileEx(const QString& file, const QString& section, const QString& key);
 bool WriteProfileEx(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// One section of a profile file read once, for callers that read many of
+// its keys: each key reads as GetProfileEx reads it.
+class ProfileExSection {
+public:
+    ProfileExSection(const QString& file, const QString& section);
+    QString value(const QString& key) const;
+
+private:
+    QString m_file, m_section;
+    profile::Section m_keys;
+};
 
 // The text up to its first NUL character.
 QString StripNull(const QString& text);

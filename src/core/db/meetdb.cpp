@@ -26,14 +26,9 @@ std::map<int, std::function<void()>>& hooks()
     return h;
 }
 
-QString readCheckKey(const QString& key)
-{
-    return GetProfileEx(gstrDBCheckPath, QStringLiteral("DBCHK"), key);
-}
-
 int readCheckCount(const QString& key)
 {
-    return ToInteger(readCheckKey(key));
+    return ToInteger(GetProfileEx(gstrDBCheckPath, QStringLiteral("DBCHK"), key));
 }
 
 // Earlier builds of this program wrote some text columns narrower, or
@@ -234,10 +229,11 @@ int16_t funLayoutCheck(dao::Database& db, QString* fault)
         return kDBUnusable;
     }
 
+    const ProfileExSection list(gstrDBCheckPath, QStringLiteral("DBCHK"));
     for (int i = 1; i <= tableCount; ++i) {
         const QString key = QStringLiteral("Table") + QString::number(i);
-        const QString name = readCheckKey(key + QStringLiteral("Name"));
-        const int fields = readCheckCount(key + QStringLiteral("Fieldcount"));
+        const QString name = list.value(key + QStringLiteral("Name"));
+        const int fields = ToInteger(list.value(key + QStringLiteral("Fieldcount")));
         gintDBCheckCount[1] = int16_t(fields);
         try {
             // The table's definition counts its columns: an empty table is not an older layout.

@@ -55,28 +55,6 @@ bool keyOf(const QString& line, QString& key, QString& value)
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool findValue(const QStringList& lines, const QString& section, const QString& key, QString& value)
-{
-    const QString wantSection = section.trimmed();
-    const QString wantKey = key.trimmed();
-    bool inSection = false;
-    for (const QString& line : lines) {
-        const QString s = sectionOf(line);
-        if (!s.isNull()) {
-            inSection = sameName(s, wantSection);
-            continue;
-        }
-        QString k, v;
-        if (inSection && keyOf(line, k, v) && sameName(k, wantKey)) {
-            if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-                v = v.mid(1, v.size() - 2);
-            value = v;
-            return true;
-        }
-    }
-    return false;
-}
-
 int copyOut(const QString& value, QString& out, int size)
 {
     if (size <= 0) {
@@ -102,13 +80,39 @@ int copyOut(const QString& value, QString& out, int size)
 
 } // namespace
 
+Section::Section(const QString& file, const QString& section)
+{
+    const QString wantSection = section.trimmed();
+    bool inSection = false;
+    for (const QString& line : readLines(file)) {
+        const QString s = sectionOf(line);
+        if (!s.isNull()) {
+            inSection = sameName(s, wantSection);
+            continue;
+        }
+        QString k, v;
+        if (!inSection || !keyOf(line, k, v))
+            continue;
+        // The first line of a key counts.
+        const QString name = k.toCaseFolded();
+        if (m_values.contains(name))
+            continue;
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        m_values.insert(name, v);
+    }
+}
+
+int Section::get(const QString& key, const QString& defaultValue, QString& out, int size) const
+{
+    const auto it = m_values.constFind(key.trimmed().toCaseFolded());
+    return copyOut(it == m_values.cend() ? defaultValue : it.value(), out, size);
+}
+
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                             QString& out, int size, const QString& file)
 {
-    QString value;
-    if (!findValue(readLines(file), section, key, value))
-        value = defaultValue;
-    return copyOut(value, out, size);
+    return Section(file, section).get(key, defaultValue, out, size);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // files with CR LF line ends, "[section]" lines and "key=value" lines,
 // section and key names matched without regard to letter case, a missing
 // file, section or key reading as the default.
+#include <QHash>
 #include <QString>
 
 namespace profile {
@@ -14,6 +15,17 @@ namespace profile {
 // single or double quotes loses them.
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                             QString& out, int size, const QString& file);
+
+// One section of a profile file as read at one moment: each key reads as
+// GetPrivateProfileString reads it then, without the file being read again.
+class Section {
+public:
+    Section(const QString& file, const QString& section);
+    int get(const QString& key, const QString& defaultValue, QString& out, int size) const;
+
+private:
+    QHash<QString, QString> m_values;   // by the key's case-folded name
+};
 
 // Creates the file, the section and the key as needed and replaces an
 // existing value. Returns false when the file cannot be written (a missing

@@ -45,6 +45,29 @@ TEST_F(Profile, ReadsCp932NamesWithoutRegardToCase)
     EXPECT_EQ(get("Nowhere", "Database"), QString());
 }
 
+// A section read once answers as the file read then: the first line of a
+// key in any section of that name counts, names match without case, and a
+// later write is not seen until the section is read again.
+TEST_F(Profile, SectionReadOnceAnswersAsTheFileDid)
+{
+    writeBytes(cp932::encode(QStringLiteral("[DBCHK]\r\nTable1Name=選手\r\n[Other]\r\nTable1Name=x\r\n"
+                                            "[dbchk]\r\ntable1name=later\r\nTable2Name = '記録' \r\n")));
+    const profile::Section s(file(), QStringLiteral(" dbchk "));
+    auto read = [&](const char* key, const char* def = "") {
+        QString out;
+        s.get(QString::fromUtf8(key), QString::fromUtf8(def), out, 256);
+        return out;
+    };
+    for (const char* key : {"TABLE1NAME", "Table2Name", "Table3Name"})
+        EXPECT_EQ(read(key, "-"), get(QStringLiteral("DBCHK"), QString::fromUtf8(key), QStringLiteral("-"))) << key;
+    EXPECT_EQ(read("table1name"), QStringLiteral("選手"));
+    EXPECT_EQ(read("Table2Name"), QStringLiteral("記録"));
+    ASSERT_TRUE(profile::WritePrivateProfileString(QStringLiteral("DBCHK"), QStringLiteral("Table1Name"),
+                                                   QStringLiteral("新"), file()));
+    EXPECT_EQ(read("Table1Name"), QStringLiteral("選手"));
+    EXPECT_EQ(get(QStringLiteral("DBCHK"), QStringLiteral("Table1Name")), QStringLiteral("新"));
+}
+
 TEST_F(Profile, MissingFileReadsTheDefault)
 {
     QString out = QStringLiteral("old");

@@ -134,33 +134,43 @@ void federationFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
-// upgrade_takes(value, field type, size, reads as stored): whether the value
-// goes into the field as it is.
-void takesFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+// What a value of the older row must be to go across in the one statement
+// as the row-by-row copy would take it: fit its field as stored, or be Null
+// or a well-formed text of at most `most` characters (-1: any).
+struct Fit {
+    bool text = false;
+    int most = -1;
+    dao::FieldInfo field;
+    bool readsAsStored = false;
+};
+
+bool fitsRule(const Fit& f, sqlite3_value* v)
 {
-    dao::FieldInfo f;
-    f.type = dao::DataType(sqlite3_value_int(argv[1]));
-    f.size = sqlite3_value_int(argv[2]);
-    const int type = sqlite3_value_type(argv[0]);
-    const bool ok = takesAsStored(type, type == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0,
-                                  type == SQLITE_TEXT ? sqlite3_value_text(argv[0]) : nullptr,
-                                  type == SQLITE_TEXT ? sqlite3_value_bytes(argv[0]) : 0, f,
-                                  sqlite3_value_int(argv[3]) != 0);
-    sqlite3_result_int(ctx, ok ? 1 : 0);
+    const int type = sqlite3_value_type(v);
+    if (!f.text)
+        return takesAsStored(type, type == SQLITE_INTEGER ? sqlite3_value_int64(v) : 0,
+                             type == SQLITE_TEXT ? sqlite3_value_text(v) : nullptr,
+                             type == SQLITE_TEXT ? sqlite3_value_bytes(v) : 0, f.field, f.readsAsStored);
+    if (type == SQLITE_NULL)
+        return true;
+    if (type != SQLITE_TEXT)
+        return false;
+    const qsizetype n = textLength(sqlite3_value_text(v), sqlite3_value_bytes(v));
+    return n >= 0 && (f.most < 0 || n <= f.most);
 }
 
-// upgrade_text(value, most characters): whether the value is Null or a
-// well-formed text of at most that many characters (-1: any).
-void textFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+// upgrade_fits(first, value, ...): whether every value fits its rule, the
+// rules from the first'th on; one call looks at a whole row.
+void fitsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const int type = sqlite3_value_type(argv[0]);
-    bool ok = type == SQLITE_NULL;
-    if (type == SQLITE_TEXT) {
-        const qsizetype n = textLength(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
-        const int most = sqlite3_value_int(argv[1]);
-        ok = n >= 0 && (most < 0 || n <= most);
-    }
-    sqlite3_result_int(ctx, ok ? 1 : 0);
+    const auto& rules = *static_cast<const std::vector<Fit>*>(sqlite3_user_data(ctx));
+    const int first = sqlite3_value_int(argv[0]);
+    for (int i = 1; i < argc; ++i)
+        if (!fitsRule(rules[size_t(first + i - 1)], argv[i])) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+    sqlite3_result_int(ctx, 1);
 }
 
 // What the one statement saw of the rows after the first.
@@ -490,7 +500,13 @@ bool Upgrade::copyRestAtOnce(const QString& stored, const OldRows& old, const st
         sqlite3_finalize(st);
     }
 
-    QStringList targets, values, checks, counts, renumbered;
+    QStringList targets, values, counts, renumbered;
+    std::vector<Fit> fitRules;
+    QStringList fitValues;
+    auto mustFit = [&](int column, Fit f) {
+        fitRules.push_back(std::move(f));
+        fitValues << ref(column);
+    };
     QHash<int, int> at;   // slot -> its place in targets
     auto assign = [&](int slot, const QString& expr) {
         if (at.contains(slot)) {
@@ -522,7 +538,10 @@ bool Upgrade::copyRestAtOnce(const QString& stored, const OldRows& old, const st
     auto textChecked = [&](int column, int most) {
         if (!old.readsAsStored(column))
             return false;
-        checks << QStringLiteral("upgrade_text(%1, %2)").arg(ref(column)).arg(most);
+        Fit f;
+        f.text = true;
+        f.most = most;
+        mustFit(column, f);
         return true;
     };
 
@@ -546,11 +565,10 @@ bool Upgrade::copyRestAtOnce(const QString& stored, const OldRows& old, const st
             if (c.src < 0 || c.slot < 0)
                 break;   // fails in every row: the column keeps its default and does not count
             const dao::FieldInfo& f = fields[size_t(c.slot)];
-            checks << QStringLiteral("upgrade_takes(%1, %2, %3, %4)")
-                          .arg(ref(c.src))
-                          .arg(int(f.type))
-                          .arg(f.size)
-                          .arg(old.readsAsStored(c.src) ? 1 : 0);
+            Fit fit;
+            fit.field = f;
+            fit.readsAsStored = old.readsAsStored(c.src);
+            mustFit(c.src, fit);
             assign(c.slot, ref(c.src));
             countsUnlessMissing(c);
             break;
@@ -641,6 +659,12 @@ bool Upgrade::copyRestAtOnce(const QString& stored, const OldRows& old, const st
     notes.view = m_view;
     notes.db = db;
     sqlite3_create_function(db, "upgrade_note", 3, SQLITE_UTF8, &notes, noteFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "upgrade_fits", -1, SQLITE_UTF8, &fitRules, fitsFunction, nullptr, nullptr);
+    // A whole row in one call, in parts where a table has more columns than a call takes.
+    QStringList checks;
+    constexpr int kPerCall = 100;
+    for (qsizetype at = 0; at < fitValues.size(); at += kPerCall)
+        checks << QStringLiteral("upgrade_fits(%1, %2)").arg(at).arg(QStringList(fitValues.mid(at, kPerCall)).join(u','));
     const QString insert =
         QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM %4 AS o, %5 "
                        "WHERE o.rowid > first.id AND upgrade_note(%6, %7, %8)")
@@ -774,10 +798,6 @@ void Upgrade::attachOlder()
     sqlite3_create_function(db, "upgrade_laps", -1, SQLITE_UTF8, &m_lapCache, lapsFunction, nullptr, nullptr);
     sqlite3_create_function(db, "upgrade_federation", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             federationFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "upgrade_takes", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, takesFunction,
-                            nullptr, nullptr);
-    sqlite3_create_function(db, "upgrade_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, textFunction, nullptr,
-                            nullptr);
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QByteArray("ATTACH DATABASE ? AS ") + kOldSchema;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {

@@ -230,8 +230,16 @@ TEST_F(UpgradeTest, FourSixLayoutIsCarriedAndConverted)
 // that column alone. Either way each row comes out as the rules make it.
 TEST_F(UpgradeTest, LaterRowsComeOutAsTheRulesMakeThemInBulkOrRowByRow)
 {
-    for (const bool unfit : {false, true}) {
-        SCOPED_TRACE(unfit ? "a value too large for its column" : "every value fits");
+    struct Variant {
+        const char* name;
+        bool unfit;      // 組 too large for its column
+        bool longTime;   // a ゴール of nine characters
+    };
+    for (const Variant& v : {Variant{"every value fits", false, false},
+                             Variant{"a number too large for its column", true, false},
+                             Variant{"a time text too long", false, true}}) {
+        SCOPED_TRACE(v.name);
+        const bool unfit = v.unfit, longTime = v.longTime;
         OlderMeet m;
         m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}, {"タッチ板", 1}});
         const QString laps = lap(QStringLiteral("30.12")) + lap(QStringLiteral("1:02.3#"));
@@ -247,6 +255,17 @@ TEST_F(UpgradeTest, LaterRowsComeOutAsTheRulesMakeThemInBulkOrRowByRow)
                      {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)},
                       {"日水連コード", i == 2 ? QVariant() : QVariant(QStringLiteral("4321%1000000").arg(i))}});
         m.close();
+        if (longTime) {
+            // Older files were not held to the column widths of this layout.
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(m.path()).constData(), &h), SQLITE_OK);
+            dao::RegisterTextRules(h);
+            EXPECT_EQ(sqlite3_exec(h, "PRAGMA ignore_check_constraints = 1; "
+                                      "UPDATE 記録マスター SET ゴール = '   59.9+ ' WHERE 選手番号 = 13",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(h);
+        }
 
         const auto out = upgrade(m, nullptr);
         ASSERT_EQ(out.result, UpgradeResult::Done) << out.error.toStdString();
@@ -257,9 +276,10 @@ TEST_F(UpgradeTest, LaterRowsComeOutAsTheRulesMakeThemInBulkOrRowByRow)
         EXPECT_EQ(text("SELECT group_concat(選手番号 || ':' || UID || ':' || ifnull(組, '-'), ' ') FROM "
                        "(SELECT * FROM 記録マスター ORDER BY rowid)"),
                   unfit ? QStringLiteral("11:7:1 12:7:- 13:8:1") : QStringLiteral("11:7:1 12:7:2 13:8:1"));
-        // A Null time fails and keeps the new row's value; the others convert.
+        // A Null time, or one longer than the column once converted, fails
+        // and keeps the new row's value; the others convert.
         EXPECT_EQ(text("SELECT group_concat(ifnull(ゴール, '-'), '|') FROM (SELECT * FROM 記録マスター ORDER BY rowid)"),
-                  QStringLiteral(" 1:02.34|-|   59.90"));
+                  longTime ? QStringLiteral(" 1:02.34|-|-") : QStringLiteral(" 1:02.34|-|   59.90"));
         // Laps every 50 m move to slots 2 and 4, the mark in the 8th place becoming 0.
         const QString spread = text("SELECT ラップ１ FROM 記録マスター WHERE 選手番号 = 12");
         ASSERT_EQ(spread.size(), 180);

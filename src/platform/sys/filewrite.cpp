@@ -312,16 +312,9 @@ bool FileWriter::finish()
         return m_errno == 0;
     if (m_fd < 0)
         return fail(EBADF);
-    bool ok = m_errno == 0 && flushBuffer();
-    if (ok && ::fsync(m_fd) != 0)
-        ok = fail(errno);
-    if (::close(m_fd) != 0 && ok)
-        ok = fail(errno);
-    m_fd = -1;
-    m_finished = true;
-    if (!ok)
-        discard();
-    return ok;
+    if (m_errno == 0 && flushBuffer() && ::fsync(m_fd) != 0)
+        fail(errno);
+    return closeSynced();
 }
 
 bool FileWriter::closeSynced()

@@ -64,7 +64,8 @@ private:
     friend bool commitTogether(const std::vector<FileWriter*>& files, QString* message);
     bool fail(int err);
     bool flushBuffer();
-    // The work file's bytes have been made lasting by the caller: closes it.
+    // Closes the work file once its bytes are lasting (or a failure is
+    // recorded, which discards it).
     bool closeSynced();
     // Renames the finished work file into place, without syncing its folder.
     bool place();

@@ -12,8 +12,11 @@
 // `times` makes the file that many times as long (numbers past 29999
 // start again and replace the first ones).
 //
-// Both start from a fresh copy of the empty meet; the import's figure
-// includes reading, checking and converting the file.
+// Both start from a fresh copy of the empty meet (with the lock table the
+// program makes at its first open); the import's figure includes reading,
+// checking and converting the file. The import also tells its peak memory
+// above what the process held when the meet was open, beside the file's
+// size.
 #include "core/db/meetdb.h"
 #include "core/db/meettemplate.h"
 #include "exchange/import/importers.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -56,6 +60,10 @@ int prepare(const QDir& dir, int times)
         std::fprintf(stderr, "template: %s\n", qPrintable(error));
         return 1;
     }
+    // The meet as the program leaves it once opened: with its lock table.
+    if (!funMDBOpen(dir.filePath("empty.mdb")) || !subMakeAccessTable())
+        return 1;
+    subMDBClose();
     QString csv = QStringLiteral("番号,コード,性別\r\n");
     QString entries;
     for (int line = 1; line <= 2000 * times; ++line) {
@@ -84,16 +92,33 @@ int prepare(const QDir& dir, int times)
     return 0;
 }
 
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"); 0 when unknown.
+long statusKiB(const char* name)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 int import(const QDir& dir)
 {
     const QString meet = dir.filePath("run.mdb");
     QFile::remove(meet);
-    if (!QFile::copy(dir.filePath("empty.mdb"), meet))
+    // A plain copy, as cp makes it: the import's own syncs are what count.
+    QFile empty(dir.filePath("empty.mdb"));
+    if (!empty.open(QIODevice::ReadOnly) || !writeBytes(meet, empty.readAll()))
         return 1;
+    empty.close();
     if (!funMDBOpen(meet) || !subMakeAccessTable())
         return 1;
     ui::MsgBoxScript boxes;
     Veksys::ListSink sink;
+    const long startKiB = statusKiB("VmRSS");
     QElapsedTimer t;
     t.start();
     const auto r = Veksys::SubImportCsvSensyu(QString(), dir.filePath("sensyu.csv"), sink);
@@ -102,7 +127,9 @@ int import(const QDir& dir)
                          .Value(0)
                          .toInt();
     subMDBClose();
-    std::fprintf(stderr, "import: %lld ms, %d entry rows, %d error lines\n", ms, rows, int(sink.lines.size()));
+    std::fprintf(stderr, "import: %lld ms, %d entry rows, %d error lines; peak %ld KiB above the open meet, file %lld KiB\n",
+                 ms, rows, int(sink.lines.size()), statusKiB("VmHWM") - startKiB,
+                 QFileInfo(dir.filePath("sensyu.csv")).size() / 1024);
     QFile expected(dir.filePath("expected"));
     const int want = expected.open(QIODevice::ReadOnly) ? expected.readAll().toInt() : 20000;
     return r == Veksys::RunResult::Done && rows == want ? 0 : 2;

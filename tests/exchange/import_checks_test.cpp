@@ -387,3 +387,28 @@ TEST_F(ImportChecks, ANumberTwiceInAFileKeepsItsLaterRecord)
     }
     EXPECT_EQ(boxes.prompts().size(), 1u);
 }
+
+TEST_F(ImportChecks, ARunLargerThanItsPageCacheStopsCleanlyAndPutsTheCacheBack)
+{
+    // Enough swimmers that the run writes pages out before its commit.
+    addSwimmers(3);
+    const QStringList before = snapshot();
+    const int cacheBefore = gdbMeet.SetPageCacheKiB(4000);
+    QStringList lines;
+    for (int k = 1001; k <= 3000; ++k)
+        lines << csvSwimmerLine(k);
+    writeFile(file("s.csv"), csvFile(QStringLiteral("番号,氏名"), lines));
+
+    ListSink stop;
+    stop.cancelAfter = 1900;
+    EXPECT_EQ(Veksys::SubImportCsvSensyu(QString(), file("s.csv"), stop), RunResult::Cancelled);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(gdbMeet.SetPageCacheKiB(4000), 4000);
+
+    ListSink sink;
+    ASSERT_EQ(Veksys::SubImportCsvSensyu(QString(), file("s.csv"), sink), RunResult::Done);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 選手マスター"), 2003);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM エントリー WHERE 選手番号 > 1000"), 2000 * 10);
+    EXPECT_EQ(gdbMeet.SetPageCacheKiB(cacheBefore), 4000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0"), 0);
+}

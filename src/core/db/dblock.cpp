@@ -107,53 +107,87 @@ void setLockWait(LockWait wait)
     lockWait() = wait ? std::move(wait) : LockWait(sleepWait);
 }
 
-bool DBWrite_Check(int TB, bool Flg, int32_t lUID, int kumi)
+namespace {
+
+// Sets one lock row in the open transaction; false when taking a row
+// another save holds.
+bool setLockRow(const DBLockRow& row, bool Flg)
 {
-    return retryOnLockTable(
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT * FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ?"), dao::dbOpenDynaset,
+        dao::Params{row.tb, row.uid, row.kumi});
+    bool result = true;
+    if (rs.IsEOF()) {
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("番号"), row.tb);
+        rs.SetValue(QStringLiteral("lUID"), row.uid);
+        rs.SetValue(QStringLiteral("組"), row.kumi);
+        rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
+        rs.Update();
+    } else {
+        const QVariant held = rs.Value(QStringLiteral("フラグ"));
+        const bool isHeld = !held.isNull() && held.toInt() != 0;
+        if (isHeld && Flg) {
+            result = false;
+        } else if (isHeld != Flg) {
+            rs.Edit();
+            rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
+            rs.Update();
+        }
+    }
+    rs.Close();
+    return result;
+}
+
+} // namespace
+
+int DBWrite_CheckRows(const QList<DBLockRow>& rows, bool Flg)
+{
+    if (rows.isEmpty())
+        return 0;
+    // The row being written, for the refusal and the error text.
+    DBLockRow at = rows.first();
+    const bool done = retryOnLockTable(
         [&] {
+            at = rows.first();
             if (!gwsMeet || !gdbMeet.IsOpen())
                 throw dao::DaoError(91, QStringLiteral("オブジェクト変数が設定されていません。"), QStringLiteral("Marlune"));
+            // Only the level begun here is undone: inside a caller's
+            // transaction this is a savepoint of it.
+            const int level = gwsMeet->TransactionLevel();
             try {
                 // The outer transaction holds the lock table against every other terminal until commit.
                 gwsMeet->BeginTrans();
-                dao::Recordset rs = gdbMeet.OpenRecordset(
-                    QStringLiteral("SELECT * FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ?"),
-                    dao::dbOpenDynaset, dao::Params{TB, lUID, kumi});
                 bool result = true;
-                if (rs.IsEOF()) {
-                    rs.AddNew();
-                    rs.SetValue(QStringLiteral("番号"), TB);
-                    rs.SetValue(QStringLiteral("lUID"), lUID);
-                    rs.SetValue(QStringLiteral("組"), kumi);
-                    rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
-                    rs.Update();
-                } else {
-                    const QVariant held = rs.Value(QStringLiteral("フラグ"));
-                    const bool isHeld = !held.isNull() && held.toInt() != 0;
-                    if (isHeld && Flg) {
+                for (const DBLockRow& row : rows) {
+                    at = row;
+                    if (!setLockRow(row, Flg)) {
                         result = false;
-                    } else if (isHeld != Flg) {
-                        rs.Edit();
-                        rs.SetValue(QStringLiteral("フラグ"), Flg ? -1 : 0);
-                        rs.Update();
+                        break;
                     }
                 }
-                rs.Close();
                 if (result)
                     gwsMeet->CommitTrans();
                 else
                     gwsMeet->Rollback();
                 return result;
             } catch (const dao::DaoError&) {
-                rollbackQuietly();
+                if (gwsMeet->TransactionLevel() > level)
+                    rollbackQuietly();
                 throw;
             }
         },
         [&](const dao::DaoError& e) {
-            return QStringLiteral("DBWrite_Check: TB=") + QString::number(TB) + QStringLiteral(" Flg=") +
+            return QStringLiteral("DBWrite_Check: TB=") + QString::number(at.tb) + QStringLiteral(" Flg=") +
                    (Flg ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" (") +
                    QString::number(e.number) + QStringLiteral(") ") + e.description;
         });
+    return done ? 0 : at.tb;
+}
+
+bool DBWrite_Check(int TB, bool Flg, int32_t lUID, int kumi)
+{
+    return DBWrite_CheckRows({DBLockRow{TB, lUID, kumi}}, Flg) == 0;
 }
 
 bool Access_Table_DELETE()

@@ -1,6 +1,7 @@
 #pragma once
 // Write locks shared by every terminal of a meet (rows of ACCESS_TABLE) and
 // the sorting of database errors caused by other terminals.
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -31,6 +32,21 @@ enum : int {
 // retries, or on an error (shown here). A refusal shows nothing: the caller
 // shows funLockRefusal(TB).
 bool DBWrite_Check(int TB, bool Flg, int32_t lUID = 0, int kumi = 0);
+
+// One lock row: a whole data area (uid 0, kumi 0) or one heat of an event.
+struct DBLockRow {
+    int tb = 0;
+    int32_t uid = 0;
+    int kumi = 0;
+};
+
+// DBWrite_Check for several rows in one transaction: the other terminals
+// see all of them taken (or released) or none, and one commit makes them
+// durable. 0 when every row is done; else the TB of the row not done
+// (nothing is taken then): another save holds it, or the user gave up, or an
+// error was shown here. Inside an open transaction the rows are written in
+// it and become visible with its commit.
+int DBWrite_CheckRows(const QList<DBLockRow>& rows, bool Flg);
 
 // Deletes every lock row (書込み情報初期化). False when the user gave up or on error.
 bool Access_Table_DELETE();

@@ -132,24 +132,18 @@ Result run(const Save& save)
         ui::MsgBoxHold hold;
         QList<RowLock> taken;
         auto releaseLocks = [&taken] {
-            for (auto it = taken.crbegin(); it != taken.crend(); ++it)
-                DBWrite_Check(it->tb, false, it->uid, it->kumi);
+            DBWrite_CheckRows(taken, false);
             taken.clear();
         };
         QList<RowLock> wanted;
         for (int tb : save.locks)
             wanted << RowLock{tb, 0, 0};
         wanted << save.rowLocks;
-        int refused = 0;
-        for (const RowLock& l : wanted) {
-            if (!DBWrite_Check(l.tb, true, l.uid, l.kumi)) {
-                refused = l.tb;
-                break;
-            }
-            taken << l;
-        }
+        // All of them or none.
+        const int refused = DBWrite_CheckRows(wanted, true);
+        if (refused == 0)
+            taken = wanted;
         if (refused != 0) {
-            releaseLocks();
             hold.release();
             if (save.refusal.isEmpty())
                 subLockRefused(refused, save.programmeEditor);
@@ -168,10 +162,17 @@ Result run(const Save& save)
                 ok = save.write && save.write();
             if (ok && save.baseline)
                 save.baseline();
-            if (ok)
+            if (ok) {
+                // The locks are given back by the writes' own commit: the
+                // other terminals see the rows stored and the locks free at
+                // once. A rollback keeps them, for the release below.
+                const bool releasedWithWrites = DBWrite_CheckRows(taken, false) == 0;
                 gwsMeet->CommitTrans();
-            else
+                if (releasedWithWrites)
+                    taken.clear();
+            } else {
                 RollbackMeet();
+            }
         } catch (const std::exception& e) {
             failure = ErrOf(e);
             RollbackMeet();

@@ -3,6 +3,7 @@
 // transaction, commits or rolls back and releases the locks before any of
 // its messages is shown; and it does not silently overwrite what another
 // terminal stored after the window loaded it.
+#include "core/db/dblock.h"
 #include "platform/db/dao.h"
 
 #include <QList>
@@ -72,16 +73,13 @@ enum class Result {
 };
 
 // A lock row of one event's heat (DBWrite_Check with lUID and 組).
-struct RowLock {
-    int tb = 0;
-    int32_t uid = 0;
-    int kumi = 0;
-};
+using RowLock = DBLockRow;
 
 struct Save {
-    // Lock rows taken in this order before anything is written, released
-    // after commit or rollback. A refused lock is shown with its own text
-    // (the programme editor's wording when `programmeEditor`).
+    // Lock rows taken together, in one transaction committed before
+    // anything is written; released with the writes' commit, or after the
+    // rollback. A refused lock is shown with its own text (the programme
+    // editor's wording when `programmeEditor`).
     QList<int> locks;
     // Then these lock rows of single heats, the same way.
     QList<RowLock> rowLocks;

@@ -382,6 +382,35 @@ RunResult checkThenWrite(Plan::Kind kind, const Walk& walk, ImportSink& sink)
     return r == guarded::Result::Reloaded ? RunResult::NothingDone : RunResult::Failed;
 }
 
+// The page cache of the meet kept small while a run writes: pages past it
+// go to the file before the commit, so that the run's memory stays with the
+// file's bytes and not with the meet it writes. Put back as it was after.
+class SmallPageCache {
+public:
+    SmallPageCache()
+    {
+        try {
+            m_before = gdbMeet.SetPageCacheKiB(kImportCacheKiB);
+        } catch (const dao::DaoError&) {
+            m_before = 0;
+        }
+    }
+    ~SmallPageCache()
+    {
+        try {
+            if (m_before > 0 && gdbMeet.IsOpen())
+                gdbMeet.SetPageCacheKiB(m_before);
+        } catch (const dao::DaoError&) {
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    static constexpr int kImportCacheKiB = 256;
+    int m_before = 0;
+};
+
 // Reads the files and imports them. Most runs bring numbers the meet does
 // not hold yet: one walk then checks and writes at once, in the
 // transaction. A record whose number is stored already ends that walk
@@ -399,6 +428,7 @@ RunResult importFiles(const QStringList& paths, Plan::Kind kind, ImportSink& sin
         }
     }
     const Walk walk = [&](ImportSink& out, const TakeItem& take) { return parse(data, out, take); };
+    const SmallPageCache cache;
 
     HeldSink held(sink);
     std::optional<Plan> plan;

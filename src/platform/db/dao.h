@@ -305,6 +305,11 @@ public:
     // Waits this long for another process's lock before a lock error.
     void SetBusyTimeout(int ms);
 
+    // The most the page cache of this connection holds, in KiB; gives the
+    // bound it had, to put back. A transaction writing more than that has
+    // the engine write pages to the file before its commit.
+    int SetPageCacheKiB(int kib);
+
     // A mark that moves whenever the file is written, by this connection or
     // by another one (another terminal's commit included): two equal marks
     // mean nothing was written in between.

@@ -661,6 +661,31 @@ void Database::SetBusyTimeout(int ms)
     sqlite3_busy_timeout(core().db, ms);
 }
 
+int Database::SetPageCacheKiB(int kib)
+{
+    DbCore& c = core();
+    const auto number = [&c](const char* pragma) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(c.db, pragma, -1, &st, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqlite(rc, c.db, Op::Read, kDb);
+        rc = sqlite3_step(st);
+        const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW)
+            throwSqlite(rc, c.db, Op::Read, kDb);
+        return value;
+    };
+    // The engine counts a bound in pages when it is positive, in KiB when negative.
+    const qint64 size = number("PRAGMA cache_size");
+    const int before = int(size < 0 ? -size : size * number("PRAGMA page_size") / 1024);
+    const QByteArray set = "PRAGMA cache_size=" + QByteArray::number(-qint64(std::max(kib, 1)));
+    const int rc = sqlite3_exec(c.db, set.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlite(rc, c.db, Op::Write, kDb);
+    return before;
+}
+
 void Database::Execute(const QString& sql, Option options)
 {
     Execute(sql, Params(), options);

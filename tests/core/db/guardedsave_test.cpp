@@ -7,6 +7,9 @@
 #include "platform/ui/msgbox.h"
 #include "support/meetfixture.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -165,4 +168,48 @@ TEST_F(GuardedSave, NoKeysToOverwriteIsNeverStale)
     meet->exec(QStringLiteral("UPDATE 大会設定 SET 大会名２ = 'theirs'"));
     EXPECT_FALSE(loaded.changed(QStringList()));
     EXPECT_TRUE(loaded.changed());
+}
+
+TEST_F(GuardedSave, LocksAreCommittedTogetherBeforeTheWritesAndFreedByTheirCommit)
+{
+    // What another terminal sees: its own connection to the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(meet->path()).constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const auto seen = [other](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int value = -99;
+        if (sqlite3_prepare_v2(other, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    };
+    int commits = 0;
+    sqlite3_commit_hook(gdbMeet.Handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+
+    guarded::Save s = nameSave(QStringLiteral("new"));
+    int heldWhileWriting = -1;
+    const auto write = s.write;
+    s.write = [&] {
+        heldWhileWriting = seen("SELECT COUNT(*) FROM ACCESS_TABLE WHERE 番号 IN (1010, 1021) AND フラグ <> 0");
+        return write();
+    };
+    EXPECT_EQ(guarded::run(s), guarded::Result::Saved);
+    EXPECT_EQ(heldWhileWriting, 2);
+    // One commit takes both locks, the writes' own gives them back.
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0"), 0);
+
+    // Writes that stop roll back alone; the locks are freed after them.
+    commits = 0;
+    s.write = [] {
+        gdbMeet.Execute(QStringLiteral("UPDATE 大会設定 SET 大会名２ = 'lost'"));
+        return false;
+    };
+    EXPECT_EQ(guarded::run(s), guarded::Result::NotSaved);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(seen("SELECT COUNT(*) FROM ACCESS_TABLE WHERE フラグ <> 0"), 0);
+    EXPECT_EQ(name(), QStringLiteral("new"));
+    sqlite3_commit_hook(gdbMeet.Handle(), nullptr, nullptr);
+    sqlite3_close_v2(other);
 }

@@ -515,6 +515,18 @@ TEST_F(DbTest, FreedQueryMemoryIsKeptForTheNextQuery)
     EXPECT_EQ(mallinfo2().arena, held);
 }
 
+// A bound given back reads the same whether it was set in pages or in KiB.
+TEST_F(DbTest, PageCacheBoundIsGivenBackInKiB)
+{
+    const int pageBytes = raw(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(pageBytes, 0);
+    raw(QStringLiteral("PRAGMA cache_size=100"));
+    EXPECT_EQ(db.SetPageCacheKiB(256), 100 * pageBytes / 1024);
+    EXPECT_EQ(db.SetPageCacheKiB(2000), 256);
+    EXPECT_EQ(db.SetPageCacheKiB(0), 2000);   // at least 1 KiB
+    EXPECT_EQ(db.SetPageCacheKiB(2000), 1);
+}
+
 // SQLite results map to the engine's numbers, with the engine's texts.
 TEST_F(DbTest, ErrorsCarryEngineNumbers)
 {

@@ -88,17 +88,20 @@ struct Col {
 // row-by-row copy calls.
 void timeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                        sqlite3_value_bytes(argv[0]));
-    const QByteArray out = funTimeCnv(4, t).toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    const std::string_view t(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                             size_t(sqlite3_value_bytes(argv[0])));
+    thread_local std::string out;
+    if (!TimeCnvStoredAscii(t, out))
+        out = funTimeCnv(4, QString::fromUtf8(t.data(), qsizetype(t.size()))).toStdString();
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 // upgrade_laps(interval, part, lap, lap, ...): part 0, 1 or 2 of the spread
 // laps. A row's three parts come from one conversion: the last one is kept.
 struct LapCache {
-    QByteArray laps;        // the row's lap texts joined, as UTF-8
-    QByteArray parts[3];    // its spread laps, as UTF-8
+    std::string laps;     // the row's lap texts joined, as UTF-8
+    std::string spread;   // its spread laps, as UTF-8
+    size_t parts[4] = {};   // where each part starts, and the end
     int step = 0;
     bool valid = false;
 };
@@ -108,20 +111,31 @@ void lapsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* cache = static_cast<LapCache*>(sqlite3_user_data(ctx));
     const int step = sqlite3_value_int(argv[0]);
     const int part = std::clamp(sqlite3_value_int(argv[1]), 0, 2);
-    QByteArray laps;
+    thread_local std::string laps;
+    laps.clear();
     for (int i = 2; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            laps.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+            laps.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), size_t(sqlite3_value_bytes(argv[i])));
     if (!cache->valid || cache->step != step || cache->laps != laps) {
-        const QString spread = funLapDBConv(1, QString::fromUtf8(laps), step);
-        for (int k = 0; k < 3; ++k)
-            cache->parts[k] = spread.mid(k * 180, 180).toUtf8();
+        if (LapDBSpreadAscii(laps, step, cache->spread)) {
+            for (int k = 0; k <= 3; ++k)
+                cache->parts[k] = std::min(cache->spread.size(), size_t(k) * 180);
+        } else {
+            // Other characters: the parts are cut by characters, not bytes.
+            const QString spread = funLapDBConv(1, QString::fromUtf8(laps.data(), qsizetype(laps.size())), step);
+            cache->spread.clear();
+            for (int k = 0; k < 3; ++k) {
+                cache->parts[k] = cache->spread.size();
+                cache->spread += spread.mid(k * 180, 180).toStdString();
+            }
+            cache->parts[3] = cache->spread.size();
+        }
         cache->laps = laps;
         cache->step = step;
         cache->valid = true;
     }
-    const QByteArray& out = cache->parts[part];
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    const size_t from = cache->parts[part], to = cache->parts[part + 1];
+    sqlite3_result_text(ctx, cache->spread.data() + from, int(to - from), SQLITE_TRANSIENT);
 }
 
 void federationFunction(sqlite3_context* ctx, int, sqlite3_value** argv)

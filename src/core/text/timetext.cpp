@@ -590,3 +590,91 @@ QString funLapDBConv(int16_t direction, const QString& lap, int interval)
     }
     return out;
 }
+
+namespace {
+
+bool isAscii(std::string_view t)
+{
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// funTimeCnv(4, ...) of an ASCII text into out; false when the lead number
+// needs the general reading.
+bool storedTimeOf(std::string_view text, std::string& out)
+{
+    char n[8];
+    for (size_t i = 0; i < 8; ++i)
+        n[i] = i < text.size() ? text[i] : ' ';
+    const auto allowed = [](char c) {
+        return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ' ' || c == '+' || c == '-' || c == '#'
+            || c == '&';
+    };
+    if (!std::all_of(n, n + 8, allowed)) {
+        out.append(text.size() > 8 ? 9 : 8, ' ');
+        return true;
+    }
+    const char last = n[7];
+    const bool noTime = std::string_view(n, 8) == "99:99.99";
+    if (last == '+' || last == '#' || last == '-' || last == '&' || last == ' ')
+        n[7] = '0';
+    // The lead: the digits before the colon, or before the point without one.
+    std::string_view lead(n, 7);
+    lead = lead.substr(0, lead.find(':'));
+    lead = lead.substr(0, lead.find('.'));
+    while (!lead.empty() && lead.front() == ' ')
+        lead.remove_prefix(1);
+    while (!lead.empty() && lead.back() == ' ')
+        lead.remove_suffix(1);
+    if (lead.size() > 4 || !std::all_of(lead.begin(), lead.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int value = 0;
+    for (char c : lead)
+        value = value * 10 + (c - '0');
+    if (noTime || value < 1)
+        out.append(8, ' ');
+    else
+        out.append(n, 8);
+    if (text.size() > 8)
+        out.append(text.substr(8));
+    return true;
+}
+
+} // namespace
+
+bool TimeCnvStoredAscii(std::string_view text, std::string& out)
+{
+    out.clear();
+    return isAscii(text) && storedTimeOf(text, out);
+}
+
+bool LapDBSpreadAscii(std::string_view lap, int interval, std::string& out)
+{
+    out.clear();
+    if (!isAscii(lap))
+        return false;
+    if (lap.empty() || interval <= 0)
+        return true;
+    out.reserve(size_t(kLapLen));
+    size_t next = 0;
+    for (int i = 1; i <= kLapSlots; ++i) {
+        if ((i * 25) % interval != 0) {
+            out.append(size_t(kLapSlot), ' ');
+            continue;
+        }
+        // Older slot k, blank past the end of the text.
+        const size_t at = next++ * kLapSlot;
+        const std::string_view slot = at < lap.size() ? lap.substr(at, kLapSlot) : std::string_view();
+        if (std::all_of(slot.begin(), slot.end(), [](char c) { return c == ' '; })) {
+            out.append(size_t(kLapSlot), ' ');
+            continue;
+        }
+        char padded[kLapSlot];
+        for (size_t k = 0; k < size_t(kLapSlot); ++k)
+            padded[k] = k < slot.size() ? slot[k] : ' ';
+        const size_t before = out.size();
+        if (!storedTimeOf(std::string_view(padded, kLapSlot), out))
+            return false;
+        out.resize(before + kLapSlot, ' ');
+    }
+    return true;
+}

@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Converts a time text between its forms (modes 1-8, 10, 11; see the mark
 // table: "#"/"&" in the database, "+"/"-" in the exchange files).
@@ -46,3 +48,11 @@ QString funLapSysConv(int16_t direction, const QString& lap, bool halve, int int
 // Lap string to the packed 540-character layout of older meet databases (0)
 // and back (1).
 QString funLapDBConv(int16_t direction, const QString& lap, int interval);
+
+// funTimeCnv(4, text) and funLapDBConv(1, lap, interval) for texts of ASCII
+// characters given as their bytes, the answer's bytes put into out, for
+// callers that hold texts as bytes. False (out unspecified) for a text these
+// do not take: one with other characters or with an unusual lead number,
+// which the functions above convert.
+bool TimeCnvStoredAscii(std::string_view text, std::string& out);
+bool LapDBSpreadAscii(std::string_view lap, int interval, std::string& out);

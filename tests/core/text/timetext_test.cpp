@@ -337,4 +337,64 @@ TEST(TimeText, LapDBConvSpreadsEveryOlderSlotByTheInterval)
     }
 }
 
+// The byte forms answer as funTimeCnv(4) and funLapDBConv(1) do, for every
+// text they take; they refuse texts with other characters, and refuse no
+// usual time.
+TEST(TimeText, AsciiBytesConvertAsTheTextFunctions)
+{
+    // Every mark and lead form, from blanks and failures to odd leads and
+    // texts longer than a time.
+    const char* fixed[] = {"", " ", "   59.9+", " 1:02.34", "99:99.99", "99:99.99 ", " 0:59.00", "    .50", "   00.00",
+                           "12345:00", "  -1:00.0", " +1:00.0", "1 2:00.0", "ab:cd.ef", " 1:02.3&", " 1:02.3-", "1:02.34",
+                           "   59.9#x", "10:00.00extra", "  :  .  ", "   1.  ", "9999:00.", "3:2", "        "};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    // And many short texts of the characters a time is made of.
+    const char alphabet[] = "0123456789:. +-#&x";
+    uint32_t seed = 12345;
+    for (int n = 0; n < 5000; ++n) {
+        std::string t;
+        const int len = int((seed = seed * 1103515245 + 12345) >> 16) % 11;
+        for (int i = 0; i < len; ++i)
+            t += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % (sizeof(alphabet) - 1)];
+        texts.push_back(t);
+    }
+    std::string out;
+    int taken = 0;
+    for (const std::string& t : texts) {
+        const QString q = QString::fromStdString(t);
+        if (TimeCnvStoredAscii(t, out)) {
+            ++taken;
+            EXPECT_EQ(QString::fromStdString(out), funTimeCnv(4, q)) << '[' << t << ']';
+        }
+    }
+    // Random leads are often odd ("1+2"): those go to the general reading.
+    EXPECT_GT(taken, int(texts.size()) / 2);
+    for (const char* usual : {"   59.9+", " 1:02.34", "99:99.99", "        ", "   30.1&"})
+        EXPECT_TRUE(TimeCnvStoredAscii(usual, out)) << usual;
+    EXPECT_FALSE(TimeCnvStoredAscii("\xef\xbc\x91:02.34", out));   // a full-width digit
+
+    // Lap strings of such texts, short, whole and longer than 60 slots.
+    int lapsTried = 0, lapsTaken = 0;
+    for (const int interval : {25, 50, 100, 75, 0}) {
+        SCOPED_TRACE(interval);
+        for (size_t n = 0; n + 70 < texts.size(); n += 97) {
+            std::string lap;
+            for (size_t k = 0; k < (n % 70); ++k) {
+                std::string slot = k % 3 == 0 ? std::string() : texts[n + k];
+                slot.resize(9, ' ');
+                lap += slot;
+            }
+            if (n % 5 == 0)
+                lap.resize(lap.size() + 4, ' ');
+            ++lapsTried;
+            if (!LapDBSpreadAscii(lap, interval, out))
+                continue;
+            ++lapsTaken;
+            EXPECT_EQ(QString::fromStdString(out), funLapDBConv(1, QString::fromStdString(lap), interval)) << '[' << lap << ']';
+        }
+    }
+    EXPECT_GT(lapsTaken, lapsTried / 4);
+    EXPECT_FALSE(LapDBSpreadAscii("   30.12 \xe3\x80\x80", 25, out));
+}
+
 } // namespace

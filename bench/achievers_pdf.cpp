@@ -10,6 +10,9 @@
 //                               table and prints the list's two passes into DIR/list.pdf
 //   achievers_pdf plain DIR     draws the recorded items with QPainter straight
 //                               into DIR/plain.pdf
+//   achievers_pdf rows DIR      chooses the achievers and prints the work table's
+//                               rows in the order they were written, so that two
+//                               builds' selections can be compared line by line
 #include "core/db/meetdb.h"
 #include "exchange/achievers/selection.h"
 #include "exchange/achievers/worktable.h"
@@ -101,15 +104,35 @@ int list(const QString& dir)
     t.start();
     const double cpu = plainpdf::cpuMs();
     if (!openMeet(dir)) return 1;
+    const double opened = double(t.nsecsElapsed()) / 1e6;
     achievers::WorkTable work;
     choose(work);
     const double chosen = double(t.nsecsElapsed()) / 1e6;
     prn::PdfSurface pdf(QDir(dir).filePath(QStringLiteral("list.pdf")));
     const int32_t pages = printList(pdf, work);
     gdbMeet.Close();
-    std::printf("list: %.1f ms (selection %.1f ms), %.1f ms CPU (%d pages)\n", double(t.nsecsElapsed()) / 1e6, chosen,
-                plainpdf::cpuMs() - cpu, int(pages));
+    std::printf("list: %.1f ms (open %.1f ms, selection %.1f ms), %.1f ms CPU (%d pages)\n",
+                double(t.nsecsElapsed()) / 1e6, opened, chosen - opened, plainpdf::cpuMs() - cpu, int(pages));
     return pages > 0 ? 0 : 1;
+}
+
+int rows(const QString& dir)
+{
+    testProgramDir();
+    if (!openMeet(dir)) return 1;
+    achievers::WorkTable work;
+    choose(work);
+    dao::Recordset rs = work.database().OpenRecordset(
+        QStringLiteral("SELECT rowid, 選手番号, 性別, 種目, 距離, クラス, タイム, 特殊 FROM ＶＥＫＳＹＳ出 ORDER BY rowid"),
+        dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < 8; ++i) fields << (rs[i].isNull() ? QStringLiteral("<null>") : rs[i].toString());
+        std::printf("%s\n", qPrintable(fields.join(QLatin1Char('|'))));
+    }
+    rs.Close();
+    gdbMeet.Close();
+    return 0;
 }
 
 } // namespace
@@ -119,13 +142,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: achievers_pdf prepare|list|plain DIR\n");
+        std::fprintf(stderr, "usage: achievers_pdf prepare|list|plain|rows DIR\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]), dir = QString::fromLocal8Bit(argv[2]);
     int rc = 2;
     if (mode == QLatin1String("prepare")) rc = prepare(dir);
     else if (mode == QLatin1String("list")) rc = list(dir);
+    else if (mode == QLatin1String("rows"))
+        rc = rows(dir);
     else if (mode == QLatin1String("plain"))
         rc = plainpdf::timedPlain(QDir(dir).filePath(QStringLiteral("items.txt")), QDir(dir).filePath(QStringLiteral("plain.pdf")));
     return rc;

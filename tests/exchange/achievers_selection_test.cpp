@@ -271,6 +271,34 @@ TEST_F(AchieverSelection, TheFirstPlacesOfTheFinalsTakeTheirBestValidTime)
                                                  row("    3", "1", "2", "3", " 1", "   58.20")}));
 }
 
+// The programme may write an event's names in either width and its distance
+// right-aligned; a round left blank is neither a final nor an earlier round.
+TEST_F(AchieverSelection, EventsAreFoundByTheirNamesAsTheProgrammeWritesThem)
+{
+    meet->addEvent(1, 1, 1, QStringLiteral("バタフライ"), QStringLiteral("  50m"), QStringLiteral("予選"));
+    meet->addEvent(2, 2, 1, QStringLiteral("ﾊﾞﾀﾌﾗｲ"), QStringLiteral("50m"), QStringLiteral("決勝"));
+    meet->addEvent(3, 3, 1, QStringLiteral("バタフライ"), QStringLiteral("50m"));
+    meet->exec(QStringLiteral("UPDATE プログラム SET 予決 = NULL WHERE UID = 3"));
+    meet->addEvent(4, 4, 1, QStringLiteral("バタフライ"), QStringLiteral("100m"));
+    result(1, 1, 1, 1, "   29.00");
+    result(1, 1, 2, 2, "   29.50");
+    result(2, 2, 1, 2, "   28.90");
+    result(2, 2, 2, 3, "   31.00");
+    result(3, 3, 1, 3, "   30.70");   // faster than swimmer 3's final, but in no round
+    result(3, 3, 2, 4, "   30.50");   // would take second place if it were a final
+    result(4, 4, 1, 5, "   20.00");   // another distance
+    standard(100, 1, "バタフライ", "50m", "   30.00");
+
+    Selection s = selection();
+    s.topN = QStringLiteral("2");
+    s.judge.precision = 2;
+    ASSERT_EQ(runSelection(s, {}, {}, loadStandards(false)), SelectEnd::Done);
+    EXPECT_EQ(rowsOf(*work), (std::multiset<Row>{row("    1", "1", "4", "2", " 1", "   29.00"),
+                                                 row("    2", "1", "4", "2", " 1", "   28.90"),
+                                                 row("    3", "1", "4", "2", " 1", "   31.00")}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(AchieverSelection, TheSpecialSlotTakesEntriesAsTheyStand)
 {
     meet->addSwimmer(1, QStringLiteral("甲"));

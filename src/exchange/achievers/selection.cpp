@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <array>
+
 #include <exception>
 
 namespace achievers {
@@ -44,41 +46,140 @@ QString strokeName(int code)
     return t;
 }
 
-Query resultRows(const QString& key, bool classes, const QVariant& entrant, int rounds)
+} // namespace
+
+// A programme row as the event and round tests read it.
+struct Programme {
+    QVariant sex, stroke, distance, round;
+};
+
+// One result row with the programme row it was joined to, as the steps
+// read it.
+struct Result {
+    QVariant goal, split, entrant;
+    double classNo = 0;
+    bool hasClassNo = false;        // a number (a Null or a text equals no class)
+    int16_t status = 0;             // 事由入力ステータス, 0 for Null
+    int16_t dqLeg = 0;              // 失格泳者, 0 for Null
+    int32_t programme = 0;          // index in MeetResults::programmes
+    std::array<int32_t, 4> legs{};  // swimmer numbers, 0 for none
+};
+
+struct MeetResults {
+    std::vector<Programme> programmes;
+    // Fastest goal time first. The meet's sort keeps rows of equal times in
+    // the order they are read, programme row by programme row, so that the
+    // rows of one event come in the order a query of that event alone gives.
+    std::vector<Result> rows;
+    // How each programme row stands to an event (sex, distance and stroke
+    // of a key), worked out once per event.
+    mutable QHash<QString, std::vector<int8_t>> events;
+};
+
+namespace {
+
+enum Round : int8_t { kOtherEvent, kFinal, kEarlierRound, kNoRound };
+
+// "column = ?" with a whole number bound: a Null or a text is never equal.
+bool isNumber(const QVariant& v)
 {
-    // The event's few programme rows lead and their results are found
-    // through the index on 競技番号: read the other way round, every
-    // query would walk all results of the meet.
-    Query q;
-    q.sql = QStringLiteral(
-        "SELECT 記録マスター.事由入力ステータス, 記録マスター.ゴール, 記録マスター.中間記録, 記録マスター.選手番号,"
-        " 記録マスター.第１泳者, 記録マスター.第２泳者, 記録マスター.第３泳者, 記録マスター.第４泳者,"
-        " 記録マスター.失格泳者 FROM プログラム CROSS JOIN 記録マスター ON 記録マスター.競技番号 = プログラム.競技番号"
-        " WHERE プログラム.種目 LIKE ? AND trim(プログラム.距離) = ? AND プログラム.性別 = ?");
-    q.params.add(strokeName(ToInteger(key.mid(2, 1))));
-    // The meet keeps its distances as the distance table names them ("50m"),
-    // the name table right-aligns them ("  50m"): blanks do not count.
-    q.params.add(vb::Trim(records::funCodeToName(records::kCodeDistance, ToInteger(key.mid(1, 1)))));
-    q.params.add(ToInteger(key.mid(0, 1)));
-    if (entrant.isValid()) {
-        q.sql += QStringLiteral(" AND 記録マスター.選手番号 = ?");
-        q.params.add(entrant);
+    return !v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray;
+}
+bool sameNumber(const QVariant& v, int n) { return isNumber(v) && v.toDouble() == n; }
+
+bool sameText(const QVariant& v, const QString& text) { return !v.isNull() && dao::TextEquals(v.toString(), text); }
+
+std::shared_ptr<const MeetResults> readResults()
+{
+    auto out = std::make_shared<MeetResults>();
+    // The whole meet in one pass: a query per event and round would walk the
+    // programme and fetch the same rows again for every standard.
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral(
+            "SELECT プログラム.UID, プログラム.性別, プログラム.種目, プログラム.距離, プログラム.予決,"
+            " 記録マスター.クラス番号, 記録マスター.事由入力ステータス, 記録マスター.ゴール, 記録マスター.中間記録,"
+            " 記録マスター.選手番号, 記録マスター.第１泳者, 記録マスター.第２泳者, 記録マスター.第３泳者,"
+            " 記録マスター.第４泳者, 記録マスター.失格泳者 FROM プログラム CROSS JOIN 記録マスター"
+            " ON 記録マスター.競技番号 = プログラム.競技番号 ORDER BY 記録マスター.ゴール"),
+        dao::dbOpenForwardOnly, dao::dbReadOnly);
+    {
+        dao::Recordset count = gdbMeet.OpenRecordset(QStringLiteral("SELECT count(*) FROM 記録マスター"),
+                                                     dao::dbOpenSnapshot, dao::dbReadOnly);
+        out->rows.reserve(size_t(count.Value(0).toLongLong()));
     }
-    if (classes) {
-        q.sql += QStringLiteral(" AND 記録マスター.クラス番号 = ?");
-        q.params.add(ToInteger(key.mid(3, 2)));
+    QHash<qint64, int> programmes;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Result r;
+        const qint64 uid = rs.Value(0).toLongLong();
+        auto p = programmes.constFind(uid);
+        if (p == programmes.constEnd()) {
+            p = programmes.insert(uid, int(out->programmes.size()));
+            out->programmes.push_back({rs.Value(1), rs.Value(2), rs.Value(3), rs.Value(4)});
+        }
+        r.programme = *p;
+        const QVariant cls = rs.Value(5);
+        r.hasClassNo = isNumber(cls);
+        r.classNo = r.hasClassNo ? cls.toDouble() : 0;
+        r.status = intOf(rs.Value(6));
+        r.goal = rs.Value(7);
+        r.split = rs.Value(8);
+        r.entrant = rs.Value(9);
+        for (int i = 0; i < 4; ++i)
+            r.legs[size_t(i)] = numberOf(rs.Value(10 + i));
+        r.dqLeg = intOf(rs.Value(14));
+        out->rows.push_back(std::move(r));
     }
-    if (rounds == 1)
-        q.sql += QStringLiteral(" AND プログラム.予決 IN ('決勝', 'タイム決勝')");
-    else if (rounds == 2)
-        q.sql += QStringLiteral(" AND プログラム.予決 NOT IN ('決勝', 'タイム決勝')");
-    q.sql += QStringLiteral(" ORDER BY 記録マスター.ゴール");
-    return q;
+    return out;
 }
 
-dao::Recordset open(const Query& q)
+const MeetResults& results(Selection& s)
 {
-    return gdbMeet.OpenRecordset(q.sql, dao::dbOpenSnapshot, q.params, dao::dbReadOnly);
+    if (!s.results)
+        s.results = readResults();
+    return *s.results;
+}
+
+// The rows of the key's event: in every round (0), in 決勝 and タイム決勝 (1),
+// or in the other rounds (2); fastest goal time first.
+std::vector<const Result*> resultRows(const MeetResults& m, const QString& key, bool classes, int rounds)
+{
+    const QString event = key.left(3);
+    auto it = m.events.constFind(event);
+    if (it == m.events.constEnd()) {
+        // The programme names the stroke and the distance as the name table
+        // does, the distance perhaps right-aligned ("  50m"): blanks do not
+        // count.
+        const int sex = ToInteger(key.mid(0, 1));
+        const QString stroke = strokeName(ToInteger(key.mid(2, 1)));
+        const QString distance = vb::Trim(records::funCodeToName(records::kCodeDistance, ToInteger(key.mid(1, 1))));
+        std::vector<int8_t> kinds;
+        kinds.reserve(m.programmes.size());
+        for (const Programme& p : m.programmes) {
+            if (!sameNumber(p.sex, sex) || !sameText(p.stroke, stroke) || p.distance.isNull()
+                || !dao::TextEquals(vb::Trim(p.distance.toString()), distance))
+                kinds.push_back(kOtherEvent);
+            else if (p.round.isNull())
+                kinds.push_back(kNoRound);
+            else if (sameText(p.round, QStringLiteral("決勝")) || sameText(p.round, QStringLiteral("タイム決勝")))
+                kinds.push_back(kFinal);
+            else
+                kinds.push_back(kEarlierRound);
+        }
+        it = m.events.insert(event, std::move(kinds));
+    }
+    const std::vector<int8_t>& kinds = *it;
+    const int cls = ToInteger(key.mid(3, 2));
+    std::vector<const Result*> out;
+    for (const Result& r : m.rows) {
+        const int8_t kind = kinds[size_t(r.programme)];
+        if (kind == kOtherEvent || (rounds != 0 && kind == kNoRound) || (rounds == 1 && kind != kFinal)
+            || (rounds == 2 && kind != kEarlierRound))
+            continue;
+        if (classes && !(r.hasClassNo && r.classNo == cls))
+            continue;
+        out.push_back(&r);
+    }
+    return out;
 }
 
 // A row of the work table for the first event key.
@@ -114,10 +215,9 @@ void addRow(Selection& s, const WorkRow& r)
 }
 
 // The four legs of a relay row, each with its own row in the relay's event.
-void addLegs(Selection& s, const dao::Recordset& rs, const QString& key, const QString& time)
+void addLegs(Selection& s, const Result& r, const QString& key, const QString& time)
 {
-    for (const char* leg : {"第１泳者", "第２泳者", "第３泳者", "第４泳者"}) {
-        const int32_t no = numberOf(rs[QString::fromUtf8(leg)]);
+    for (const int32_t no : r.legs) {
         if (no > 0)
             addRow(s, rowFor(key, swimmerKey(no), time));
     }
@@ -129,16 +229,15 @@ void showFailure(const std::exception& e, const QString& caption, const QString&
     ShowDBErrBox(e, caption, data);
 }
 
-bool judged(const dao::Recordset& rs, const QString& key, const QString& race, const QString& prepared,
-            const JudgeOptions& o)
+bool judged(const Result& r, const QString& key, const QString& race, const QString& prepared, const JudgeOptions& o)
 {
-    const int16_t status = intOf(rs[QStringLiteral("事由入力ステータス")]);
+    const int16_t status = r.status;
     const QChar code = key.at(2);
     if (status == 1 || status == 3)
         return false;
     if (status == 2) {
         const bool legCounts = (code == u'6' && o.relayFirst == 1) || (code == u'7' && o.medleyFirst == 1);
-        if (!legCounts || intOf(rs[QStringLiteral("失格泳者")]) == 1)
+        if (!legCounts || r.dqLeg == 1)
             return false;
     }
     return passesStandard(prepared, race, o.precision);
@@ -182,13 +281,6 @@ std::vector<Standard> loadStandards(bool classes)
     for (; !rs.IsEOF(); rs.MoveNext())
         out.push_back(subLoadStdRecord(rs, classes));
     return out;
-}
-
-Query funSqlAllRounds(const QString& key, bool classes) { return resultRows(key, classes, QVariant(), 0); }
-Query funSqlFinals(const QString& key, bool classes) { return resultRows(key, classes, QVariant(), 1); }
-Query funSqlOtherRounds(const QString& key, const QVariant& entrant, bool classes)
-{
-    return resultRows(key, classes, entrant, 2);
 }
 
 // A picked swimmer's entry or a picked team, as its special-slot work row:
@@ -285,16 +377,14 @@ void funSelectByTime(Selection& s, int16_t& flag)
             if (key.isEmpty())
                 break;
             flag = -1;
-            const QString column = pass == 1 ? QStringLiteral("ゴール") : QStringLiteral("中間記録");
             const bool relay = key.at(2) > u'5';
-            dao::Recordset rs = open(funSqlAllRounds(key, s.classes));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QVariant noValue = rs[QStringLiteral("選手番号")];
+            for (const Result* rs : resultRows(results(s), key, s.classes, 0)) {
+                const QVariant& noValue = rs->entrant;
                 if (numberOf(noValue) < 1)
                     continue;
-                const QVariant raw = rs[column];
+                const QVariant& raw = pass == 1 ? rs->goal : rs->split;
                 const QString race = raw.isNull() || raw.toString().isEmpty() ? kBlank9 : raw.toString();
-                if (!judged(rs, key, race, prepared, s.judge))
+                if (!judged(*rs, key, race, prepared, s.judge))
                     continue;
                 const QString number = Nz(noValue).toString();
                 const Found found = s.work.find(number, race, relay, s.standard);
@@ -311,10 +401,10 @@ void funSelectByTime(Selection& s, int16_t& flag)
                         addRow(s, row);
                     }
                     if (relay)
-                        addLegs(s, rs, key1, race);
+                        addLegs(s, *rs, key1, race);
                 } else {
                     // a relay's first leg judged for the individual standard
-                    const int32_t first = numberOf(rs[QStringLiteral("第１泳者")]);
+                    const int32_t first = rs->legs[0];
                     if (first > 0)
                         addRow(s, rowFor(key1, swimmerKey(first), race));
                 }
@@ -340,29 +430,26 @@ void funSelectTopN(Selection& s, int16_t& flag)
         flag = -1;
         // The best valid swim of the earlier rounds of each entrant, read in
         // one pass over those rounds.
+        const MeetResults& meet = results(s);
         QHash<QString, QString> earlier;
-        {
-            dao::Recordset other = open(funSqlOtherRounds(key, QVariant(), s.classes));
-            for (; !other.IsEOF(); other.MoveNext()) {
-                const QString g = fixed(other[QStringLiteral("ゴール")], 8);
-                const int16_t st = intOf(other[QStringLiteral("事由入力ステータス")]);
-                if ((st != 0 && st != 4) || funTimeLead(funTimeCnv(4, g)) <= 0)
-                    continue;
-                const QString no = Nz(other[QStringLiteral("選手番号")]).toString();
-                auto it = earlier.find(no);
-                if (it == earlier.end())
-                    earlier.insert(no, g);
-                else if (g < *it)
-                    *it = g;
-            }
+        for (const Result* other : resultRows(meet, key, s.classes, 2)) {
+            const QString g = fixed(other->goal, 8);
+            const int16_t st = other->status;
+            if ((st != 0 && st != 4) || funTimeLead(funTimeCnv(4, g)) <= 0)
+                continue;
+            const QString no = Nz(other->entrant).toString();
+            auto it = earlier.find(no);
+            if (it == earlier.end())
+                earlier.insert(no, g);
+            else if (g < *it)
+                *it = g;
         }
-        dao::Recordset rs = open(funSqlFinals(key, s.classes));
         int rows = 0, place = 0;
         QString previous;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const QVariant noValue = rs[QStringLiteral("選手番号")];
-            const int16_t status = intOf(rs[QStringLiteral("事由入力ステータス")]);
-            const QString goal = fixed(rs[QStringLiteral("ゴール")], 8);
+        for (const Result* rs : resultRows(meet, key, s.classes, 1)) {
+            const QVariant& noValue = rs->entrant;
+            const int16_t status = rs->status;
+            const QString goal = fixed(rs->goal, 8);
             if (numberOf(noValue) < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
                 continue;
             ++rows;
@@ -382,7 +469,7 @@ void funSelectTopN(Selection& s, int16_t& flag)
             showNumber(s, QStringLiteral("登録No. ") + number.rightJustified(5, u' '));
             addRow(s, rowFor(key, relay ? teamKey(number) : swimmerKey(number), time));
             if (relay)
-                addLegs(s, rs, key, time);
+                addLegs(s, *rs, key, time);
         }
     } catch (const std::exception& e) {
         showFailure(e, s.caption, QStringLiteral("記録"));
@@ -394,6 +481,7 @@ SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList
                        const std::vector<Standard>& standards, const std::function<bool()>& stop)
 {
     s.outCount = 0;
+    s.results.reset();
     WorkTable::Batch batch(s.work);
     s.work.clear();
     int16_t result = 0;

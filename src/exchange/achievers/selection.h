@@ -10,9 +10,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace achievers {
+
+// The meet's result rows, read once for a whole selection.
+struct MeetResults;
 
 // The judging options of the window: 1 chosen or ticked, 2 not.
 struct JudgeOptions {
@@ -34,6 +38,8 @@ struct Selection {
     QString caption;               // title of the error boxes
     std::function<void(const QString&)> showCount;    // "抽出者  " + count
     std::function<void(const QString&)> showNumber;   // "登録No. " + number
+    // Read by the first step that needs them; runSelection reads them anew.
+    std::shared_ptr<const MeetResults> results;
 };
 
 // The standard records that take part: category 100 in a meet without
@@ -41,18 +47,6 @@ struct Selection {
 std::vector<Standard> loadStandards(bool classes);
 // The standard of the current row of a 新記録 recordset.
 Standard subLoadStdRecord(const dao::Recordset& rs, bool classes);
-
-// A query on the meet with its values bound.
-struct Query {
-    QString sql;
-    dao::Params params;
-};
-// Result rows of the key's event: in every round, in 決勝 and タイム決勝, and
-// in the other rounds (one entrant's, or every entrant's when `entrant` is
-// null); fastest goal time first.
-Query funSqlAllRounds(const QString& key, bool classes);
-Query funSqlFinals(const QString& key, bool classes);
-Query funSqlOtherRounds(const QString& key, const QVariant& entrant, bool classes);
 
 // The special slot: result -1 nothing picked, 0 selected, -999 failed after
 // its message.

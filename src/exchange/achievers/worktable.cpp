@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace achievers {
 
 namespace {
@@ -18,6 +20,17 @@ QString rightOf(const QString& text, int n) { return (QString(5, u' ') + text).r
 
 // A field the row leaves out stays Null.
 QVariant orNull(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+
+// The key of an entrant's rows in one event, compared as the table's text
+// columns compare: the entrant key whole, the event's parts without their
+// blanks.
+QString lookupKey(const QString& entrant, const QString& sex, const QString& distance, const QString& stroke,
+                  const QString& classCode)
+{
+    const QChar sep(0x1F);
+    return dao::FoldName(entrant + sep + vb::Trim(sex) + sep + vb::Trim(distance) + sep + vb::Trim(stroke) + sep
+                         + vb::Trim(classCode));
+}
 
 } // namespace
 
@@ -73,35 +86,76 @@ WorkTable::~WorkTable()
 void WorkTable::clear()
 {
     m_db.Execute(QStringLiteral("DELETE FROM ") + table());
+    m_first.clear();
+    m_indexed = true;
+    m_lastRowid = 0;
     m_found = -1;
+}
+
+void WorkTable::index(qint64 rowid, const WorkRow& r)
+{
+    // A row without its event is never found (its Null fields match nothing).
+    if (r.sex.isNull() || r.distance.isNull() || r.stroke.isNull() || r.classCode.isNull())
+        return;
+    // Only the first row of a key is looked up.
+    const QString key = lookupKey(r.entrant, r.sex, r.distance, r.stroke, r.classCode);
+    if (!m_first.contains(key))
+        m_first.insert(key, First{rowid, r.time});
+}
+
+void WorkTable::reindex()
+{
+    m_first.clear();
+    m_lastRowid = 0;
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT rowid, 選手番号, 性別, 距離, 種目, クラス, タイム FROM ")
+                                               + table() + QStringLiteral(" ORDER BY rowid"),
+                                           dao::dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        WorkRow r;
+        const auto text = [&](int i) { return rs.Value(i).isNull() ? QString() : rs.Value(i).toString(); };
+        r.entrant = text(1);
+        r.sex = text(2);
+        r.distance = text(3);
+        r.stroke = text(4);
+        r.classCode = text(5);
+        r.time = text(6);
+        const qint64 rowid = rs.Value(0).toLongLong();
+        m_lastRowid = std::max(m_lastRowid, rowid);
+        index(rowid, r);
+    }
+    m_indexed = true;
 }
 
 void WorkTable::add(const WorkRow& r)
 {
+    if (!m_indexed)
+        reindex();
+    const qint64 rowid = m_lastRowid + 1;
     m_db.Execute(QStringLiteral("INSERT INTO ") + table()
-                     + QStringLiteral(" (選手番号, 種目, 距離, クラス, タイム, 性別, 特殊) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 dao::Params{r.entrant, orNull(r.stroke), orNull(r.distance), orNull(r.classCode), orNull(r.time),
+                     + QStringLiteral(" (rowid, 選手番号, 種目, 距離, クラス, タイム, 性別, 特殊) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 dao::Params{rowid, r.entrant, orNull(r.stroke), orNull(r.distance), orNull(r.classCode), orNull(r.time),
                              orNull(r.sex), r.special ? -1 : 0});
+    m_lastRowid = rowid;
+    index(rowid, r);
 }
 
 Found WorkTable::find(const QString& number, const QVariant& time, bool team, const Standard& s)
 {
     m_found = -1;
-    const QString key = team ? teamKey(number) : swimmerKey(number);
+    if (!m_indexed)
+        reindex();
     // Found by the entrant's key and the event, wherever the row stands.
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT rowid, タイム FROM ") + table()
-            + QStringLiteral(" WHERE 選手番号 = ? AND trim(性別) = ? AND trim(距離) = ? AND trim(種目) = ?"
-                             " AND trim(クラス) = ? ORDER BY rowid LIMIT 1"),
-        dao::dbOpenSnapshot,
-        dao::Params{key, vb::Trim(s.sex), vb::Trim(s.distance), vb::Trim(s.stroke), vb::Trim(s.classCode)});
-    if (rs.IsEOF())
+    const QString key =
+        lookupKey(team ? teamKey(number) : swimmerKey(number), s.sex, s.distance, s.stroke, s.classCode);
+    const auto it = m_first.constFind(key);
+    if (it == m_first.constEnd())
         return kNone;
-    m_found = rs.Value(0).toLongLong();
+    m_found = it->rowid;
+    m_foundKey = key;
     const QString given = time.isNull() ? QString() : time.toString();
     if (vb::Trim(given).isEmpty())
         return kStays;
-    return rs.Value(1).toString() <= given ? kStays : kImproves;
+    return it->time <= given ? kStays : kImproves;
 }
 
 void WorkTable::replaceTime(const QString& time)
@@ -110,21 +164,24 @@ void WorkTable::replaceTime(const QString& time)
         return;
     m_db.Execute(QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET タイム = ? WHERE rowid = ?"),
                  dao::Params{time, m_found});
+    if (const auto it = m_first.find(m_foundKey); it != m_first.end() && it->rowid == m_found)
+        it->time = time;
 }
 
-WorkTable::Batch::Batch(WorkTable& work) : m_db(work.m_db) { m_db.Execute(QStringLiteral("BEGIN")); }
+WorkTable::Batch::Batch(WorkTable& work) : m_work(work) { m_work.m_db.Execute(QStringLiteral("BEGIN")); }
 
 WorkTable::Batch::~Batch()
 {
     try {
-        m_db.Execute(QStringLiteral("COMMIT"));
+        m_work.m_db.Execute(QStringLiteral("COMMIT"));
     } catch (const std::exception&) {
         // A failed commit takes the rows back rather than leave the work
         // file in an open transaction: the list then finds no rows.
         try {
-            m_db.Execute(QStringLiteral("ROLLBACK"));
+            m_work.m_db.Execute(QStringLiteral("ROLLBACK"));
         } catch (const std::exception&) {
         }
+        m_work.m_indexed = false;
     }
 }
 

@@ -5,6 +5,7 @@
 // read it after a selection.
 #include "platform/db/dao.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -85,13 +86,29 @@ public:
         Batch& operator=(const Batch&) = delete;
 
     private:
-        dao::Database m_db;
+        WorkTable& m_work;
     };
 
 private:
+    // The first row of each entrant and event, as find() looks it up.
+    struct First {
+        qint64 rowid;
+        QString time;
+    };
+    void index(qint64 rowid, const WorkRow& row);
+    void reindex();
+
     QString m_path;
     dao::Database m_db;
-    qint64 m_found = -1;   // rowid of the row the last lookup stopped on
+    // A selection asks for the entrant's row of the event before nearly
+    // every row it writes: the lookup is answered from this index of the
+    // rows written, not by a search through the table each time. It is read
+    // again from the table when a failed batch took rows back.
+    QHash<QString, First> m_first;
+    bool m_indexed = true;
+    qint64 m_lastRowid = 0;
+    QString m_foundKey;    // the index entry of the row the last lookup stopped on
+    qint64 m_found = -1;   // rowid of that row
 };
 
 } // namespace achievers

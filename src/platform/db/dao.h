@@ -185,6 +185,10 @@ int DefaultSize(DataType type);
 // letters and digits do not count.
 QString FoldName(const QString& name);
 
+// Whether two texts are equal as the meet's text columns compare them (the
+// collation JET): what "column = ?" finds, without a query.
+bool TextEquals(const QString& a, const QString& b);
+
 // ---------------------------------------------------------------- parameters
 
 // Values bound to a statement: positional (for "?") and/or named (":name",

@@ -7,6 +7,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/vbfunc.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -113,8 +114,24 @@ private:
 
 int collate(void*, int n1, const void* s1, int n2, const void* s2)
 {
-    Keys a(static_cast<const unsigned char*>(s1), n1);
-    Keys b(static_cast<const unsigned char*>(s2), n2);
+    const auto* p1 = static_cast<const unsigned char*>(s1);
+    const auto* p2 = static_cast<const unsigned char*>(s2);
+    n1 = std::max(n1, 0);
+    n2 = std::max(n2, 0);
+    // Sorts and indexes compare mostly short ASCII texts (numbers, times,
+    // codes): while both sides are ASCII, a byte is a character and its key
+    // is read straight from the table.
+    const std::vector<uint32_t>& table = keyTable();
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n && p1[i] < 0x80 && p2[i] < 0x80; ++i) {
+        if (p1[i] != p2[i] && table[p1[i]] != table[p2[i]])
+            return table[p1[i]] < table[p2[i]] ? -1 : 1;
+    }
+    if (i == n)
+        return n1 == n2 ? 0 : n1 < n2 ? -1 : 1;
+    Keys a(p1 + i, n1 - i);
+    Keys b(p2 + i, n2 - i);
     while (!a.atEnd() && !b.atEnd()) {
         const uint32_t ka = a.next(), kb = b.next();
         if (ka != kb)
@@ -278,6 +295,11 @@ int CompareText(const QString& a, const QString& b)
 }
 
 } // namespace dao::detail
+
+bool dao::TextEquals(const QString& a, const QString& b)
+{
+    return detail::CompareText(a, b) == 0;
+}
 
 void dao::RegisterTextRules(::sqlite3* db)
 {

@@ -248,3 +248,28 @@ TEST_F(JetForms, HasFieldKnowsQualifiedNamesOnEveryResult)
             EXPECT_FALSE(rs.HasField(QString::fromUtf8(name))) << name << " " << number;
     }
 }
+
+// Texts compared without a query are equal exactly when a query of the
+// column finds them: case, width and half-width voiced kana alike.
+TEST_F(JetForms, TextEqualsFindsWhatTheColumnFinds)
+{
+    Recordset all = db.OpenRecordset(QStringLiteral("SELECT 番号, 値 FROM テキスト ORDER BY 番号"), dbOpenSnapshot);
+    std::vector<std::pair<int, QString>> values;
+    for (; !all.IsEOF(); all.MoveNext())
+        values.emplace_back(all[0].toInt(), all[1].toString());
+    for (const auto& [no, value] : values) {
+        QStringList byQuery, byText;
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT 番号 FROM テキスト WHERE 値 = ? ORDER BY 番号"),
+                                        dbOpenSnapshot, Params{value});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            byQuery << rs[0].toString();
+        for (const auto& [other, text] : values)
+            if (TextEquals(value, text))
+                byText << QString::number(other);
+        EXPECT_EQ(byText, byQuery) << value.toStdString();
+    }
+    // a prefix or a trailing blank is another text
+    EXPECT_FALSE(TextEquals(QStringLiteral("abc"), QStringLiteral("ABC高")));
+    EXPECT_FALSE(TextEquals(QStringLiteral("50m "), QStringLiteral("50m")));
+    EXPECT_TRUE(TextEquals(QStringLiteral("Aﾔﾏﾀﾞ"), QStringLiteral("ａヤマダ")));
+}

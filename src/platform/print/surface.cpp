@@ -12,7 +12,7 @@ constexpr double kMmPerPoint = 25.4 / 72.0;
 
 bool isMincho(const QString& f) { return f.contains(QStringLiteral("明朝")) || f.contains(QLatin1String("Mincho"), Qt::CaseInsensitive); }
 
-bool isProportional(const QString& f)
+bool isProportionalName(const QString& f)
 {
     // "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "MS PGothic", "IPAPGothic" ...
     static const QString fullP = QStringLiteral("Ｐ");
@@ -22,17 +22,33 @@ bool isProportional(const QString& f)
         || s.contains(QLatin1String("UI Gothic"), Qt::CaseInsensitive);
 }
 
+// Renderers ask for a handful of faces, one text after another in the same
+// face: the answer for the last face asked is kept.
+bool isProportional(const QString& f)
+{
+    static QString lastFace;
+    static bool known = false, last = false;
+    if (!known || f != lastFace) {
+        last = isProportionalName(f);
+        lastFace = f;
+        known = true;
+    }
+    return last;
+}
+
 struct Metrics {
     QFontMetricsF fm;
-    explicit Metrics(const QFont& f) : fm(f) {}
+    // Asked at every change of font: kept, not looked up in the font each time.
+    double ascent, descent;
+    explicit Metrics(const QFont& f) : fm(f), ascent(fm.ascent()), descent(fm.descent()) {}
 };
 
-const QFontMetricsF& refMetrics(const QString& face, bool bold)
+const Metrics& refMetrics(const QString& face, bool bold)
 {
     // Renderers measure many texts in one face in a row.
     static QString lastFace;
     static bool lastBold = false;
-    static const QFontMetricsF* last = nullptr;
+    static const Metrics* last = nullptr;
     if (last && lastBold == bold && lastFace == face) return *last;
 
     static QHash<QString, std::shared_ptr<Metrics>> cache;
@@ -49,7 +65,7 @@ const QFontMetricsF& refMetrics(const QString& face, bool bold)
     }
     lastFace = face;
     lastBold = bold;
-    last = &it.value()->fm;
+    last = it.value().get();
     return *last;
 }
 
@@ -88,18 +104,18 @@ double textWidthMm(const QString& text, const QString& face, double pointSize, b
         }
         return halves * 0.5 * pointSize * kMmPerPoint;
     }
-    return refMetrics(face, bold).horizontalAdvance(text) / kRefPixels * pointSize * kMmPerPoint;
+    return refMetrics(face, bold).fm.horizontalAdvance(text) / kRefPixels * pointSize * kMmPerPoint;
 }
 
 double textHeightMm(const QString& face, double pointSize, bool bold)
 {
-    const auto& m = refMetrics(face, bold);
-    return (m.ascent() + m.descent()) / kRefPixels * pointSize * kMmPerPoint;
+    const Metrics& m = refMetrics(face, bold);
+    return (m.ascent + m.descent) / kRefPixels * pointSize * kMmPerPoint;
 }
 
 double ascentMm(const QString& face, double pointSize, bool bold)
 {
-    return refMetrics(face, bold).ascent() / kRefPixels * pointSize * kMmPerPoint;
+    return refMetrics(face, bold).ascent / kRefPixels * pointSize * kMmPerPoint;
 }
 
 double penWidthMm(int drawWidth)

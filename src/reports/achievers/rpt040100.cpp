@@ -121,7 +121,7 @@ std::vector<Entry> readEntries(dao::Database work)
         QStringLiteral("SELECT 選手番号, 性別, 種目, 距離, クラス, 特殊, Min(タイム) AS 突破タイム FROM ＶＥＫＳＹＳ出"
                        " GROUP BY 選手番号, 性別, 種目, 距離, クラス, 特殊"
                        " ORDER BY 性別, 種目, 距離, クラス, Min(タイム), 選手番号 DESC"),
-        dao::dbOpenSnapshot, dao::dbReadOnly);
+        dao::dbOpenForwardOnly, dao::dbReadOnly);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         Entry e;
         e.entrant = rs[0].toString();
@@ -134,51 +134,52 @@ std::vector<Entry> readEntries(dao::Database work)
     return out;
 }
 
-// The rows the list looks up, read once per call.
-struct Lookups {
-    QHash<int32_t, QVariantMap> swimmers;
-    QHash<int32_t, QVariantMap> teams;
+// The register columns the list prints of a swimmer and of a team.
+struct Swimmer {
+    QVariant name, mainSlot, grade, birth, shortSchool;
+    std::array<QVariant, 3> affiliations;   // 所属名称１ to ３
+};
+struct Team {
+    QVariant name, school;
 };
 
-QVariantMap rowMap(const dao::Recordset& rs)
-{
-    QVariantMap m;
-    for (const QString& f : rs.FieldNames())
-        m.insert(f, rs[f]);
-    return m;
-}
+// The rows the list looks up, read once per call, and each entry's number.
+struct Lookups {
+    QHash<int32_t, Swimmer> swimmers;
+    QHash<int32_t, Team> teams;
+    std::vector<int32_t> numbers;   // swimmer or team number of entries[i]
+};
 
 // Only the rows and the columns the list prints are kept: a meet's register
 // is longer and wider than its list of achievers.
 Lookups readLookups(const std::vector<Entry>& entries)
 {
-    QSet<int32_t> swimmerNos, teamNos;
-    for (const Entry& e : entries) {
-        if (e.entrant.startsWith(u'T'))
-            teamNos.insert(ToLong(RightByte(e.entrant, 4)));
-        else
-            swimmerNos.insert(ToLong(e.entrant));
-    }
     Lookups l;
+    QSet<int32_t> swimmerNos, teamNos;
+    l.numbers.reserve(entries.size());
+    for (const Entry& e : entries) {
+        const bool team = e.entrant.startsWith(u'T');
+        l.numbers.push_back(team ? ToLong(RightByte(e.entrant, 4)) : ToLong(e.entrant));
+        (team ? teamNos : swimmerNos).insert(l.numbers.back());
+    }
     if (!swimmerNos.isEmpty()) {
         dao::Recordset sw = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT s.選手番号 AS 選手番号, s.氏名 AS 氏名, s.主所属 AS 主所属, s.所属名称１ AS 所属名称１,"
-                           " s.所属名称２ AS 所属名称２, s.所属名称３ AS 所属名称３, s.学年 AS 学年, s.生年月日 AS 生年月日,"
-                           " mt1300.sGakuR AS sGakuR FROM 選手マスター s LEFT JOIN mt1300 ON s.学校 = mt1300.sGaku"),
-            dao::dbOpenSnapshot, dao::dbReadOnly);
+            QStringLiteral("SELECT s.選手番号, s.氏名, s.主所属, s.所属名称１, s.所属名称２, s.所属名称３, s.学年, s.生年月日,"
+                           " mt1300.sGakuR FROM 選手マスター s LEFT JOIN mt1300 ON s.学校 = mt1300.sGaku"),
+            dao::dbOpenForwardOnly, dao::dbReadOnly);
         for (; !sw.IsEOF(); sw.MoveNext()) {
-            const int32_t no = common::num(sw[QStringLiteral("選手番号")]);
+            const int32_t no = common::num(sw[0]);
             if (swimmerNos.contains(no) && !l.swimmers.contains(no))
-                l.swimmers.insert(no, rowMap(sw));
+                l.swimmers.insert(no, Swimmer{sw[1], sw[2], sw[6], sw[7], sw[8], {sw[3], sw[4], sw[5]}});
         }
     }
     if (!teamNos.isEmpty()) {
         dao::Recordset tm = gdbMeet.OpenRecordset(QStringLiteral("SELECT チーム番号, チーム名, 学校 FROM チームマスター"),
-                                                  dao::dbOpenSnapshot, dao::dbReadOnly);
+                                                  dao::dbOpenForwardOnly, dao::dbReadOnly);
         for (; !tm.IsEOF(); tm.MoveNext()) {
-            const int32_t no = common::num(tm[QStringLiteral("チーム番号")]);
+            const int32_t no = common::num(tm[0]);
             if (teamNos.contains(no) && !l.teams.contains(no))
-                l.teams.insert(no, rowMap(tm));
+                l.teams.insert(no, Team{tm[1], tm[2]});
         }
     }
     return l;
@@ -230,7 +231,13 @@ void drawTime(prn::Surface& s, double y, const QVariant& t)
 // A text cut to the bytes its column holds and trimmed.
 QString cut(const QVariant& v, int16_t bytes) { return vb::Trim(funNullCnv(v, ncFixedText, bytes).toString()); }
 
-void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& g, QHash<QString, QString>& standards)
+// What the group headers look up, once per name or event of a call.
+struct GroupNames {
+    QHash<int16_t, QString> classes;
+    QHash<QString, QString> standards;
+};
+
+void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& g, GroupNames& names)
 {
     const double y = p.ruleY;
     s.setDrawWidth(1);
@@ -242,8 +249,12 @@ void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& 
     at(s, 27, y + 6, records::funCodeToName(records::kCodeSex, sex));
     at(s, 45, y + 6, records::funCodeToName(records::kCodeStroke, stroke));
     at(s, 85, y + 6, records::funCodeToName(records::kCodeDistance, dist));
-    at(s, 132, y + 6, records::funClassName(cls));
+    auto className = names.classes.constFind(cls);
+    if (className == names.classes.constEnd())
+        className = names.classes.insert(cls, records::funClassName(cls));
+    at(s, 132, y + 6, *className);
     const QString groupKey = p.key[0] + u'|' + p.key[1] + u'|' + p.key[2] + u'|' + p.key[3];
+    QHash<QString, QString>& standards = names.standards;
     if (!standards.contains(groupKey)) {
         // The stroke code is mt1100's sort number, but the distance code is
         // not mt1200's (400 m is code 5 and the sixth distance there): the
@@ -267,28 +278,26 @@ void drawGroup(prn::Surface& s, const Placed& p, const records::typGameSetting& 
     s.setFontBold(false);
 }
 
-void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
-                 const QDate& refDate)
+void drawSwimmer(prn::Surface& s, const Entry& e, int32_t no, const Placed& p, const Lookups& l,
+                 const records::typGameSetting& g, const QDate& refDate)
 {
-    const auto it = l.swimmers.constFind(ToLong(e.entrant));
+    const auto it = l.swimmers.constFind(no);
     if (it == l.swimmers.constEnd())
         return;
-    const QVariantMap& sw = *it;
+    const Swimmer& sw = *it;
     const double y = p.y;
-    at(s, 15, y, rAlign(QString::number(ToLong(e.entrant)), 4));
-    at(s, kNameX, y, cut(sw.value(QStringLiteral("氏名")), int16_t(common::bytesIn(kAffX - kNameX, 9))));
-    int slot = common::num(sw.value(QStringLiteral("主所属")));
+    at(s, 15, y, rAlign(QString::number(no), 4));
+    at(s, kNameX, y, cut(sw.name, int16_t(common::bytesIn(kAffX - kNameX, 9))));
+    int slot = common::num(sw.mainSlot);
     if (slot == 4)
         slot = g.iOpt[records::optShozoku];
     if (slot >= 1 && slot <= 3)
-        at(s, kAffX, y,
-           funNullCnv(sw.value(QStringLiteral("所属名称") + QString(QChar(u'１' + slot - 1))), ncFixedText, 14)
-               .toString());
-    const QVariant grade = sw.value(QStringLiteral("学年"));
+        at(s, kAffX, y, funNullCnv(sw.affiliations[size_t(slot - 1)], ncFixedText, 14).toString());
+    const QVariant& grade = sw.grade;
     const bool hasGrade = !grade.isNull() && common::num(grade) != 0;
     switch (g.iOpt[records::optGakko]) {
     case 1: {
-        const QVariant shortName = sw.value(QStringLiteral("sGakuR"));
+        const QVariant& shortName = sw.shortSchool;
         if (!blank(shortName))
             at(s, kSchoolX, y, vb::Trim(shortName.toString()) + (hasGrade ? QString::number(common::num(grade)) : QString()));
         break;
@@ -299,7 +308,7 @@ void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups
         break;
     case 3: {
         const QDate birth =
-            QDate::fromString(vb::Trim(Nz(sw.value(QStringLiteral("生年月日"))).toString()), QStringLiteral("yyyy/M/d"));
+            QDate::fromString(vb::Trim(Nz(sw.birth).toString()), QStringLiteral("yyyy/M/d"));
         if (birth.isValid())
             at(s, kSchoolX, y, rAlign(QString::number(records::funAge(birth, refDate)), 3));
         break;
@@ -312,19 +321,18 @@ void drawSwimmer(prn::Surface& s, const Entry& e, const Placed& p, const Lookups
         at(s, 192, y, QStringLiteral("特"));
 }
 
-void drawTeam(prn::Surface& s, const Entry& e, const Placed& p, const Lookups& l, const records::typGameSetting& g,
-              const QDate& refDate)
+void drawTeam(prn::Surface& s, const Entry& e, int32_t no, const Placed& p, const Lookups& l,
+              const records::typGameSetting& g, const QDate& refDate)
 {
-    const int32_t no = ToLong(RightByte(e.entrant, 4));
     const auto it = l.teams.constFind(no);
     if (it == l.teams.constEnd())
         return;
-    const QVariantMap& tm = *it;
+    const Team& tm = *it;
     const double y = p.y;
     at(s, 15, y, rAlign(QString::number(no), 4));
-    at(s, kNameX, y, cut(tm.value(QStringLiteral("チーム名")), int16_t(common::bytesIn(kSchoolX - kNameX, 9))));
+    at(s, kNameX, y, cut(tm.name, int16_t(common::bytesIn(kSchoolX - kNameX, 9))));
     if (g.iOpt[records::optGakko] != 3) {
-        const QVariant school = tm.value(QStringLiteral("学校"));
+        const QVariant& school = tm.school;
         if (!blank(school))
             at(s, kSchoolX, y, school.toString());
     } else {
@@ -361,7 +369,7 @@ int32_t funRpt040100(RenderArgs& a)
         if (a.countOnly)
             return pages;
         const Lookups lookups = readLookups(entries);
-        QHash<QString, QString> standards;
+        GroupNames names;
         prn::Surface& s = a.target;
         return common::drawPages(a, pages, kProc, [&](int32_t page) {
             for (size_t i = 0; i < entries.size(); ++i) {
@@ -373,7 +381,7 @@ int32_t funRpt040100(RenderArgs& a)
                     mdlReport::SubDrawFOT(s, 10, int32_t(kFooterY), 194, 129);
                 }
                 if (p.group) {
-                    drawGroup(s, p, g, standards);
+                    drawGroup(s, p, g, names);
                 } else if (p.separator) {
                     s.setDrawWidth(1);
                     s.setDrawStyle(0);
@@ -382,9 +390,9 @@ int32_t funRpt040100(RenderArgs& a)
                 s.setFontSize(9);
                 s.setFontBold(false);
                 if (entries[i].entrant.startsWith(u'T'))
-                    drawTeam(s, entries[i], p, lookups, g, refDate);
+                    drawTeam(s, entries[i], lookups.numbers[i], p, lookups, g, refDate);
                 else
-                    drawSwimmer(s, entries[i], p, lookups, g, refDate);
+                    drawSwimmer(s, entries[i], lookups.numbers[i], p, lookups, g, refDate);
             }
         });
     });

@@ -62,6 +62,17 @@ void place(Plan& plan, QHash<int32_t, qsizetype>& at, PlanItem item)
     }
 }
 
+// Whether a text holds a comma or a line end, in one pass.
+bool holdsCommaOrLineEnd(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'\r' || u == u'\n')
+            return true;
+    }
+    return false;
+}
+
 // One row's values under the plan's column names: the first row of each
 // kind names the columns, every later one only adds its values. A text the
 // basic-data files cannot carry (a comma or a line end) is noted by its
@@ -76,11 +87,9 @@ public:
     {
         if (m_naming)
             m_names << name;
-        if (m_unwritable.isEmpty() && value.typeId() == QMetaType::QString) {
-            const QString& t = *static_cast<const QString*>(value.constData());
-            if (t.contains(u',') || t.contains(u'\r') || t.contains(u'\n'))
-                m_unwritable = name;
-        }
+        if (m_unwritable.isEmpty() && value.typeId() == QMetaType::QString &&
+            holdsCommaOrLineEnd(*static_cast<const QString*>(value.constData())))
+            m_unwritable = name;
         m_values.add(value);
         return *this;
     }
@@ -609,7 +618,8 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             auto drop = [&](const QString& pattern, const QString& value) {
                 w.warn(lineNo, item.no, funMsgFormat2(pattern, QString::number(m), value));
             };
-            if (!funIsEventCode(code)) {
+            const std::pair<QString, QString>* names = funEventNames(code);
+            if (!names) {
                 drop(QStringLiteral("エントリー種目コード設定エラー エントリーNo.% [%]"), code);
                 continue;
             }
@@ -633,8 +643,8 @@ Plan parseCsvSensyu(const QByteArray& data, const QString& fileName, const QStri
             w.entry(item)
                 .add(QStringLiteral("選手番号"), item.no)
                 .add(QStringLiteral("性別"), sexNo)
-                .add(QStringLiteral("種目"), funEventStroke(code))
-                .add(QStringLiteral("距離"), funEventDistance(code))
+                .add(QStringLiteral("種目"), names->first)
+                .add(QStringLiteral("距離"), names->second)
                 .add(QStringLiteral("クラス番号"), classNo)
                 .add(QStringLiteral("エントリータイム"), stored);
         }

@@ -305,7 +305,16 @@ bool isAscii(const QString& text)
 
 } // namespace
 
-bool funIsEventCode(const QString& code) { return code.size() == 5 && eventNames().contains(code); }
+const std::pair<QString, QString>* funEventNames(const QString& code)
+{
+    if (code.size() != 5)
+        return nullptr;
+    const auto& names = eventNames();
+    const auto it = names.constFind(code);
+    return it == names.constEnd() ? nullptr : &*it;
+}
+
+bool funIsEventCode(const QString& code) { return funEventNames(code) != nullptr; }
 
 QString funEventStroke(const QString& code) { return eventNames().value(code).first; }
 

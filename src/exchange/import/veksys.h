@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 
 namespace Veksys {
 
@@ -70,6 +71,8 @@ bool funIsEventCode(const QString& code);
 // editors write them.
 QString funEventStroke(const QString& code);
 QString funEventDistance(const QString& code);
+// Both at once (stroke, distance); null when the code is none.
+const std::pair<QString, QString>* funEventNames(const QString& code);
 
 // Half width for code page 932 (full-width digits, letters, signs and
 // katakana become single-byte; hiragana and kanji stay).

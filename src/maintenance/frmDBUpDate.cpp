@@ -145,11 +145,12 @@ void frmDBUpDate::status(const QString& text)
 void frmDBUpDate::progressRange(int min, int max)
 {
     ProgressBar1->setRange(min, std::max(min, max));
+    m_progress = min;
 }
 
 void frmDBUpDate::progressValue(int value)
 {
-    ProgressBar1->setValue(value);
+    m_progress = value;
 }
 
 void frmDBUpDate::addLine(const QString& line)
@@ -159,5 +160,11 @@ void frmDBUpDate::addLine(const QString& line)
 
 void frmDBUpDate::yield()
 {
+    // Served after every row, the bar and the 終了 button would cost the run
+    // several times its copy: some fifty times a second is as smooth.
+    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 20)
+        return;
+    ProgressBar1->setValue(m_progress);
     QApplication::processEvents();
+    m_sinceYield.start();
 }

@@ -5,6 +5,7 @@
 #include "core/app/childform.h"
 #include "maintenance/upgrade.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QListWidget;
@@ -44,4 +45,6 @@ private:
     maintenance::UpgradeOutcome m_outcome;
     bool m_running = false;
     bool m_started = false;
+    int m_progress = 0;            // the row reached, shown at the next repaint
+    QElapsedTimer m_sinceYield;    // since the window last served its events
 };

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -462,4 +463,28 @@ TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
     EXPECT_TRUE(boxes.prompts().isEmpty());
     w->Command1_Click();
     EXPECT_EQ(maintenance::gintDBUpdating, 0);
+}
+
+// The window serves its events during the run, though not after every row:
+// 終了 pressed as the run starts is heard and the meet stays as it was.
+TEST_F(UpgradeTest, WindowHearsItsEndButtonDuringTheRun)
+{
+    OlderMeet m;
+    m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
+    for (int i = 1; i <= 300; ++i)
+        m.insert(QStringLiteral("選手マスター"), {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)}});
+    m.close();
+    const QByteArray before = fileHash(m.path());
+    gstrDBFolder = m.folder();
+    gstrMDBPath = m.path();
+    maintenance::gstrUpdMeetNo = QStringLiteral("03");
+    maintenance::gintDBUpdating = 0;
+    ui::MsgBoxScript boxes;
+    auto* w = new frmDBUpDate;
+    QTimer::singleShot(0, w, [w] { w->Command1_Click(); });
+    w->show();
+    EXPECT_EQ(w->outcome().result, UpgradeResult::Cancelled);
+    EXPECT_EQ(fileHash(m.path()), before);
+    EXPECT_EQ(folderFiles(m.folder()), QStringList{QStringLiteral("Swim03.mdb")});
+    EXPECT_FALSE(gdbMeet.IsOpen());
 }

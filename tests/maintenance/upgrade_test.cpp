@@ -143,6 +143,22 @@ protected:
         int16_t mode = 1;
         return maintenance::subDBUpdate(mode, funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx")), view);
     }
+    // The settings row and swimmers 1 .. n.
+    static void addSwimmers(OlderMeet& m, int n)
+    {
+        m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
+        for (int i = 1; i <= n; ++i)
+            m.insert(QStringLiteral("選手マスター"), {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)}});
+    }
+    // The upgrade window for the meet as meet number 03, not yet shown.
+    static frmDBUpDate* upgradeWindow(const OlderMeet& m)
+    {
+        gstrDBFolder = m.folder();
+        gstrMDBPath = m.path();
+        maintenance::gstrUpdMeetNo = QStringLiteral("03");
+        maintenance::gintDBUpdating = 0;
+        return new frmDBUpDate;
+    }
     static QStringList folderFiles(const QString& folder)
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -354,9 +370,7 @@ TEST_F(UpgradeTest, EarlierBuildsNarrowOrCaseSensitiveColumnsAreAnOlderLayout)
 TEST_F(UpgradeTest, CancelAndRefusalsLeaveTheMeetAsItWas)
 {
     OlderMeet m;
-    m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
-    for (int i = 1; i <= 30; ++i)
-        m.insert(QStringLiteral("選手マスター"), {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)}});
+    addSwimmers(m, 30);
     m.close();
     const QByteArray before = fileHash(m.path());
 
@@ -444,12 +458,8 @@ TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
     m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
     m.insert(QStringLiteral("プログラム"), {{"UID", 3}, {"競技番号", 3}});
     m.close();
-    gstrDBFolder = m.folder();
-    gstrMDBPath = m.path();
-    maintenance::gstrUpdMeetNo = QStringLiteral("03");
-    maintenance::gintDBUpdating = 0;
     ui::MsgBoxScript boxes;
-    auto* w = new frmDBUpDate;
+    auto* w = upgradeWindow(m);
     w->show();
     EXPECT_EQ(w->outcome().result, UpgradeResult::Done) << w->outcome().error.toStdString();
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("レストア・コンバートが終了しました")});
@@ -470,17 +480,11 @@ TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
 TEST_F(UpgradeTest, WindowHearsItsEndButtonDuringTheRun)
 {
     OlderMeet m;
-    m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
-    for (int i = 1; i <= 300; ++i)
-        m.insert(QStringLiteral("選手マスター"), {{"選手番号", i}, {"氏名", QStringLiteral("選手%1").arg(i)}});
+    addSwimmers(m, 300);
     m.close();
     const QByteArray before = fileHash(m.path());
-    gstrDBFolder = m.folder();
-    gstrMDBPath = m.path();
-    maintenance::gstrUpdMeetNo = QStringLiteral("03");
-    maintenance::gintDBUpdating = 0;
     ui::MsgBoxScript boxes;
-    auto* w = new frmDBUpDate;
+    auto* w = upgradeWindow(m);
     QTimer::singleShot(0, w, [w] { w->Command1_Click(); });
     w->show();
     EXPECT_EQ(w->outcome().result, UpgradeResult::Cancelled);

@@ -185,7 +185,7 @@ TEST_F(UpgradeTest, FourSixLayoutIsCarriedAndConverted)
     m.insert(QStringLiteral("記録マスター"), {{"UID", 501}, {"競技番号", 7}, {"組", 1}, {"水路", 4}, {"選手番号", 11},
                                            {"ゴール", " 3:20.0+"}, {"ラップ１", laps}, {"ラップ２", ""}, {"ラップ３", ""}});
     m.insert(QStringLiteral("記録マスター"), {{"UID", 502}, {"競技番号", 9}, {"組", 1}, {"水路", 5}, {"選手番号", 12},
-                                           {"ゴール", "99:99.99"}});
+                                           {"ゴール", "99:99.99"}, {"ラップ１", QStringLiteral(" １:05.0#　")}});
     for (int l : {5, 9, 12})
         m.insert(QStringLiteral("プールコンディション"), {{"lUID", l}, {"天気", "晴"}});
     // A later row whose every listed column is Null is not carried.
@@ -218,6 +218,11 @@ TEST_F(UpgradeTest, FourSixLayoutIsCarriedAndConverted)
     EXPECT_EQ(scalarOf(p, QStringLiteral("SELECT ゴール FROM 記録マスター WHERE 水路 = 4")).toString(),
               QStringLiteral(" 3:20.00"));
     EXPECT_EQ(scalarOf(p, QStringLiteral("SELECT ゴール FROM 記録マスター WHERE 水路 = 5")).toString(), QString(8, u' '));
+    // A later row's full-width lap converts too, keeping the ninth character of its slot.
+    const QString wide = scalarOf(p, QStringLiteral("SELECT ラップ１ FROM 記録マスター WHERE 水路 = 5")).toString();
+    ASSERT_EQ(wide.size(), 180);
+    EXPECT_EQ(wide.mid(3 * 9, 9), QStringLiteral(" 1:05.00　"));
+    EXPECT_EQ(wide.left(27) + wide.mid(36), QString(171, u' '));
     // 登録団体 from the federation code; a Null code gives blanks.
     EXPECT_EQ(scalarOf(p, QStringLiteral("SELECT 登録団体 FROM 選手マスター WHERE 選手番号 = 11")).toString(),
               QStringLiteral("12345"));

@@ -224,3 +224,27 @@ TEST_F(AchieversList, AStrokeCodeWithoutANameStopsTheList)
 }
 
 } // namespace
+
+// Within a group: the best time of each entrant and slot, equal times with
+// the higher number first, and the special slot's entry after the other.
+TEST_F(AchieversList, EntriesOfOneTimeGoHigherNumberFirstTheSpecialSlotLast)
+{
+    for (int n : {3, 4, 5, 6, 8})
+        meet->insert(QStringLiteral("選手マスター"), {{"選手番号", n}, {"性別", 1}, {"氏名", QStringLiteral("選手%1").arg(n)}});
+    add(swimmerKey(3), "1", "1", "2", "   30.00");
+    add(swimmerKey(4), "1", "1", "2", "   30.00");
+    add(swimmerKey(8), "1", "1", "2", "   30.00");
+    add(swimmerKey(4), "1", "1", "2", "   30.00", true);
+    add(swimmerKey(6), "1", "1", "2", "   31.00");
+    add(swimmerKey(5), "1", "1", "2", "   30.00");
+    add(swimmerKey(6), "1", "1", "2", "   29.50");
+
+    const Run r = print(reports::achievers::funRpt040100);
+    ASSERT_EQ(r.drawn().size(), 1u);
+    QStringList rows;
+    for (int i = 0; i < 7; ++i)
+        rows << textsAt(r.drawn()[0], 46 + 5 * i).join(u'|');
+    EXPECT_EQ(rows, (QStringList{"   6|選手6|   29.50", "   8|選手8|   30.00", "   5|選手5|   30.00",
+                                 "   4|選手4|   30.00", "   4|選手4|   30.00|特", "   3|選手3|   30.00", ""}));
+    EXPECT_TRUE(boxes.shown().empty());
+}

@@ -56,7 +56,9 @@ struct Programme {
 // One result row with the programme row it was joined to, as the steps
 // read it.
 struct Result {
-    QVariant goal, split, entrant;
+    QVariant goal, split;
+    QString entrant;                // 選手番号 as a text
+    int32_t entrantNo = 0;          // and as a number, 0 for none
     double classNo = 0;
     bool hasClassNo = false;        // a number (a Null or a text equals no class)
     int16_t status = 0;             // 事由入力ステータス, 0 for Null
@@ -123,7 +125,9 @@ std::shared_ptr<const MeetResults> readResults()
         r.status = intOf(rs.Value(6));
         r.goal = rs.Value(7);
         r.split = rs.Value(8);
-        r.entrant = rs.Value(9);
+        const QVariant entrant = rs.Value(9);
+        r.entrant = Nz(entrant).toString();
+        r.entrantNo = numberOf(entrant);
         for (int i = 0; i < 4; ++i)
             r.legs[size_t(i)] = numberOf(rs.Value(10 + i));
         r.dqLeg = intOf(rs.Value(14));
@@ -379,14 +383,13 @@ void funSelectByTime(Selection& s, int16_t& flag)
             flag = -1;
             const bool relay = key.at(2) > u'5';
             for (const Result* rs : resultRows(results(s), key, s.classes, 0)) {
-                const QVariant& noValue = rs->entrant;
-                if (numberOf(noValue) < 1)
+                if (rs->entrantNo < 1)
                     continue;
                 const QVariant& raw = pass == 1 ? rs->goal : rs->split;
                 const QString race = raw.isNull() || raw.toString().isEmpty() ? kBlank9 : raw.toString();
                 if (!judged(*rs, key, race, prepared, s.judge))
                     continue;
-                const QString number = Nz(noValue).toString();
+                const QString& number = rs->entrant;
                 const Found found = s.work.find(number, race, relay, s.standard);
                 if (found == kStays)
                     continue;
@@ -437,7 +440,7 @@ void funSelectTopN(Selection& s, int16_t& flag)
             const int16_t st = other->status;
             if ((st != 0 && st != 4) || funTimeLead(funTimeCnv(4, g)) <= 0)
                 continue;
-            const QString no = Nz(other->entrant).toString();
+            const QString& no = other->entrant;
             auto it = earlier.find(no);
             if (it == earlier.end())
                 earlier.insert(no, g);
@@ -447,10 +450,9 @@ void funSelectTopN(Selection& s, int16_t& flag)
         int rows = 0, place = 0;
         QString previous;
         for (const Result* rs : resultRows(meet, key, s.classes, 1)) {
-            const QVariant& noValue = rs->entrant;
             const int16_t status = rs->status;
             const QString goal = fixed(rs->goal, 8);
-            if (numberOf(noValue) < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
+            if (rs->entrantNo < 1 || (status != 0 && status != 4) || vb::Trim(goal).isEmpty())
                 continue;
             ++rows;
             if (goal != previous)
@@ -460,7 +462,7 @@ void funSelectTopN(Selection& s, int16_t& flag)
                 continue;
             // The recorded time is the faster of the final and the entrant's
             // best valid swim of the earlier rounds.
-            const QString number = Nz(noValue).toString();
+            const QString& number = rs->entrant;
             QString time = goal;
             if (const auto it = earlier.constFind(number); it != earlier.constEnd() && *it < time)
                 time = *it;

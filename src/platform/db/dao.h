@@ -188,6 +188,10 @@ QString FoldName(const QString& name);
 // Whether two texts are equal as the meet's text columns compare them (the
 // collation JET): what "column = ?" finds, without a query.
 bool TextEquals(const QString& a, const QString& b);
+// The key a text sorts by in the meet's text columns: two texts compare as
+// their keys compare byte by byte (a shorter key first), and are equal
+// exactly when their keys are.
+QByteArray TextSortKey(const QString& text);
 
 // ---------------------------------------------------------------- parameters
 

@@ -301,6 +301,22 @@ bool dao::TextEquals(const QString& a, const QString& b)
     return detail::CompareText(a, b) == 0;
 }
 
+QByteArray dao::TextSortKey(const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    detail::Keys k(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()));
+    QByteArray out;
+    out.reserve(u.size() * 3);
+    // Every key is below 2^24: three bytes, most significant first.
+    while (!k.atEnd()) {
+        const uint32_t key = k.next();
+        out.append(char((key >> 16) & 0xFF));
+        out.append(char((key >> 8) & 0xFF));
+        out.append(char(key & 0xFF));
+    }
+    return out;
+}
+
 void dao::RegisterTextRules(::sqlite3* db)
 {
     detail::registerJetText(db);

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -112,25 +113,90 @@ std::vector<Placed> paginate(const std::vector<Entry>& entries, int32_t& pages)
     return out;
 }
 
+// A text column's value as it sorts: Null before every text.
+QByteArray sortKey(const QVariant& v)
+{
+    return v.isNull() ? QByteArray() : QByteArray(1, '\1') + dao::TextSortKey(v.toString());
+}
+
+// One entry per entrant, event and slot kind with its best time, in the
+// order of the list: by sex, stroke, distance and class, then the best time,
+// then the higher number first; of an entrant's two entries of one time,
+// the other slot's before the special slot's. Texts compare as the work table's columns do. Grouped and
+// sorted here, from one pass over the rows, rather than by two sorts of the
+// table in the work file.
 std::vector<Entry> readEntries(dao::Database work)
 {
     if (!work.IsOpen())
         throw vb::Error(3420, QStringLiteral("オブジェクトが無効か、設定されていません。"));
-    std::vector<Entry> out;
-    dao::Recordset rs = work.OpenRecordset(
-        QStringLiteral("SELECT 選手番号, 性別, 種目, 距離, クラス, 特殊, Min(タイム) AS 突破タイム FROM ＶＥＫＳＹＳ出"
-                       " GROUP BY 選手番号, 性別, 種目, 距離, クラス, 特殊"
-                       " ORDER BY 性別, 種目, 距離, クラス, Min(タイム), 選手番号 DESC"),
-        dao::dbOpenForwardOnly, dao::dbReadOnly);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
+    struct Group {
         Entry e;
-        e.entrant = rs[0].toString();
-        for (int i = 0; i < 4; ++i)
-            e.group[size_t(i)] = rs[1 + i];
-        e.special = common::flag(rs[5]);
-        e.time = rs[6];
-        out.push_back(e);
+        std::array<QByteArray, 4> groupKeys;
+        QByteArray entrantKey, bestKey;
+        qint64 special = 0;
+        bool specialNull = false;
+    };
+    std::vector<Group> groups;
+    QHash<QByteArray, size_t> index;
+    dao::Recordset rs = work.OpenRecordset(
+        QStringLiteral("SELECT 選手番号, 性別, 種目, 距離, クラス, 特殊, タイム FROM ＶＥＫＳＹＳ出"), dao::dbOpenForwardOnly,
+        dao::dbReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::array<QVariant, 5> v{rs[0], rs[1], rs[2], rs[3], rs[4]};
+        const QVariant special = rs[5];
+        QByteArray key;
+        std::array<QByteArray, 5> keys;
+        for (size_t i = 0; i < 5; ++i) {
+            keys[i] = sortKey(v[i]);
+            key += QByteArray::number(keys[i].size()) + ':' + keys[i];
+        }
+        key += special.isNull() ? QByteArray("N") : QByteArray::number(special.toLongLong());
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            Group g;
+            g.e.entrant = v[0].toString();
+            for (size_t i = 0; i < 4; ++i) {
+                g.e.group[i] = v[i + 1];
+                g.groupKeys[i] = keys[i + 1];
+            }
+            g.e.special = common::flag(special);
+            g.entrantKey = keys[0];
+            g.special = special.toLongLong();
+            g.specialNull = special.isNull();
+            it = index.insert(key, groups.size());
+            groups.push_back(std::move(g));
+        }
+        // Min(タイム): Null times do not count.
+        Group& g = groups[*it];
+        const QVariant time = rs[6];
+        if (!time.isNull()) {
+            QByteArray t = sortKey(time);
+            if (g.e.time.isNull() || t < g.bestKey) {
+                g.bestKey = std::move(t);
+                g.e.time = time;
+            }
+        }
     }
+    std::vector<const Group*> order;
+    order.reserve(groups.size());
+    for (const Group& g : groups)
+        order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+        for (size_t i = 0; i < 4; ++i)
+            if (a->groupKeys[i] != b->groupKeys[i])
+                return a->groupKeys[i] < b->groupKeys[i];
+        if (a->bestKey != b->bestKey)
+            return a->bestKey < b->bestKey;
+        if (a->entrantKey != b->entrantKey)
+            return a->entrantKey > b->entrantKey;
+        if (a->specialNull != b->specialNull)
+            return b->specialNull;
+        return a->special > b->special;
+    });
+    std::vector<Entry> out;
+    out.reserve(order.size());
+    for (const Group* g : order)
+        out.push_back(g->e);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <array>
+#include <climits>
 
 #include <exception>
 
@@ -28,6 +29,12 @@ int16_t intOf(const QVariant& v) { return int16_t(funNullCnv(v, ncInteger, 0).to
 // Swimmer and team numbers are 32-bit wherever they travel; 0 for none.
 int32_t numberOf(const QVariant& v)
 {
+    // The meet stores the numbers as numbers: no text to read them from.
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        const qint64 n = v.toLongLong();
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            return int32_t(n);
+    }
     const QString t = vb::Trim(Nz(v).toString());
     return t.isEmpty() || !vb::IsNumeric(t) ? 0 : ToLong(t);
 }

@@ -46,7 +46,6 @@ bool same(const QString& a, const char* b)
     return dao::FoldName(a) == dao::FoldName(QString::fromUtf8(b));
 }
 
-
 // The lap step of the meet's touch pads: the distance between two kept laps.
 int lapInterval(const OldTable& settings)
 {
@@ -898,8 +897,11 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
         // The copy must pass the layout check before it may take the meet's place.
         // The check is of the work file alone: the older file, only read, is
         // let go first, and a damaged page met in it has already stopped the run.
-        if (m_attached)
-            sqlite3_exec(m_new.Handle(), "DETACH DATABASE upgrade_old", nullptr, nullptr, nullptr);
+        if (m_attached) {
+            const QByteArray detach = QByteArray("DETACH DATABASE ") + kOldSchema;
+            sqlite3_exec(m_new.Handle(), detach.constData(), nullptr, nullptr, nullptr);
+            m_attached = false;
+        }
         const QString fault = m_new.QuickCheck();
         gdbMeet = m_new;
         const int16_t check = funDBCheck();

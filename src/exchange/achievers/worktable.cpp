@@ -184,7 +184,8 @@ WorkTable::Batch::~Batch()
         m_work.m_db.Execute(QStringLiteral("COMMIT"));
     } catch (const std::exception&) {
         // A failed commit takes the rows back rather than leave the work
-        // file in an open transaction: the list then finds no rows.
+        // file in an open transaction: the table then holds what it held
+        // before the batch began.
         try {
             m_work.m_db.Execute(QStringLiteral("ROLLBACK"));
         } catch (const std::exception&) {

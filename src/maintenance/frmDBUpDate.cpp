@@ -76,8 +76,15 @@ void frmDBUpDate::closeEvent(QCloseEvent* e)
 
 void frmDBUpDate::Form_Activate()
 {
+    // The window is activated while it is still being shown, before it is
+    // on the screen: the run waits for Start, so that the operator watches
+    // it and can press 終了.
     forms::placeTopLeft(this);
-    // One run per window: a later activation repeats nothing.
+}
+
+void frmDBUpDate::Start()
+{
+    // One run per window: a later start repeats nothing.
     if (m_started)
         return;
     m_started = true;

@@ -24,6 +24,8 @@ public:
     QPushButton* Command1;
 
     void Form_Activate() override;
+    // Runs the upgrade once, called when the shown window is on the screen.
+    void Start();
     void Command1_Click();
     // The run (named after its error box): upgrade, reopen, second check.
     void Err_Exitsub();

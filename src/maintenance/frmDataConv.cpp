@@ -1,4 +1,5 @@
 #include "maintenance/frmDataConv.h"
+#include "maintenance/frmDBUpDate.h"
 
 #include "maintenance/backupset.h"
 #include "maintenance/maintenanceforms.h"
@@ -214,8 +215,8 @@ void frmDataConv::CmdExit_Click()
         CmdEnd_Click();
         maintenance::gintDBUpdating = 0;
         QWidget* w = forms::showForm(QString::fromUtf8(maintenance::kFrmDBUpDate), forms::Show::Fresh);
-        if (auto* f = dynamic_cast<IChildForm*>(w))
-            f->Form_Activate();
+        if (auto* f = dynamic_cast<frmDBUpDate*>(w))
+            f->Start();
     } catch (const std::exception& e) {
         hg.restore();
         ShowErrBox(QStringLiteral("CmdExit_Click"), e);

@@ -10,6 +10,7 @@
 #include "core/db/meetdb.h"
 #include "core/lists/lists.h"
 #include "core/text/values.h"
+#include "maintenance/frmDBUpDate.h"
 #include "maintenance/maintenanceforms.h"
 #include "maintenance/upgrade.h"
 #include "platform/ui/hourglass.h"
@@ -210,8 +211,8 @@ bool frmInit::funOpenMeet(const QString& path, const QString& nn, const QString&
         maintenance::gstrUpdMeetNo = nn;
         // The upgrade runs while its window is shown; then the meet is opened and checked again.
         QWidget* w = forms::showForm(QString::fromUtf8(maintenance::kFrmDBUpDate), forms::Show::Fresh);
-        if (auto* f = dynamic_cast<IChildForm*>(w))
-            f->Form_Activate();
+        if (auto* f = dynamic_cast<frmDBUpDate*>(w))
+            f->Start();
         // A Jet file still in place was not upgraded: the upgrade window said why.
         if (maintenance::funIsJetMeet(path) || !meetfiles::funOpen(path))
             return false;

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -457,7 +458,7 @@ TEST_F(UpgradeTest, CancelAndRefusalsLeaveTheMeetAsItWas)
     EXPECT_EQ(folderFiles(dir.path()), QStringList{QStringLiteral("Swim02.mdb")});
 }
 
-TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
+TEST_F(UpgradeTest, WindowRunsOnceOnTheScreenAndReportsTheOutcome)
 {
     OlderMeet m;
     m.insert(QStringLiteral("大会設定"), {{"大会名１", "旧大会"}});
@@ -465,7 +466,15 @@ TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
     m.close();
     ui::MsgBoxScript boxes;
     auto* w = upgradeWindow(m);
+    // Showing and activating the window runs nothing: the run starts once the
+    // window is on the screen, where the operator watches it.
+    bool onScreen = false;
+    QTimer::singleShot(0, w, [w, &onScreen] { onScreen = w->windowHandle() && w->windowHandle()->isVisible(); });
     w->show();
+    w->Form_Activate();
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    w->Start();
+    EXPECT_TRUE(onScreen);
     EXPECT_EQ(w->outcome().result, UpgradeResult::Done) << w->outcome().error.toStdString();
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("レストア・コンバートが終了しました")});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ファイルNo.03にアップデートしました"));
@@ -475,6 +484,7 @@ TEST_F(UpgradeTest, WindowRunsOnceShownAndReportsTheOutcome)
     EXPECT_TRUE(gdbMeet.IsOpen());
     boxes.clear();
     w->Form_Activate();
+    w->Start();
     EXPECT_TRUE(boxes.prompts().isEmpty());
     w->Command1_Click();
     EXPECT_EQ(maintenance::gintDBUpdating, 0);
@@ -492,6 +502,7 @@ TEST_F(UpgradeTest, WindowHearsItsEndButtonDuringTheRun)
     auto* w = upgradeWindow(m);
     QTimer::singleShot(0, w, [w] { w->Command1_Click(); });
     w->show();
+    w->Start();
     EXPECT_EQ(w->outcome().result, UpgradeResult::Cancelled);
     EXPECT_EQ(fileHash(m.path()), before);
     EXPECT_EQ(folderFiles(m.folder()), QStringList{QStringLiteral("Swim03.mdb")});

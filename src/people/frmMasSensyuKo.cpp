@@ -253,9 +253,7 @@ void frmMasSensyuKo::Form_Load()
             if (!showSwimmer(no))
                 Disp_Clear();
         } else {
-            const QVariant last = gdbMeet.OpenRecordset(QStringLiteral("SELECT MAX(選手番号) FROM 選手マスター"),
-                                                        dao::dbOpenSnapshot)
-                                      .Value(0);
+            const QVariant last = inRange("SELECT MAX(選手番号) FROM 選手マスター WHERE %1");
             no = last.isNull() ? 1 : last.toInt();
             if (!last.isNull())
                 showSwimmer(no);
@@ -448,6 +446,19 @@ bool frmMasSensyuKo::showSwimmer(int32_t no)
     return true;
 }
 
+// The register as this window walks it: the numbers it can save. A swimmer
+// numbered beyond them (brought in by an import) is left to the windows that
+// take such numbers, so the window never stands on a record it cannot store.
+QVariant frmMasSensyuKo::inRange(const char* sql, std::optional<int32_t> no)
+{
+    dao::Params p{1, kMaxNo};
+    if (no)
+        p.add(*no);
+    return gdbMeet
+        .OpenRecordset(QString::fromUtf8(sql).arg(QStringLiteral("選手番号 BETWEEN ? AND ?")), dao::dbOpenSnapshot, p)
+        .Value(0);
+}
+
 bool frmMasSensyuKo::isRegistered(int32_t no)
 {
     return !gdbMeet
@@ -458,9 +469,7 @@ bool frmMasSensyuKo::isRegistered(int32_t no)
 
 int frmMasSensyuKo::registerCount()
 {
-    return gdbMeet.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 選手マスター"), dao::dbOpenSnapshot)
-        .Value(0)
-        .toInt();
+    return inRange("SELECT COUNT(*) FROM 選手マスター WHERE %1").toInt();
 }
 
 void frmMasSensyuKo::focusNumberBox()
@@ -470,15 +479,6 @@ void frmMasSensyuKo::focusNumberBox()
 
 // ---- navigation ----------------------------------------------------------
 
-namespace {
-
-// The registration number before or after `no`, or the first or last.
-QVariant neighbour(const char* sql, const dao::Params& p = {})
-{
-    return gdbMeet.OpenRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot, p).Value(0);
-}
-
-} // namespace
 
 void frmMasSensyuKo::SSCommandA_Click()
 {
@@ -489,7 +489,7 @@ void frmMasSensyuKo::SSCommandA_Click()
         }
         if (Sensyu_Leave_check(mintSensyuNo) != 0)
             return;
-        const QVariant first = neighbour("SELECT MIN(選手番号) FROM 選手マスター");
+        const QVariant first = inRange("SELECT MIN(選手番号) FROM 選手マスター WHERE %1");
         if (first.isNull() || !showSwimmer(first.toInt()) || !GetListUp2(mintSensyuNo))
             return;
         takeLoaded();
@@ -510,8 +510,8 @@ void frmMasSensyuKo::SSCommandB_Click()
         // but a swimmer just deleted leaves the cursor where his row was.
         const bool fromDeleted = std::exchange(m_justDeleted, false);
         const QVariant prev = fromDeleted || isRegistered(mintSensyuNo)
-                                  ? neighbour("SELECT MAX(選手番号) FROM 選手マスター WHERE 選手番号 < ?", dao::Params{mintSensyuNo})
-                                  : neighbour("SELECT MAX(選手番号) FROM 選手マスター");
+                                  ? inRange("SELECT MAX(選手番号) FROM 選手マスター WHERE %1 AND 選手番号 < ?", mintSensyuNo)
+                                  : inRange("SELECT MAX(選手番号) FROM 選手マスター WHERE %1");
         if (prev.isNull()) {
             ui::MsgBox(QStringLiteral("先頭のレコードです。"), ui::vbExclamation, kCaption);
             focusNumberBox();
@@ -542,7 +542,7 @@ void frmMasSensyuKo::SSCommandC_Click()
         }
         if (Sensyu_Leave_check(mintSensyuNo) != 0)
             return;
-        const QVariant next = neighbour("SELECT MIN(選手番号) FROM 選手マスター WHERE 選手番号 > ?", dao::Params{mintSensyuNo});
+        const QVariant next = inRange("SELECT MIN(選手番号) FROM 選手マスター WHERE %1 AND 選手番号 > ?", mintSensyuNo);
         if (next.isNull()) {
             Disp_Clear();
             Entry_Clear();
@@ -568,7 +568,7 @@ void frmMasSensyuKo::SSCommandD_Click()
         }
         if (Sensyu_Leave_check(mintSensyuNo) != 0)
             return;
-        const QVariant last = neighbour("SELECT MAX(選手番号) FROM 選手マスター");
+        const QVariant last = inRange("SELECT MAX(選手番号) FROM 選手マスター WHERE %1");
         if (last.isNull()) {
             ui::MsgBox(QStringLiteral("最後のレコードです。"), ui::vbInformation, kCaption);
             return;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -155,6 +156,9 @@ private:
     void KameiSelect(int32_t no);
     bool showSwimmer(int32_t no);          // Sensyu_ftoc + Sensyu_ctod of a stored number
     bool isRegistered(int32_t no);
+    // The first value of `sql` over the numbers the window can save: its "%1"
+    // becomes that range; `no`, when given, binds the query's own "?".
+    static QVariant inRange(const char* sql, std::optional<int32_t> no = std::nullopt);
     int registerCount();
     void focusNumberBox();
     void guidance(const QString& text);

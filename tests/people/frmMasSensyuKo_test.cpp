@@ -112,6 +112,49 @@ TEST_F(Register, OpensOnTheLastSwimmerAndWalksTheRegister)
     EXPECT_TRUE(boxes.shown().back().title == QStringLiteral("選手個人登録"));
 }
 
+// Numbers an import can store beyond the window's range: the window walks
+// past them, so it never stands on a swimmer whose save it would refuse.
+TEST_F(Register, SwimmersBeyondTheRangeAreNotWalkedTo)
+{
+    swimmer(3, "三番");
+    swimmer(120, "百二十番");
+    swimmer(30000, "三万番");
+    swimmer(32767, "最大番");
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentNo(), 120);
+    EXPECT_EQ(w->ImText1->text(), "百二十番");
+    w->SSCommandA_Click();
+    EXPECT_EQ(w->currentNo(), 3);
+    w->SSCommandD_Click();
+    EXPECT_EQ(w->currentNo(), 120);
+    w->SSCommandC_Click();   // past the last the window can save: a new registration
+    EXPECT_EQ(w->currentNo(), 121);
+    EXPECT_TRUE(w->ImText1->text().isEmpty());
+    w->SSCommandB_Click();
+    EXPECT_EQ(w->currentNo(), 120);
+
+    // What the window stands on it saves.
+    w->Command5_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"入力内容を保存しました"}));
+    EXPECT_EQ(w->currentNo(), 121);
+    EXPECT_EQ(stored("氏名", 32767).toString(), "最大番");
+}
+
+TEST_F(Register, ARegisterOnlyBeyondTheRangeOpensAsEmpty)
+{
+    swimmer(32767, "最大番");
+    ui::MsgBoxScript boxes;
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text3->text(), "1");
+    EXPECT_TRUE(w->ImText1->text().isEmpty());
+    w->SSCommandD_Click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"レコードは登録されていません。"}));
+    EXPECT_EQ(w->currentNo(), 1);
+}
+
 TEST_F(Register, EmptyRegisterStartsAtOne)
 {
     ui::MsgBoxScript boxes;

@@ -39,6 +39,11 @@ const QString kCaption = QStringLiteral("選手個人登録");
 
 const char* const kDigits[] = {"１", "２", "３"};
 
+// The two organisation lists show a name of 20 characters whole; the window,
+// its frame, the grid and the hint line grow by what they need, and the
+// buttons keep to the right edge.
+constexpr int kWiden = 2430;
+
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 int16_t int16(const QVariant& v, int16_t nullValue = 0)
 {
@@ -58,7 +63,7 @@ frmMasSensyuKo::frmMasSensyuKo(QWidget* parent) : QWidget(parent)
     setObjectName(QString::fromUtf8(people::kFrmMasSensyuKo));
     setWindowTitle(kCaption);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(ui::twipsToPixels(11130), ui::twipsToPixels(8040));
+    setFixedSize(ui::twipsToPixels(11130 + kWiden), ui::twipsToPixels(8040));
     setFont(prn::makeFont(QStringLiteral("ＭＳ ゴシック"), 9, false));
 
     auto label = [](QWidget* parent, const QString& caption, int l, int t, int w = 1100, bool right = false) {
@@ -110,7 +115,7 @@ frmMasSensyuKo::frmMasSensyuKo(QWidget* parent) : QWidget(parent)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
-    ui::placeTwips(frame, 540, 720, 10080, 3705);
+    ui::placeTwips(frame, 540, 720, 10080 + kWiden, 3705);
 
     label(frame, QStringLiteral("性  別"), 225, 345, 700);
     Option1[0] = new QRadioButton(QStringLiteral("男子"), frame);
@@ -166,7 +171,7 @@ frmMasSensyuKo::frmMasSensyuKo(QWidget* parent) : QWidget(parent)
     Text15 = box(frame, "Text15", 7230, 1125, 555, 2, true);
     Combo5 = new QComboBox(frame);
     Combo5->setObjectName(QStringLiteral("Combo5"));
-    ui::placeTwips(Combo5, 7875, 1125, 1620, 345);
+    ui::placeTwips(Combo5, 7875, 1125, 1620 + kWiden, 345);
     label(frame, QStringLiteral("登録団体"), 6075, 1620, 1065, true);
     Text4 = box(frame, "Text4", 7230, 1530, 870, 5);
     label(frame, QStringLiteral("日水連ｺｰﾄﾞ"), 5940, 2025, 1200, true);
@@ -177,24 +182,24 @@ frmMasSensyuKo::frmMasSensyuKo(QWidget* parent) : QWidget(parent)
     Text14 = box(frame, "Text14", 7230, 2790, 555, 3, true);
     Combo4 = new QComboBox(frame);
     Combo4->setObjectName(QStringLiteral("Combo4"));
-    ui::placeTwips(Combo4, 7875, 2790, 1620, 345);
+    ui::placeTwips(Combo4, 7875, 2790, 1620 + kWiden, 345);
     label(frame, QStringLiteral("検索ｺｰﾄﾞ"), 5940, 3255, 1200, true);
     Text17 = box(frame, "Text17", 7230, 3210, 2535, 20);
 
     vasData2 = new ui::Grid(this);
     vasData2->setObjectName(QStringLiteral("vasData2"));
-    ui::placeTwips(vasData2, 540, 4605, 10080, 1995);
+    ui::placeTwips(vasData2, 540, 4605, 10080 + kWiden, 1995);
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFrameShape(QFrame::Box);
     Label2->setStyleSheet(QStringLiteral("color: blue"));
-    ui::placeTwips(Label2, 585, 6885, 10050, 255);
+    ui::placeTwips(Label2, 585, 6885, 10050 + kWiden, 255);
 
     auto cmd = [this](const char* name, const char* caption, int l) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
-        ui::placeTwips(b, l, 7320, 1365, 510);
+        ui::placeTwips(b, l + kWiden, 7320, 1365, 510);
         return b;
     };
     Command5 = cmd("Command5", "保存(F5)", 4185);

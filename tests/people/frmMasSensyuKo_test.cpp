@@ -690,4 +690,31 @@ TEST_F(Register, ShowsEveryControlWhole)
     EXPECT_EQ(gridTitleFaults(*w->vasData2).join('\n').toStdString(), "");
 }
 
+// Every box shows the longest text it takes: an organisation's name of 20
+// characters, and each text box filled to its width.
+TEST_F(Register, ShowsLongNamesAndFullBoxesWhole)
+{
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 1}, {"団体名", "第1地区水泳協会"}});
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 2}, {"団体名", "第２地区水泳協会連合会東西南北中央会館前"}});
+    meet->insert(QStringLiteral("団体"), {{"団体番号", 999}, {"団体名", "全日本学生水泳連盟関東支部選手権委員会長"}});
+    meet->insert(QStringLiteral("加盟団体"), {{"加盟団体番号", 99}, {"加盟団体名称", "日本水泳連盟学生委員会関東地区学連支部長"}});
+    frmMasSensyuKo* w = open();
+    ASSERT_NE(w, nullptr);
+    const struct { QLineEdit* box; const char* text; } full[] = {
+        {w->Text3, "29999"},        {w->ImText1, "氏名氏名氏名氏名氏名氏名氏名氏"},
+        {w->Text5, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"},
+        {w->AffNo[0], "9999"},      {w->AffName[0], "所属名称所属名称"},
+        {w->AffKana[0], "ｼｮｿﾞｸﾒｲｼｮｳｼｮｿﾞｸ"},
+        {w->Text16, "9"},           {w->Text15, "99"},
+        {w->Text4, "99999"},        {w->Text10, "9999999"},
+        {w->Text7, "999999999999"}, {w->Text14, "999"},
+        {w->Text17, "WWWWWWWWWWWWWWWWWWWW"},
+    };
+    for (const auto& f : full)
+        f.box->setText(QString::fromUtf8(f.text));
+    w->Text6->SetText(QStringLiteral("2000/12/31"));
+    EXPECT_EQ(textFaults(w).join('\n').toStdString(), "");
+    EXPECT_EQ(layoutFaults(w).join('\n').toStdString(), "");
+}
+
 } // namespace

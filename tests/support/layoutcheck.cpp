@@ -3,6 +3,11 @@
 #include "platform/ui/grid.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,6 +80,38 @@ QStringList layoutFaults(QWidget* window)
     return faults;
 }
 
+QStringList textFaults(QWidget* window)
+{
+    QStringList faults;
+    const auto cut = [&](QWidget* w, const QString& text, int room) {
+        const int need = w->fontMetrics().horizontalAdvance(text);
+        if (need > room)
+            faults << QStringLiteral("cut: %1 \"%2\" (%3 > %4)").arg(nameOf(w), text).arg(need).arg(room);
+    };
+    for (auto* c : window->findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(window))
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i)
+            cut(c, c->itemText(i), room);
+    }
+    for (auto* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(window) || e->parentWidget()->inherits("QComboBox"))
+            continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QMargins m = e->textMargins();
+        // The box keeps a margin of two pixels either side of its text.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left()
+            - m.right() - 4;
+        cut(e, e->text(), room);
+    }
+    return faults;
+}
 
 QStringList gridTitleFaults(const ui::Grid& grid)
 {

@@ -12,5 +12,9 @@ namespace ui { class Grid; }
 // caption is wider than they are.
 QStringList layoutFaults(QWidget* window);
 
+// Text boxes whose text, and list boxes any of whose items, are wider than
+// the room the box shows them in.
+QStringList textFaults(QWidget* window);
+
 // Shown columns of a grid whose title is wider than the column.
 QStringList gridTitleFaults(const ui::Grid& grid);

@@ -99,7 +99,10 @@ frmKSetOnline::frmKSetOnline(QWidget* parent) : QWidget(parent)
     buildControls();
     ui::installKeyPreview(this, [this](QKeyEvent* e) {
         const int key = e->key();
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F10 && e->modifiers() == Qt::NoModifier) {
+        // A function key is its command whatever Ctrl or Shift is held with
+        // it: Ctrl+F4 stores the heat as F4 does (the window has no close box
+        // and closes through F10). Alt with a function key is the desktop's.
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F10 && !(e->modifiers() & Qt::AltModifier)) {
             cmdOnline_Click(key - Qt::Key_F1 + 1);
             // F5 to F10 may reload the grids and close the cell the key was
             // typed in: nothing else sees them. F1 to F4 go on (F2 edits a cell).

@@ -618,14 +618,23 @@ TEST_F(CaptureWindow, TimeEditModeOpensAndClosesTheLapCells)
 
 // The operator types a time and, without Enter, presses a command key: the
 // time is what is stored and printed, the heat that follows has no editor
-// left over it, and 修正中 goes on with its cells open.
+// left over it, and 修正中 goes on with its cells open. A function key held
+// with Ctrl or Shift is that key (Ctrl+F4 stores and the window stays).
 TEST_F(CaptureWindow, ATimeTypedWithoutEnterIsWhatEveryCommandKeyStores)
 {
     // Lane 1 has a swimmer in the heats before and after as well.
     meet->addHeatRow(100, 1, 1, 1);
     meet->addHeatRow(100, 3, 1, 1);
-    for (const int key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F5, Qt::Key_F10}) {
-        SCOPED_TRACE(key - Qt::Key_F1 + 1);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {{"F6", Qt::Key_F6, Qt::NoModifier},          {"F7", Qt::Key_F7, Qt::NoModifier},
+                {"F8", Qt::Key_F8, Qt::NoModifier},          {"F9", Qt::Key_F9, Qt::NoModifier},
+                {"F5", Qt::Key_F5, Qt::NoModifier},          {"F10", Qt::Key_F10, Qt::NoModifier},
+                {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier}, {"Shift+F9", Qt::Key_F9, Qt::ShiftModifier}};
+    for (const auto& [name, key, mods] : keys) {
+        SCOPED_TRACE(name);
         // Each key starts from a heat without the time: a lap left from the
         // key before would make the typed time no change of the window's own.
         meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = Null, ラップ１ = Null WHERE UID = 100"));
@@ -636,20 +645,20 @@ TEST_F(CaptureWindow, ATimeTypedWithoutEnterIsWhatEveryCommandKeyStores)
         ui::MsgBoxScript boxes;
         QWidget* editor = typeOpen(*w->vasOnlineLap, 6, 8, QStringLiteral("59.35"));
         ASSERT_NE(editor, nullptr);
-        sendKey(editor, key);
+        sendKey(editor, key, QString(), mods);
         settle();
         EXPECT_EQ(stored(2, 8, "ゴール").toString(), QStringLiteral("   59.35"));
         EXPECT_FALSE(w->vasOnlineLap->IsEditing());
         EXPECT_TRUE(boxes.shown().empty());
-        if (key == Qt::Key_F6 || key == Qt::Key_F7)
+        if (key == Qt::Key_F6 || key == Qt::Key_F7) {
             EXPECT_EQ(printed.size(), 1u);
+        }
         if (key == Qt::Key_F8 || key == Qt::Key_F9) {
             EXPECT_NE(main.kumi.text(), QStringLiteral("2"));
             EXPECT_TRUE(w->editMode());
             EXPECT_FALSE(w->vasOnlineLap->Lock(6, 1));   // the cells agree with 修正中
         }
-        if (key == Qt::Key_F10)
-            EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->isVisible(), key != Qt::Key_F10);
         delete w;
         w = nullptr;
         settle();

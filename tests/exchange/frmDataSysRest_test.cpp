@@ -13,6 +13,7 @@
 #include "support/meetfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -54,6 +55,13 @@ TEST_F(RestoreWindow, AFolderChosenInTheWindowIsReadWithoutAPromptOnceThenAskedF
     EXPECT_EQ(w.Label4->text(), QString(25, u' '));
     EXPECT_EQ(w.ProgressBar1->value(), 0);
     EXPECT_EQ(w.Command5->text(), QStringLiteral("実行(F5)"));
+    // The folder line and its list show the folder of the last diskette, not the first's VADO.
+    EXPECT_EQ(w.txtFolder->text(), QDir::toNativeSeparators(set.kyougi1()));
+    QStringList listed;
+    for (int i = 0; i < w.File1->count(); ++i)
+        listed << w.File1->item(i)->text();
+    EXPECT_FALSE(listed.contains(QStringLiteral("VADO")));
+    EXPECT_EQ(listed, QDir(set.kyougi1()).entryList(QDir::Files, QDir::Name));
 
     // A second run without a new choice asks for 大会１ first, starting where the last diskette was.
     picks.cancel();

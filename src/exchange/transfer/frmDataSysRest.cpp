@@ -44,7 +44,8 @@ transfer::RestoreEnd frmDataSysRest::Command5_Click()
         transfer::RestoreRun run(m_source, *this);
         return run.run();
     });
-    // The folder the last diskette came from is where the next run starts.
-    txtFolder->setText(QDir::toNativeSeparators(m_source.folder));
+    // The folder the last diskette came from is where the next run starts;
+    // the list shows what it holds.
+    listFolder(m_source.folder);
     return end;
 }

@@ -204,6 +204,39 @@ TEST_F(AchieversList, WithAgesATeamShowsItsLegsAgeSumWhenAllFourAreNumbers)
     EXPECT_EQ(textsAt(p, 61), (QStringList{"   3", "丙", " 44", " 4:02.00"}));
 }
 
+// The list is laid out once for a print's count and drawing passes; a new
+// selection into the same work table (rows added, a time replaced, the
+// table emptied) is what the next print shows.
+TEST_F(AchieversList, APrintAfterTheWorkTableChangedShowsTheNewRows)
+{
+    for (int n = 1; n <= 3; ++n)
+        meet->insert(QStringLiteral("選手マスター"), {{"選手番号", n}, {"性別", 1}, {"氏名", QStringLiteral("選手%1").arg(n)}});
+    const auto rows = [&] {
+        const Run r = print(reports::achievers::funRpt040100);
+        QStringList out;
+        if (!r.drawn().empty())
+            for (int i = 0; i < 4; ++i)
+                out << textsAt(r.drawn()[0], 46 + 5 * i).join(u'|');
+        return out;
+    };
+    add(swimmerKey(1), "1", "1", "2", "   30.00");
+    EXPECT_EQ(rows(), (QStringList{"   1|選手1|   30.00", "", "", ""}));
+    add(swimmerKey(2), "1", "1", "2", "   29.00");
+    EXPECT_EQ(rows(), (QStringList{"   2|選手2|   29.00", "   1|選手1|   30.00", "", ""}));
+    ASSERT_EQ(work->find(QStringLiteral("1"), QStringLiteral("   28.00"), false, {QStringLiteral("1"), QStringLiteral("2"),
+                                                                                 QStringLiteral("1"), QStringLiteral(" 1"), {}}),
+              achievers::kImproves);
+    work->replaceTime(QStringLiteral("   28.00"));
+    EXPECT_EQ(rows(), (QStringList{"   1|選手1|   28.00", "   2|選手2|   29.00", "", ""}));
+    // emptied and refilled with as many rows as before
+    work->clear();
+    add(swimmerKey(3), "1", "1", "2", "   31.00");
+    add(swimmerKey(2), "1", "1", "2", "   32.00");
+    EXPECT_EQ(rows(), (QStringList{"   3|選手3|   31.00", "   2|選手2|   32.00", "", ""}));
+    work->clear();
+    EXPECT_TRUE(rows().isEmpty());
+}
+
 TEST_F(AchieversList, AnEmptyTableCountsOnePageAndDrawsNothing)
 {
     EXPECT_EQ(render(reports::achievers::funRpt040100, 1, 1, true, true).pages, 1);

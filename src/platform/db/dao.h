@@ -192,6 +192,8 @@ bool TextEquals(const QString& a, const QString& b);
 // their keys compare byte by byte (a shorter key first), and are equal
 // exactly when their keys are.
 QByteArray TextSortKey(const QString& text);
+// The same key appended to out, for keys made of several texts.
+void AppendTextSortKey(QByteArray& out, QStringView text);
 
 // ---------------------------------------------------------------- parameters
 

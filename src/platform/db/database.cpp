@@ -1150,13 +1150,16 @@ static void recoverJournal(const QString& path)
 // default the allocator then hands that memory back to the system after each
 // one, and taking it again costs page faults and flushes of every
 // processor's address cache. Freed memory is kept for the next query (up to
-// 32 MB), and only blocks of 4 MB and more are mapped on their own.
+// 64 MB), and only blocks of 32 MB and more are mapped on their own: the
+// buffers a printed page is written through (several MB) are then taken
+// again from the heap for the next page instead of being mapped, faulted in
+// and unmapped for every page.
 static void keepFreedMemory()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 4 << 20);
-        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
     });
 }
 

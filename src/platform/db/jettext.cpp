@@ -8,6 +8,8 @@
 #include "platform/text/vbfunc.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -33,20 +35,47 @@ char32_t foldChar(char32_t c)
     return c;
 }
 
-// Sort key of every BMP character after folding: its Shift-JIS code; a
+// Sort key of a BMP character after folding: its Shift-JIS code; a
 // character Shift-JIS lacks sorts after all of them, by code point.
-const std::vector<uint32_t>& keyTable()
+uint32_t foldedKey(char32_t u)
 {
-    static std::vector<uint32_t> keys;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        keys.resize(0x10000);
-        for (uint32_t u = 0; u < 0x10000; ++u) {
-            const char32_t f = foldChar(u);
-            const int code = (u >= 0xD800 && u <= 0xDFFF) ? -1 : cp932::code(char16_t(f));
-            keys[u] = code >= 0 ? uint32_t(code) : 0x10000u + uint32_t(f);
+    const char32_t f = foldChar(u);
+    const int code = (u >= 0xD800 && u <= 0xDFFF) ? -1 : cp932::code(char16_t(f));
+    return code >= 0 ? uint32_t(code) : 0x10000u + uint32_t(f);
+}
+
+// The keys of the BMP, each worked out the first time a text holds its
+// character: working out all 65,536 at once cost every process that
+// compared a text several milliseconds, while a meet's texts use a few
+// hundred characters. ASCII is filled at once, for the comparison's fast path.
+class KeyTable {
+public:
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    KeyTable() : m_keys(std::make_unique<std::atomic<uint32_t>[]>(0x10000))
+    {
+        for (uint32_t u = 0; u < 0x10000; ++u)
+            m_keys[u].store(u < 0x80 ? foldedKey(u) : kUnknown, std::memory_order_relaxed);
+    }
+    uint32_t operator[](char32_t u) const
+    {
+        uint32_t k = m_keys[u].load(std::memory_order_relaxed);
+        if (k == kUnknown) {
+            // Two threads asking at once store the same key.
+            k = foldedKey(u);
+            m_keys[u].store(k, std::memory_order_relaxed);
         }
-    });
+        return k;
+    }
+    // The ASCII keys, filled at once and never written again.
+    uint32_t ascii(unsigned char b) const { return m_keys[b].load(std::memory_order_relaxed); }
+
+private:
+    std::unique_ptr<std::atomic<uint32_t>[]> m_keys;
+};
+
+const KeyTable& keyTable()
+{
+    static const KeyTable keys;
     return keys;
 }
 
@@ -109,7 +138,7 @@ private:
     }
     const unsigned char* m_p;
     const unsigned char* m_end;
-    const std::vector<uint32_t>& m_table;
+    const KeyTable& m_table;
 };
 
 int collate(void*, int n1, const void* s1, int n2, const void* s2)
@@ -121,12 +150,12 @@ int collate(void*, int n1, const void* s1, int n2, const void* s2)
     // Sorts and indexes compare mostly short ASCII texts (numbers, times,
     // codes): while both sides are ASCII, a byte is a character and its key
     // is read straight from the table.
-    const std::vector<uint32_t>& table = keyTable();
+    const KeyTable& table = keyTable();
     const int n = std::min(n1, n2);
     int i = 0;
     for (; i < n && p1[i] < 0x80 && p2[i] < 0x80; ++i) {
-        if (p1[i] != p2[i] && table[p1[i]] != table[p2[i]])
-            return table[p1[i]] < table[p2[i]] ? -1 : 1;
+        if (p1[i] != p2[i] && table.ascii(p1[i]) != table.ascii(p2[i]))
+            return table.ascii(p1[i]) < table.ascii(p2[i]) ? -1 : 1;
     }
     if (i == n)
         return n1 == n2 ? 0 : n1 < n2 ? -1 : 1;
@@ -301,19 +330,32 @@ bool dao::TextEquals(const QString& a, const QString& b)
     return detail::CompareText(a, b) == 0;
 }
 
+void dao::AppendTextSortKey(QByteArray& out, QStringView text)
+{
+    // Every key is below 2^24: three bytes, most significant first.
+    const auto put = [&out](uint32_t key) {
+        const char bytes[3] = {char((key >> 16) & 0xFF), char((key >> 8) & 0xFF), char(key & 0xFF)};
+        out.append(bytes, 3);
+    };
+    // Most keyed texts are ASCII (numbers, codes, times): a character is a
+    // UTF-16 unit and its key is read straight from the table.
+    const detail::KeyTable& table = detail::keyTable();
+    qsizetype i = 0;
+    for (; i < text.size() && text[i].unicode() < 0x80; ++i)
+        put(table.ascii(uchar(text[i].unicode())));
+    if (i == text.size())
+        return;
+    const QByteArray u = text.mid(i).toUtf8();
+    detail::Keys k(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()));
+    while (!k.atEnd())
+        put(k.next());
+}
+
 QByteArray dao::TextSortKey(const QString& text)
 {
-    const QByteArray u = text.toUtf8();
-    detail::Keys k(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()));
     QByteArray out;
-    out.reserve(u.size() * 3);
-    // Every key is below 2^24: three bytes, most significant first.
-    while (!k.atEnd()) {
-        const uint32_t key = k.next();
-        out.append(char((key >> 16) & 0xFF));
-        out.append(char((key >> 8) & 0xFF));
-        out.append(char(key & 0xFF));
-    }
+    out.reserve(text.size() * 3);
+    AppendTextSortKey(out, text);
     return out;
 }
 

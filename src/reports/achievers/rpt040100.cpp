@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace reports::achievers {
@@ -113,10 +114,19 @@ std::vector<Placed> paginate(const std::vector<Entry>& entries, int32_t& pages)
     return out;
 }
 
-// A text column's value as it sorts: Null before every text.
-QByteArray sortKey(const QVariant& v)
+// A text column's value as it sorts, appended to key after its length:
+// Null before every text.
+void appendSortKey(QByteArray& key, const QVariant& v)
 {
-    return v.isNull() ? QByteArray() : QByteArray(1, '\1') + dao::TextSortKey(v.toString());
+    const qsizetype at = key.size();
+    key.append("\0\0", 2);
+    if (!v.isNull()) {
+        key.append('\1');
+        dao::AppendTextSortKey(key, v.toString());
+    }
+    const qsizetype n = key.size() - at - 2;
+    key[at] = char((n >> 8) & 0xFF);
+    key[at + 1] = char(n & 0xFF);
 }
 
 // One entry per entrant, event and slot kind with its best time, in the
@@ -131,10 +141,23 @@ std::vector<Entry> readEntries(dao::Database work)
         throw vb::Error(3420, QStringLiteral("オブジェクトが無効か、設定されていません。"));
     struct Group {
         Entry e;
-        std::array<QByteArray, 4> groupKeys;
-        QByteArray entrantKey, bestKey;
+        // The sort keys of 選手番号, 性別, 種目, 距離 and クラス, each after
+        // its length, then 特殊: the group's identity, and what it sorts by.
+        QByteArray key;
+        QByteArray bestKey;
         qint64 special = 0;
         bool specialNull = false;
+        // The sort key of field i (0 選手番号 … 4 クラス).
+        std::string_view field(int i) const
+        {
+            const char* p = key.constData();
+            for (;; --i) {
+                const size_t n = (size_t(uchar(p[0])) << 8) | uchar(p[1]);
+                if (i == 0)
+                    return {p + 2, n};
+                p += 2 + n;
+            }
+        }
     };
     std::vector<Group> groups;
     QHash<QByteArray, size_t> index;
@@ -145,59 +168,90 @@ std::vector<Entry> readEntries(dao::Database work)
         std::array<QVariant, 5> v{rs[0], rs[1], rs[2], rs[3], rs[4]};
         const QVariant special = rs[5];
         QByteArray key;
-        std::array<QByteArray, 5> keys;
-        for (size_t i = 0; i < 5; ++i) {
-            keys[i] = sortKey(v[i]);
-            key += QByteArray::number(keys[i].size()) + ':' + keys[i];
-        }
-        key += special.isNull() ? QByteArray("N") : QByteArray::number(special.toLongLong());
+        key.reserve(64);
+        for (const QVariant& field : v)
+            appendSortKey(key, field);
+        if (special.isNull())
+            key.append('N');
+        else
+            key.append(QByteArray::number(special.toLongLong()));
         auto it = index.constFind(key);
         if (it == index.constEnd()) {
             Group g;
             g.e.entrant = v[0].toString();
-            for (size_t i = 0; i < 4; ++i) {
-                g.e.group[i] = v[i + 1];
-                g.groupKeys[i] = keys[i + 1];
-            }
+            for (size_t i = 0; i < 4; ++i)
+                g.e.group[i] = std::move(v[i + 1]);
             g.e.special = common::flag(special);
-            g.entrantKey = keys[0];
             g.special = special.toLongLong();
             g.specialNull = special.isNull();
             it = index.insert(key, groups.size());
+            g.key = std::move(key);
             groups.push_back(std::move(g));
         }
         // Min(タイム): Null times do not count.
         Group& g = groups[*it];
-        const QVariant time = rs[6];
+        QVariant time = rs[6];
         if (!time.isNull()) {
-            QByteArray t = sortKey(time);
+            QByteArray t(1, '\1');
+            dao::AppendTextSortKey(t, time.toString());
             if (g.e.time.isNull() || t < g.bestKey) {
                 g.bestKey = std::move(t);
-                g.e.time = time;
+                g.e.time = std::move(time);
             }
         }
     }
-    std::vector<const Group*> order;
+    std::vector<Group*> order;
     order.reserve(groups.size());
-    for (const Group& g : groups)
+    for (Group& g : groups)
         order.push_back(&g);
     std::stable_sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
-        for (size_t i = 0; i < 4; ++i)
-            if (a->groupKeys[i] != b->groupKeys[i])
-                return a->groupKeys[i] < b->groupKeys[i];
+        for (int i = 1; i <= 4; ++i)
+            if (const std::string_view fa = a->field(i), fb = b->field(i); fa != fb)
+                return fa < fb;
         if (a->bestKey != b->bestKey)
             return a->bestKey < b->bestKey;
-        if (a->entrantKey != b->entrantKey)
-            return a->entrantKey > b->entrantKey;
+        if (const std::string_view ea = a->field(0), eb = b->field(0); ea != eb)
+            return ea > eb;
         if (a->specialNull != b->specialNull)
             return b->specialNull;
         return a->special > b->special;
     });
     std::vector<Entry> out;
     out.reserve(order.size());
-    for (const Group* g : order)
-        out.push_back(g->e);
+    for (Group* g : order)
+        out.push_back(std::move(g->e));
     return out;
+}
+
+// The list as laid out from one state of the work table. A print counts its
+// pages and then draws them, and a preview draws a page at a time: the table
+// is read, grouped and sorted once for all of these calls while nothing
+// writes to it.
+struct Layout {
+    QString file;
+    const void* connection = nullptr;
+    std::pair<qint64, qint64> mark{-1, -1};
+    std::vector<Entry> entries;
+    std::vector<Placed> placed;
+    int32_t pages = 1;
+};
+
+const Layout& layout(dao::Database work)
+{
+    thread_local Layout last;
+    if (!work.IsOpen())
+        throw vb::Error(3420, QStringLiteral("オブジェクトが無効か、設定されていません。"));
+    const std::pair<qint64, qint64> mark = work.WriteMark();
+    if (last.connection == work.Handle() && last.file == work.Name() && last.mark == mark)
+        return last;
+    Layout fresh;
+    fresh.entries = readEntries(work);
+    fresh.placed = paginate(fresh.entries, fresh.pages);
+    fresh.file = work.Name();
+    fresh.connection = work.Handle();
+    fresh.mark = mark;
+    last = std::move(fresh);
+    return last;
 }
 
 // The register columns the list prints of a swimmer and of a team.
@@ -429,9 +483,10 @@ int32_t funRpt040100(RenderArgs& a)
         const QDate refDate = QDate::fromString(vb::Trim(g.基準日), QStringLiteral("yyyy/M/d"));
         if (g.iOpt[records::optGakko] == 3 && !refDate.isValid())
             throw vb::Error(13, QStringLiteral("型が一致しません。"));
-        const std::vector<Entry> entries = readEntries(a.req.gdbStd);
-        int32_t pages = 1;
-        const std::vector<Placed> placed = paginate(entries, pages);
+        const Layout& laid = layout(a.req.gdbStd);
+        const std::vector<Entry>& entries = laid.entries;
+        const std::vector<Placed>& placed = laid.placed;
+        const int32_t pages = laid.pages;
         if (a.countOnly)
             return pages;
         const Lookups lookups = readLookups(entries);

@@ -2,6 +2,9 @@
 // meet-like database with the answer the engine gave.
 #include "dbfixture.h"
 
+#include <algorithm>
+#include <tuple>
+
 using namespace dao;
 
 namespace {
@@ -272,4 +275,36 @@ TEST_F(JetForms, TextEqualsFindsWhatTheColumnFinds)
     EXPECT_FALSE(TextEquals(QStringLiteral("abc"), QStringLiteral("ABC高")));
     EXPECT_FALSE(TextEquals(QStringLiteral("50m "), QStringLiteral("50m")));
     EXPECT_TRUE(TextEquals(QStringLiteral("Aﾔﾏﾀﾞ"), QStringLiteral("ａヤマダ")));
+}
+
+// A text's sort key, alone or appended after other bytes, orders the texts
+// as a query of the column sorts them, mixed ASCII and Japanese included.
+TEST_F(JetForms, SortKeysOrderTextsAsTheColumnSorts)
+{
+    db.Execute(QStringLiteral("INSERT INTO テキスト VALUES (15, 0, 'B7ﾔﾏﾀﾞ'), (16, 0, 'b7ヤマダ'), (17, 0, 'B7やまだ'),"
+                              " (18, 0, ''), (19, 0, '   27.00'), (20, 0, ' 1:02.34'), (21, 0, 'ﾊﾟ'), (22, 0, 'パ')"));
+    QStringList byQuery;
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT 番号 FROM テキスト ORDER BY 値, 番号"), dbOpenSnapshot);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        byQuery << rs[0].toString();
+    std::vector<std::tuple<QByteArray, int, QString>> keyed;
+    Recordset all = db.OpenRecordset(QStringLiteral("SELECT 番号, 値 FROM テキスト"), dbOpenSnapshot);
+    for (; !all.IsEOF(); all.MoveNext()) {
+        const QString value = all[1].toString();
+        QByteArray appended("prefix");
+        AppendTextSortKey(appended, value);
+        EXPECT_EQ(appended, QByteArray("prefix") + TextSortKey(value)) << value.toStdString();
+        keyed.emplace_back(TextSortKey(value), all[0].toInt(), value);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::get<0>(a) != std::get<0>(b) ? std::get<0>(a) < std::get<0>(b) : std::get<1>(a) < std::get<1>(b);
+    });
+    QStringList byKey;
+    for (const auto& k : keyed)
+        byKey << QString::number(std::get<1>(k));
+    EXPECT_EQ(byKey, byQuery);
+    // equal keys exactly for the texts the column finds equal
+    EXPECT_EQ(TextSortKey(QStringLiteral("B7ﾔﾏﾀﾞ")), TextSortKey(QStringLiteral("b7ヤマダ")));
+    EXPECT_EQ(TextSortKey(QStringLiteral("ﾊﾟ")), TextSortKey(QStringLiteral("パ")));
+    EXPECT_NE(TextSortKey(QStringLiteral("B7ﾔﾏﾀﾞ")), TextSortKey(QStringLiteral("B7やまだ")));
 }

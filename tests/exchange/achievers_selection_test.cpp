@@ -7,6 +7,7 @@
 #include "exchange/achievers/selection.h"
 #include "exchange/achievers/worktable.h"
 #include "platform/ui/msgbox.h"
+#include "support/smallfs.h"
 
 #include <QFileInfo>
 
@@ -363,6 +364,39 @@ TEST_F(AchieverSelection, AFailedSpecialStepStopsTheSelectionWithItsMessage)
     EXPECT_EQ(runSelection(s, {1}, {}, {}), SelectEnd::SpecialFailed);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("標準記録突破者出力"));
+}
+
+// A selection the work file cannot keep (its device full at the commit) is
+// no selection: the run says so under the window's caption and the table
+// holds the rows of the selection before, not a list printed as if chosen.
+TEST_F(AchieverSelection, ASelectionTheWorkFileCannotKeepFailsWithItsMessage)
+{
+    testsupport::SmallFs fs(256);
+    if (!fs.ok())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(fs.path()));
+    work = std::make_unique<WorkTable>();
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    ASSERT_TRUE(work->path().startsWith(fs.path()));
+    work->add({swimmerKey(1), "1", "2", " 1", "   30.00", "1", false});   // the selection before
+
+    standard(100, 1, "自由形", "50m", "   40.00");
+    meet->addEvent(1, 1, 1, QStringLiteral("自由形"), QStringLiteral("50m"), QStringLiteral("決勝"));
+    for (int n = 1; n <= 800; ++n)
+        result(n, 1, n % 8 + 1, n, QStringLiteral("   %1.%2").arg(30 + n % 9).arg(n % 100, 2, 10, QChar(u'0')).toUtf8().constData());
+    fs.fill(4096);
+
+    Selection s = selection();
+    EXPECT_EQ(runSelection(s, {}, {}, loadStandards(false)), SelectEnd::Failed);
+    EXPECT_EQ(s.outCount, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("標準記録突破者出力"));
+    EXPECT_EQ(rowsOf(*work), (std::multiset<Row>{row("    1", "1", "1", "2", " 1", "   30.00")}));
+    work.reset();
 }
 
 } // namespace

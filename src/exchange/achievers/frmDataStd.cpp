@@ -384,6 +384,8 @@ bool frmDataStd::select(bool printing)
     m_stop = false;
     const SelectEnd end = runSelection(s, picked(List2), picked(List1), standards, [this] { return stopAsked(); });
     m_outCount = s.outCount;
+    if (end == SelectEnd::Failed)
+        return false;
     if (end == SelectEnd::Stopped) {
         ui::MsgBox(kStopped, ui::vbExclamation, kCaption);
         return false;

@@ -486,12 +486,11 @@ void funSelectTopN(Selection& s, int16_t& flag)
     showNumber(s, QString());
 }
 
-SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList<int32_t>& teams,
-                       const std::vector<Standard>& standards, const std::function<bool()>& stop)
+namespace {
+
+SelectEnd selectAll(Selection& s, const QList<int32_t>& swimmers, const QList<int32_t>& teams,
+                    const std::vector<Standard>& standards, const std::function<bool()>& stop)
 {
-    s.outCount = 0;
-    s.results.reset();
-    WorkTable::Batch batch(s.work);
     s.work.clear();
     int16_t result = 0;
     funSelectSpecialSwimmers(s, swimmers, result);
@@ -510,6 +509,27 @@ SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList
         funSelectTopN(s, flag);
     }
     return SelectEnd::Done;
+}
+
+} // namespace
+
+SelectEnd runSelection(Selection& s, const QList<int32_t>& swimmers, const QList<int32_t>& teams,
+                       const std::vector<Standard>& standards, const std::function<bool()>& stop)
+{
+    s.outCount = 0;
+    s.results.reset();
+    WorkTable::Batch batch(s.work);
+    const SelectEnd end = selectAll(s, swimmers, teams, standards, stop);
+    // The rows chosen so far are kept also after a stop or a failed step;
+    // rows the work file could not keep are no selection to print or write.
+    try {
+        batch.commit();
+    } catch (const std::exception& e) {
+        s.outCount = 0;
+        showFailure(e, s.caption, QString::fromUtf8(kWorkTable));
+        return SelectEnd::Failed;
+    }
+    return end;
 }
 
 } // namespace achievers

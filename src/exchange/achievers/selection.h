@@ -65,6 +65,8 @@ enum class SelectEnd {
     Done,            // every step ran (outCount may be 0)
     SpecialFailed,   // a special-slot step failed after its message
     Stopped,         // the operator stopped it
+    Failed,          // the work file could not keep the rows (its message shown): the table holds
+                     // what it held before
 };
 // The whole selection of a run or a print: the table emptied, the special
 // slot, then both result methods for every standard. stop is asked between

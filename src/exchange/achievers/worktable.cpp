@@ -180,17 +180,28 @@ WorkTable::Batch::Batch(WorkTable& work) : m_work(work) { m_work.m_db.Execute(QS
 
 WorkTable::Batch::~Batch()
 {
+    if (!m_open)
+        return;
+    try {
+        commit();
+    } catch (const std::exception&) {
+        // Nothing to tell from here: the table holds what it held before.
+    }
+}
+
+void WorkTable::Batch::commit()
+{
+    m_open = false;
     try {
         m_work.m_db.Execute(QStringLiteral("COMMIT"));
     } catch (const std::exception&) {
-        // A failed commit takes the rows back rather than leave the work
-        // file in an open transaction: the table then holds what it held
-        // before the batch began.
+        // Taken back rather than left in an open transaction of the work file.
         try {
             m_work.m_db.Execute(QStringLiteral("ROLLBACK"));
         } catch (const std::exception&) {
         }
         m_work.m_indexed = false;
+        throw;
     }
 }
 

@@ -76,17 +76,21 @@ public:
     int count();
 
     // The writes of a selection in one transaction of the work file, which
-    // only this window reads; committed when the batch ends, also after a
-    // failure of the selection (the rows chosen so far stay).
+    // only this window reads. commit() ends it; a failed commit takes the
+    // writes back (the table then holds what it held before the batch) and
+    // throws its error. A batch left without commit() (an error thrown
+    // through it) commits what it holds when it ends.
     class Batch {
     public:
         explicit Batch(WorkTable& work);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        void commit();
 
     private:
         WorkTable& m_work;
+        bool m_open = true;
     };
 
 private:

@@ -161,6 +161,15 @@ std::vector<Entry> readEntries(dao::Database work)
     };
     std::vector<Group> groups;
     QHash<QByteArray, size_t> index;
+    {
+        // Room for every row at once: growing the lists row by row moved them
+        // into fresh memory again and again.
+        dao::Recordset count =
+            work.OpenRecordset(QStringLiteral("SELECT count(*) FROM ＶＥＫＳＹＳ出"), dao::dbOpenForwardOnly, dao::dbReadOnly);
+        const qsizetype n = count.Value(0).toLongLong();
+        groups.reserve(size_t(n));
+        index.reserve(n);
+    }
     dao::Recordset rs = work.OpenRecordset(
         QStringLiteral("SELECT 選手番号, 性別, 種目, 距離, クラス, 特殊, タイム FROM ＶＥＫＳＹＳ出"), dao::dbOpenForwardOnly,
         dao::dbReadOnly);

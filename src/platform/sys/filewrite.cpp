@@ -7,12 +7,14 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +199,25 @@ QString FileWriter::errorMessage() const
     return writeFailureMessage(m_path, m_errno ? m_errno : EIO);
 }
 
+namespace {
+
+// Whether this process writes into the folder for the first time. Its dead
+// programs' work files are cleared then; clearing them again for every file
+// listed the whole folder once per file, and a run writing hundreds of
+// files into one folder spent most of its time there.
+bool firstWriteIn(const QString& folder)
+{
+    static std::mutex guard;
+    static QSet<QString> seen;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (seen.contains(folder))
+        return false;
+    seen.insert(folder);
+    return true;
+}
+
+} // namespace
+
 bool FileWriter::open()
 {
     if (m_fd >= 0)
@@ -206,7 +227,7 @@ bool FileWriter::open()
     m_errno = 0;
     m_buffer.clear();
     const QFileInfo target(m_path);
-    if (m_sweep)
+    if (m_sweep && firstWriteIn(target.absolutePath()))
         sweepDeadWorkFiles(target.absolutePath());
     m_work = workFileName(m_path);
     m_direct = false;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
+#include <utility>
 
 dao::Workspace* gwsMeet = nullptr;
 dao::Database gdbMeet;
@@ -191,7 +192,19 @@ int16_t funLayoutCheck(dao::Database& db, QString* fault)
     try {
         // Views and triggers would run SQL of the file's own whenever the
         // program reads or writes the tables they stand on.
-        const QStringList foreign = dao::ForeignObjects(db);
+        QStringList foreign = dao::ForeignObjects(db);
+        // Each named by its kind in the operator's words.
+        for (QString& f : foreign) {
+            static const std::pair<QString, QString> kinds[] = {
+                {QStringLiteral("view "), QStringLiteral("ビュー ")},
+                {QStringLiteral("trigger "), QStringLiteral("トリガー ")},
+                {QStringLiteral("virtual table "), QStringLiteral("仮想テーブル ")}};
+            for (const auto& [kind, word] : kinds)
+                if (f.startsWith(kind)) {
+                    f = word + f.mid(kind.size());
+                    break;
+                }
+        }
         if (!foreign.isEmpty()) {
             *fault = QStringLiteral("大会データにない定義（ビュー・トリガー）があります：")
                      + QStringList(foreign.mid(0, 3)).join(QStringLiteral("、"))

@@ -165,9 +165,9 @@ TEST(DBCheck, HostileMeetFilesAreRefusedAndStayUntouched)
         {"trigger on the lock table",
          QStringLiteral("CREATE TABLE ACCESS_TABLE (番号 INTEGER, lUID INTEGER, 組 SMALLINT, フラグ BOOLEAN INTEGER, 予備 VARCHAR(50));"
                         "CREATE TRIGGER wipe AFTER INSERT ON ACCESS_TABLE BEGIN DELETE FROM 選手マスター; END;"),
-         "trigger wipe"},
+         "トリガー wipe"},
         {"view in a table's place",
-         QStringLiteral("DROP TABLE 選手マスター; CREATE VIEW 選手マスター AS SELECT * FROM 所属;"), "view 選手マスター"},
+         QStringLiteral("DROP TABLE 選手マスター; CREATE VIEW 選手マスター AS SELECT * FROM 所属;"), "ビュー 選手マスター"},
         {"chain of views", chain, "ほか57件"},
         {"empty settings", QStringLiteral("DELETE FROM 大会設定;"), "大会設定に行がありません。"},
         {"column of another kind",

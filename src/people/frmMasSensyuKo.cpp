@@ -484,7 +484,6 @@ void frmMasSensyuKo::focusNumberBox()
 
 // ---- navigation ----------------------------------------------------------
 
-
 void frmMasSensyuKo::SSCommandA_Click()
 {
     TrapErrors(QStringLiteral("SSCommandA_Click"), [this] {

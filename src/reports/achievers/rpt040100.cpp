@@ -132,13 +132,11 @@ void appendSortKey(QByteArray& key, const QVariant& v)
 // One entry per entrant, event and slot kind with its best time, in the
 // order of the list: by sex, stroke, distance and class, then the best time,
 // then the higher number first; of an entrant's two entries of one time,
-// the other slot's before the special slot's. Texts compare as the work table's columns do. Grouped and
-// sorted here, from one pass over the rows, rather than by two sorts of the
-// table in the work file.
+// the other slot's before the special slot's. Texts compare as the work
+// table's columns do. Grouped and sorted here, from one pass over the rows,
+// rather than by two sorts of the table in the work file.
 std::vector<Entry> readEntries(dao::Database work)
 {
-    if (!work.IsOpen())
-        throw vb::Error(3420, QStringLiteral("オブジェクトが無効か、設定されていません。"));
     struct Group {
         Entry e;
         // The sort keys of 選手番号, 性別, 種目, 距離 and クラス, each after

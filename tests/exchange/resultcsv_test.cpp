@@ -488,6 +488,29 @@ TEST_F(ResultCsv, ACommaQuoteOrLineBreakInAValueIsRefusedNamingTheFileAndLine)
     }
 }
 
+TEST_F(ResultCsv, ARunOfManyFilesPlacesThemAllAndAStoppedRunWhatItCompleted)
+{
+    select({QStringLiteral("20")});
+    meet->exec(QStringLiteral("UPDATE プログラム SET 組 = 40 WHERE UID = 20"));
+    QStringList heats;
+    for (int h = 1; h <= 40; ++h)
+        heats << QStringLiteral("K006-%1.csv").arg(h, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(resultcsv::RptCsv02(folder, 0, gRpt()));
+    EXPECT_EQ(S(files()), S(heats));
+    EXPECT_TRUE(file(QStringLiteral("K006-40.csv")).startsWith(kMeet));
+
+    // heat 2's swimmers swim heat 35, where one name cannot be written
+    for (const QString& f : files())
+        QFile::remove(folder + f);
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET 組 = 35 WHERE UID = 20 AND 組 = 2"));
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = '伊藤,五郎' WHERE 選手番号 = 105"));
+    EXPECT_FALSE(resultcsv::RptCsv02(folder, 0, gRpt()));
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].contains(QStringLiteral("K006-35.csv"))) << boxes.prompts()[0].toStdString();
+    EXPECT_EQ(S(files()), S(heats.mid(0, 34)));   // no work file left, nothing of heat 35 on
+    EXPECT_TRUE(file(QStringLiteral("K006-34.csv")).startsWith(kMeet));
+}
+
 TEST_F(ResultCsv, NothingSelectedWritesNothingAndSaysNothing)
 {
     select({});

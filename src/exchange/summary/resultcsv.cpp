@@ -411,8 +411,11 @@ QStringList recordLine(const dao::Recordset& event, const typGameSetting& g, int
 
 // ---- the files ----
 
-// One output file: written under a temporary name in the target folder and
-// renamed when complete, so a stopped run leaves no half file.
+// The output files of one run: each written under a hidden work name in the
+// target folder and renamed when complete, so a stopped run leaves no half
+// file. Finished files are put in place a few dozen at a time and made
+// lasting together: a run over every event costs the device a flush a batch
+// instead of two a file.
 class Output {
 public:
     explicit Output(QString folder) : m_folder(std::move(folder)) {}
@@ -458,20 +461,21 @@ public:
             throw vb::Error(vb::errPermission, m_file->errorMessage());
     }
 
-    // The finished file takes its name; a name taken meanwhile is not replaced.
+    // The file is complete; it takes its name with the next batch.
     void commit()
     {
         if (exists(m_name)) {
             discard();
             vb::Raise(vb::errFileExists);
         }
-        if (!m_file->commit()) {
-            const QString why = m_file->errorMessage();
-            m_file.reset();
-            throw vb::Error(vb::errPermission, why);
-        }
-        m_file.reset();
+        m_finished.push_back(std::move(m_file));
+        m_finishedNames << m_name;
+        if (m_finished.size() >= kBatch)
+            place();
     }
+
+    // Puts every complete file in place; called when the run has written all.
+    void finish() { place(); }
 
     // A stopped run leaves no work file behind.
     void discard()
@@ -482,12 +486,50 @@ public:
         m_file.reset();
     }
 
-    ~Output() { discard(); }
+    // What a stopped run completed before it stopped is put in place as far
+    // as it can be; the run tells the operator why it stopped.
+    ~Output()
+    {
+        discard();
+        try {
+            place();
+        } catch (...) {
+        }
+    }
 
     const QString& name() const { return m_name; }
 
 private:
-    bool exists(const QString& name) const { return QFileInfo(m_folder + name).isFile(); }
+    static constexpr size_t kBatch = 32;
+
+    bool exists(const QString& name) const
+    {
+        return m_finishedNames.contains(name) || QFileInfo(m_folder + name).isFile();
+    }
+
+    // The complete files take their names in the order they were written. A
+    // name another program took meanwhile is not replaced: the files before
+    // it are placed, it and the rest are dropped, and the run stops there.
+    void place()
+    {
+        std::vector<std::unique_ptr<sys::FileWriter>> files;
+        files.swap(m_finished);
+        m_finishedNames.clear();
+        size_t free = 0;
+        while (free < files.size() && !QFileInfo(files[free]->path()).isFile())
+            ++free;
+        std::vector<sys::FileWriter*> batch;
+        for (size_t i = 0; i < free; ++i)
+            batch.push_back(files[i].get());
+        QString why;
+        const bool placed = batch.empty() || sys::commitTogether(batch, &why);
+        for (size_t i = free; i < files.size(); ++i)
+            files[i]->discard();
+        if (!placed)
+            throw vb::Error(vb::errPermission, why);
+        if (free < files.size())
+            vb::Raise(vb::errFileExists);
+    }
 
     void check(const QString& v) const
     {
@@ -503,6 +545,8 @@ private:
     QString m_name;
     int m_line = 0;
     std::unique_ptr<sys::FileWriter> m_file;
+    std::vector<std::unique_ptr<sys::FileWriter>> m_finished;
+    QStringList m_finishedNames;
 };
 
 // The events of the run and what every file needs of them.
@@ -782,6 +826,7 @@ bool RptCsv01(const QString& folder, const mdlReport::ReportRequest& req)
             }
             out.commit();
         }
+        out.finish();
         return true;
     });
 }
@@ -854,6 +899,7 @@ bool RptCsv02(const QString& folder, int32_t heat, const mdlReport::ReportReques
                 out.commit();
             }
         }
+        out.finish();
         return true;
     });
 }
@@ -908,6 +954,7 @@ bool RptCsv03(const QString& folder, int16_t lapFlag, const mdlReport::ReportReq
             }
             out.commit();
         }
+        out.finish();
         return true;
     });
 }

@@ -617,11 +617,11 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
         // Nothing was loaded: the grids hold no heat that could be stored.
         return StoreResult::Failed;
     }
-    // The heat's lock is taken and given back inside the store's own
-    // transaction: the engine keeps every other terminal's writes out until
-    // the commit, a lock row another terminal holds still refuses the store,
-    // and a store that fails halfway leaves no lock row held behind it. One
-    // commit instead of three keeps the store close to the bare writes.
+    // The store's own transaction keeps every other terminal's writes out
+    // until the commit, so the heat's lock row is only asked: a row another
+    // terminal holds refuses the store, and a store that fails halfway has
+    // taken nothing it could leave behind. One commit keeps the store close
+    // to the bare writes.
     StoreResult result = StoreResult::Stored;
     HeatBaseline written;
     vb::Error failure(0);
@@ -630,7 +630,7 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
     try {
         gwsMeet->BeginTrans();
         began = true;
-        if (!DBWrite_Check(LOCK_KIROKU, true, ev.uid, ev.heat)) {
+        if (DBWrite_HeldElsewhere(LOCK_KIROKU, ev.uid, ev.heat)) {
             result = StoreResult::Refused;
         } else {
             dao::Recordset rs = openHeatForStore(ev);
@@ -666,8 +666,6 @@ StoreResult funPutHeat(const HeatEvent& ev, const std::vector<LaneStore>& lanes,
                     storeRow(ev, l.lane, exists, writeLane(ev, l, fields));
                     written.lanes[l.lane] = fields;
                 }
-                if (!DBWrite_Check(LOCK_KIROKU, false, ev.uid, ev.heat))
-                    throw vb::Error(3218, dao::ErrorText(3218));
             }
         }
         if (result == StoreResult::Stored)

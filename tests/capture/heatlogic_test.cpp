@@ -505,5 +505,13 @@ TEST_F(CaptureHeat, EventUidsBeyondSixteenBits)
     ASSERT_TRUE(funLoadHeat(ev, lanes, base));
     ASSERT_EQ(funPutHeat(ev, {laneOf(1, QStringLiteral("   58.00"), 6)}, base, false), StoreResult::Stored);
     EXPECT_EQ(meet->scalar(QStringLiteral("SELECT ゴール FROM 記録マスター WHERE UID = 70000")).toString(), QStringLiteral("   58.00"));
-    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT COUNT(*) FROM ACCESS_TABLE WHERE lUID = 70000 AND フラグ = 0")).toInt(), 1);
+    // A hold on the heat by another save refuses the next store; one on the
+    // event whose UID is 70000 cut to 16 bits does not.
+    meet->insert(QStringLiteral("ACCESS_TABLE"), {{"番号", 1016}, {"lUID", 70000 - 65536}, {"組", 2}, {"フラグ", -1}});
+    ASSERT_EQ(funPutHeat(ev, {laneOf(1, QStringLiteral("   57.00"), 6)}, base, false), StoreResult::Stored);
+    meet->exec(QStringLiteral("UPDATE ACCESS_TABLE SET lUID = 70000"));
+    ui::MsgBoxScript boxes;
+    EXPECT_EQ(funPutHeat(ev, {laneOf(1, QStringLiteral("   56.00"), 6)}, base, false), StoreResult::Refused);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(meet->scalar(QStringLiteral("SELECT ゴール FROM 記録マスター WHERE UID = 70000")).toString(), QStringLiteral("   57.00"));
 }

@@ -190,6 +190,14 @@ bool DBWrite_Check(int TB, bool Flg, int32_t lUID, int kumi)
     return DBWrite_CheckRows({DBLockRow{TB, lUID, kumi}}, Flg) == 0;
 }
 
+bool DBWrite_HeldElsewhere(int TB, int32_t lUID, int kumi)
+{
+    dao::Recordset rs = gdbMeet.OpenRecordset(
+        QStringLiteral("SELECT フラグ FROM ACCESS_TABLE WHERE 番号 = ? AND lUID = ? AND 組 = ? AND フラグ <> 0"),
+        dao::dbOpenSnapshot, dao::Params{TB, lUID, kumi});
+    return !rs.IsEOF();
+}
+
 bool Access_Table_DELETE()
 {
     return retryOnLockTable(

@@ -48,6 +48,13 @@ struct DBLockRow {
 // it and become visible with its commit.
 int DBWrite_CheckRows(const QList<DBLockRow>& rows, bool Flg);
 
+// Inside a write transaction, which keeps every other terminal's writes out
+// until it ends: true when another save holds the lock TB for the whole data
+// area or for one heat. A save that takes and gives back the lock within
+// its own transaction asks this instead: the other terminals would never see
+// the row taken, and writing it would only add to what the commit writes.
+bool DBWrite_HeldElsewhere(int TB, int32_t lUID = 0, int kumi = 0);
+
 // Deletes every lock row (書込み情報初期化). False when the user gave up or on error.
 bool Access_Table_DELETE();
 

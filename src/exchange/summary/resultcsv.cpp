@@ -500,7 +500,7 @@ public:
     const QString& name() const { return m_name; }
 
 private:
-    static constexpr size_t kBatch = 32;
+    static constexpr size_t kBatch = 64;
 
     bool exists(const QString& name) const
     {

@@ -469,6 +469,15 @@ TEST_F(ResultCsv, ExistingNamesTakeANumberUntilTheNinetyNinthIsRefused)
     }
     EXPECT_FALSE(resultcsv::RptCsv01(folder, gRpt()));
     EXPECT_EQ(S(boxes.prompts()), S(QStringList{QStringLiteral("重複しているファイル名を変更してください")}));
+
+    // a run stopped there has put what it finished in place before it says so
+    select({QStringLiteral("10"), QStringLiteral("20")});
+    boxes.clear();
+    QStringList atTheBox;
+    boxes.onShow = [&](const ui::MsgRecord&) { atTheBox = files(); };
+    EXPECT_FALSE(resultcsv::RptCsv01(folder, gRpt()));
+    EXPECT_TRUE(atTheBox.contains(QStringLiteral("S005-00.csv"))) << S(atTheBox);
+    EXPECT_EQ(files().size(), atTheBox.size());
 }
 
 TEST_F(ResultCsv, ACommaQuoteOrLineBreakInAValueIsRefusedNamingTheFileAndLine)

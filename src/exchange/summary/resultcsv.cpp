@@ -420,13 +420,17 @@ class Output {
 public:
     explicit Output(QString folder) : m_folder(std::move(folder)) {}
 
-    // The first free name: first, then dup(1) .. dup(98). False when all are taken.
+    // The first free name: first, then dup(1) .. dup(98). False when all are
+    // taken; the run stops there, and what it completed is put in place
+    // before the operator is told.
     bool open(const QString& first, const std::function<QString(int)>& dup)
     {
         QString name = first;
         for (int k = 1; exists(name); ++k) {
-            if (k > 98)
+            if (k > 98) {
+                place();
                 return false;
+            }
             name = dup(k);
         }
         m_name = name;

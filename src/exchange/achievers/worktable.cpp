@@ -28,16 +28,8 @@ QString lookupKey(const QString& entrant, const QString& sex, const QString& dis
                   const QString& classCode)
 {
     const QChar sep(0x1F);
-    QString key = entrant + sep + vb::Trim(sex) + sep + vb::Trim(distance) + sep + vb::Trim(stroke) + sep
-                  + vb::Trim(classCode);
-    // The keys are ASCII (numbers, codes, "T"): folded here without a new text.
-    for (QChar& c : key) {
-        if (c.unicode() >= 0x80)
-            return dao::FoldName(key);
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 0x20);
-    }
-    return key;
+    return dao::FoldName(entrant + sep + vb::Trim(sex) + sep + vb::Trim(distance) + sep + vb::Trim(stroke) + sep
+                         + vb::Trim(classCode));
 }
 
 } // namespace

@@ -183,7 +183,7 @@ int DefaultSize(DataType type);
 
 // Folds a table or column name for comparison: letter case and the width of
 // letters and digits do not count.
-QString FoldName(const QString& name);
+QString FoldName(QString name);
 
 // Whether two texts are equal as the meet's text columns compare them (the
 // collation JET): what "column = ?" finds, without a query.

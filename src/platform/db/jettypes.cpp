@@ -6,11 +6,26 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace dao {
 
-QString FoldName(const QString& name)
+QString FoldName(QString s)
 {
-    QString s = name;
+    // Most names and keys are ASCII: folded in place, and not copied at all
+    // when there is nothing to fold.
+    bool ascii = true, upper = false;
+    for (const QChar c : std::as_const(s)) {
+        ascii = ascii && c.unicode() < 0x80;
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (ascii) {
+        if (upper)
+            for (QChar& c : s)
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + 0x20);
+        return s;
+    }
     for (QChar& c : s) {
         const char16_t u = c.unicode();
         if (u >= 0xFF01 && u <= 0xFF5E)
@@ -18,7 +33,7 @@ QString FoldName(const QString& name)
         else if (u == 0x3000)
             c = QChar(u' ');
     }
-    return s.toCaseFolded();
+    return std::move(s).toCaseFolded();
 }
 
 int DefaultSize(DataType type)

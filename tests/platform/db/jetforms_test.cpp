@@ -308,3 +308,23 @@ TEST_F(JetForms, SortKeysOrderTextsAsTheColumnSorts)
     EXPECT_EQ(TextSortKey(QStringLiteral("ﾊﾟ")), TextSortKey(QStringLiteral("パ")));
     EXPECT_NE(TextSortKey(QStringLiteral("B7ﾔﾏﾀﾞ")), TextSortKey(QStringLiteral("B7やまだ")));
 }
+
+// Names and keys fold letter case and the width of letters and digits;
+// kana and kanji stay as they are.
+TEST(FoldName, FoldsCaseAndWidthAlike)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"abc_1", "abc_1"},
+        {"ABC_1 Z", "abc_1 z"},
+        {"ＡｂＣ１", "abc1"},
+        {"選手Ｎｏ　A", "選手no a"},
+        {"ﾔﾏﾀﾞ", "ﾔﾏﾀﾞ"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(FoldName(QString::fromUtf8(in)).toStdString(), std::string(out)) << in;
+    // a name passed on is left as it was
+    const QString name = QStringLiteral("Swim");
+    EXPECT_EQ(FoldName(name), QStringLiteral("swim"));
+    EXPECT_EQ(name, QStringLiteral("Swim"));
+}

@@ -73,6 +73,17 @@ TEST_F(RestoreWindow, AFolderChosenInTheWindowIsReadWithoutAPromptOnceThenAskedF
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("処理を中止しました。")});
 }
 
+TEST_F(RestoreWindow, ARunStoppedBeforeAnyFolderWasChosenListsNothing)
+{
+    frmDataSysRest w;
+    picks.cancel();
+    EXPECT_EQ(w.Command5_Click(), transfer::RestoreEnd::Stopped);
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("処理を中止しました。")});
+    // no folder named, none listed (not the program's own folder)
+    EXPECT_EQ(w.txtFolder->text(), QString());
+    EXPECT_EQ(w.File1->count(), 0);
+}
+
 TEST_F(RestoreWindow, KeysAndStatusLines)
 {
     exchange::registerForms();

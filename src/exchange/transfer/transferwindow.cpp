@@ -132,7 +132,9 @@ void TransferWindow::listFolder(const QString& folder)
 {
     txtFolder->setText(QDir::toNativeSeparators(folder));
     File1->clear();
-    File1->addItems(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+    // No folder named lists nothing (an empty path would read as the program's own folder).
+    if (!folder.isEmpty())
+        File1->addItems(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
 }
 
 void TransferWindow::beginRun()

@@ -1,6 +1,7 @@
 // Draws the operator's guide into Help.pdf. The source is UTF-8 text, one
-// paragraph a line: "# " the title, "## " a chapter, "- " a list item, a
-// blank line a gap; everything else is body text.
+// paragraph a line: "# " the title, "## " a chapter, "- " a list item ("  - "
+// an item within the one above it), a blank line a gap; everything else is
+// body text.
 #include "platform/print/backends.h"
 
 #include <QFile>
@@ -58,12 +59,13 @@ public:
         m_y += 2.5;
     }
 
-    void paragraph(const QString& t, bool item)
+    // level 0 body text, 1 a list item, 2 an item within an item.
+    void paragraph(const QString& t, int level)
     {
         font(kMincho, 10.5, false);
-        const double indent = item ? 5 : 0;
-        if (item)
-            put(kLeft, QStringLiteral("・"), false);
+        const double indent = 5.0 * level;
+        if (level > 0)
+            put(kLeft + indent - 5, QStringLiteral("・"), false);
         for (const QString& line : wrap(t, kRight - kLeft - indent))
             put(kLeft + indent, line);
         m_y += 1;
@@ -175,7 +177,8 @@ int main(int argc, char** argv)
     QTextStream text(&in);
     text.setEncoding(QStringConverter::Utf8);
     while (!text.atEnd()) {
-        const QString line = text.readLine().trimmed();
+        const QString raw = text.readLine();
+        const QString line = raw.trimmed();
         if (line.isEmpty())
             w.gap();
         else if (line.startsWith(QLatin1String("## ")))
@@ -183,9 +186,9 @@ int main(int argc, char** argv)
         else if (line.startsWith(QLatin1String("# ")))
             w.title(line.mid(2));
         else if (line.startsWith(QLatin1String("- ")))
-            w.paragraph(line.mid(2), true);
+            w.paragraph(line.mid(2), raw.startsWith(QLatin1String("  - ")) ? 2 : 1);
         else
-            w.paragraph(line, false);
+            w.paragraph(line, 0);
     }
     w.finish();
     if (surface.hasError() || !QFile::exists(out)) {

@@ -31,7 +31,8 @@ TEST_F(ResultsByEvent, PlacesTiesStatusesAndOpenSwims)
     ASSERT_EQ(out.pages, 1);
     ASSERT_EQ(out.drawn().size(), 1u);
     const auto& p = out.drawn()[0];
-    EXPECT_EQ(textsAt(p, 50), (QStringList{"選手010", "選手004", "選手005", "選手002", "選手003", "選手001", "選手006",
+    // A row whose time is blank follows the timed rows of its status.
+    EXPECT_EQ(textsAt(p, 50), (QStringList{"選手004", "選手005", "選手002", "選手003", "選手001", "選手010", "選手006",
                                            "選手007", "選手008"}));
     EXPECT_EQ(textsAt(p, 13), (QStringList{"1", "1", "3", "3", "5"}));
     EXPECT_EQ(textsAt(p, 11), (QStringList{"OPEN"}));
@@ -41,7 +42,7 @@ TEST_F(ResultsByEvent, PlacesTiesStatusesAndOpenSwims)
     EXPECT_TRUE(p.find(QStringLiteral("Page    1")));
     EXPECT_TRUE(p.find(QStringLiteral("中2")));
     // the first row at 47 mm, a thin rule 4 mm below the fifth
-    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("選手010"))->y, 47);
+    EXPECT_DOUBLE_EQ(p.find(QStringLiteral("選手004"))->y, 47);
     bool rule = false;
     for (const auto& l : p.lines) rule |= l.width == 1 && l.y1 == 67 && l.x1 == 10 && l.x2 == 204;
     EXPECT_TRUE(rule);
@@ -215,6 +216,111 @@ TEST_F(ResultsByEvent, RelayRowsShowTheFirstSwimmerAndHisSplit)
     EXPECT_EQ(textsAt(p, 130), (QStringList{"1:01.00", "1:01.00"}));
     EXPECT_EQ(textsAt(p, 172), (QStringList{"失格", "失格"}));
     EXPECT_EQ(textsAt(p, 156), QStringList{"4:00.00"});
+}
+
+} // namespace
+
+namespace {
+
+using reports::results::funRpt030502;
+using reports::results::funRpt030503;
+
+// Times stored in two forms ("57.20", "57.2 ") beside times stored with their
+// leading blanks: every results sheet orders its rows by the time's value,
+// a tie by heat and lane, and never by the stored text.
+TEST_F(ResultsByEvent, EverySheetOrdersByTheTimesValueThenHeatAndLane)
+{
+    meet->addEvent(10, 3, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 1);
+    const schema::Row mark = {{"新記録印刷マーク", QStringLiteral("大会新")}};
+    addResult(10, 1, 6, 6, QStringLiteral("   57.90"), 0, mark);
+    addResult(10, 1, 5, 5, QStringLiteral("57.2 "), 0, mark);
+    addResult(10, 1, 4, 4, QStringLiteral("57.20"), 0, mark);
+    addResult(10, 1, 3, 3, QStringLiteral("   57.10"), 0, mark);
+    const QStringList byValue = {"選手003", "選手004", "選手005", "選手006"};
+    const QStringList places = {"1", "2", "2", "4"};
+    struct Sheet {
+        const char* name;
+        mdlReport::Renderer renderer;
+        double nameX, placeX, top;
+        QStringList names;   // as listed from the top
+    };
+    const Sheet sheets[] = {
+        {"by event", funRpt030501, 50, 13, 46, byValue},
+        {"with laps", funRpt030504, 50, 13, 53, byValue},
+        {"by heat", funRpt030502, 48, 23, 56, byValue},   // lane order, the places by value
+        {"new records", funRpt030503, 35, 0, 47, QStringList{"男子"} + byValue},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        const auto out = render(sheet.renderer, {10}, 1, 0, false, true, 1);
+        ASSERT_EQ(out.drawn().size(), 1u);
+        const auto& p = out.drawn()[0];
+        EXPECT_EQ(textsAt(p, sheet.nameX, sheet.top), sheet.names);
+        if (sheet.placeX > 0) EXPECT_EQ(textsAt(p, sheet.placeX, sheet.top), places);
+    }
+}
+
+// Each text is cut to the room its column has in the layout printed: the
+// affiliation runs to the birth date, the year of birth, the school column
+// or, without any of them, the time.
+TEST_F(ResultsByEvent, TextsTakeTheRoomTheirColumnHasInTheLayoutPrinted)
+{
+    const QString centre = QStringLiteral("国際オリンピック記念青少年総合");   // 30 bytes
+    meet->addEvent(10, 3, 1, QStringLiteral("自由形"), QStringLiteral("100m"), QStringLiteral("予選"), 0, 1);
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 主所属 = 1, 所属名称１ = ? WHERE 選手番号 = 1"), {centre});
+    addResult(10, 1, 4, 1, QStringLiteral("   57.20"));
+    struct Case {
+        const char* sheet;
+        mdlReport::Renderer renderer;
+        int16_t birthMode, school;
+        QString printed;
+    };
+    const Case cases[] = {
+        {"by event", funRpt030501, 0, 1, QStringLiteral("国際オリンピック")},            // to the birth date at 103 mm
+        {"by event", funRpt030501, 1, 1, QStringLiteral("国際オリンピック記")},          // to the year at 105 mm
+        {"by event", funRpt030501, 2, 1, QStringLiteral("国際オリンピック記念青少年総")},  // to the school at 121 mm
+        {"by event", funRpt030501, 2, 4, centre},                                       // to the time
+        {"with laps", funRpt030504, 1, 1, QStringLiteral("国際オリンピック記")},
+        {"with laps", funRpt030504, 2, 3, QStringLiteral("国際オリンピック記念青少年総")},
+        {"with laps", funRpt030504, 2, 4, centre},
+        {"by heat", funRpt030502, 0, 1, QStringLiteral("国際オリンピッ")},              // 11 points, to the school at 105 mm
+        {"by heat", funRpt030502, 0, 4, centre},                                       // to the time
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.sheet << " birth " << k.birthMode << " school " << k.school);
+        const double top = QByteArray(k.sheet) == "by heat" ? 56 : QByteArray(k.sheet) == "with laps" ? 53 : 46;
+        setGame("学校", k.school);
+        req.gintBirthMode = k.birthMode;
+        const auto out = render(k.renderer, {10}, 1, 0, false, true, 1);
+        ASSERT_EQ(out.drawn().size(), 1u);
+        const auto& p = out.drawn()[0];
+        EXPECT_EQ(textsAt(p, 75, top), QStringList{k.printed});
+        EXPECT_EQ(overruns(p, top), QStringList());
+    }
+}
+
+// A relay's names run to the next column printed: the reading of the lap
+// sheet stops at its closing bracket, the team name of the heat sheet runs
+// to the age sum or to the school.
+TEST_F(ResultsByEvent, RelayNamesTakeTheRoomTheirColumnHas)
+{
+    meet->addEvent(10, 3, 1, QStringLiteral("リレー"), QStringLiteral("400m"), QStringLiteral("タイム決勝"), 0, 1);
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 500}, {"チーム名", QString(20, QChar(u'あ'))},
+                                                 {"ヨミガナ", QString(30, QChar(u'ｱ'))}, {"学校", QStringLiteral("中学")}});
+    addResult(10, 1, 4, 500, QStringLiteral(" 4:00.00"), 0, {{"第１泳者", 1}, {"第２泳者", 2}, {"第３泳者", 3}, {"第４泳者", 4}});
+    setGame("学校", 1);
+    const auto laps = render(funRpt030504, {10});
+    ASSERT_EQ(laps.drawn().size(), 1u);
+    EXPECT_EQ(textsAt(laps.drawn()[0], 80, 53), QStringList{QStringLiteral("(") + QString(16, QChar(u'ｱ'))});
+    EXPECT_EQ(overruns(laps.drawn()[0], 53), QStringList());
+    for (int16_t school : {1, 3}) {
+        SCOPED_TRACE(school);
+        setGame("学校", school);
+        const auto heat = render(funRpt030502, {10}, 1, 0, false, true, 1);
+        ASSERT_EQ(heat.drawn().size(), 1u);
+        // 11 points: 38 bytes to the school at 122 mm, 30 to the age sum at 108 mm
+        EXPECT_EQ(textsAt(heat.drawn()[0], 48, 56), QStringList{QString(school == 3 ? 15 : 19, QChar(u'あ'))});
+    }
 }
 
 } // namespace

@@ -14,6 +14,23 @@ QString funCleanTime(const QVariant& time);
 // does not read.
 int32_t funRankHundredths(const QString& cleanedTime);
 
+// Where a result stands in the order every results sheet lists and ranks its
+// rows in: by status; the disqualified rows by the leg that was disqualified;
+// the rows with a time that reads before those without; by the time's
+// hundredths; then by heat and lane. Never by the stored text: "57.20" and
+// "57.2 " are one time, and the earlier heat and lane stand first.
+struct ResultOrder {
+    int32_t status = 0;
+    int32_t dqLeg = 0;         // orders the disqualified rows (status 2) among themselves
+    int32_t hundredths = -1;   // -1: no time that reads
+    int32_t heat = 0;
+    int32_t lane = 0;
+};
+bool funResultBefore(const ResultOrder& a, const ResultOrder& b);
+// The order of a stored result row; a Null status stands before every status.
+ResultOrder funResultOrder(const QVariant& status, const QVariant& dqLeg, const QVariant& goal, const QVariant& heat,
+                           const QVariant& lane);
+
 // Places of a run of rows in time order: equal times share a place and the
 // next time takes the place after all of them (1, 2, 2, 4).
 class Placing {

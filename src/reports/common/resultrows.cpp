@@ -54,6 +54,31 @@ void printCut(prn::Surface& s, double x, double y, const QString& text, int byte
     printAt(s, x, y, vb::RTrim(funLeftB(text, bytes)));
 }
 
+void printUpTo(prn::Surface& s, double x, double y, const QString& text, double nextX)
+{
+    const double byteMm = s.fontSize() * 25.4 / 72.0 / 2.0;
+    printCut(s, x, y, text, byteMm > 0 ? std::max(0, int((nextX - x) / byteMm + 1e-9)) : 0);
+}
+
+RankedRows::RankedRows(dao::Recordset rows) : m_rows(std::move(rows))
+{
+    std::vector<std::pair<ResultOrder, int>> keyed;
+    for (; !m_rows.IsEOF(); m_rows.MoveNext())
+        keyed.emplace_back(funResultOrder(m_rows.Value(QStringLiteral("事由入力ステータス")),
+                                          m_rows.Value(QStringLiteral("失格泳者")), m_rows.Value(QStringLiteral("ゴール")),
+                                          m_rows.Value(QStringLiteral("組")), m_rows.Value(QStringLiteral("水路"))),
+                           m_rows.AbsolutePosition());
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return funResultBefore(a.first, b.first); });
+    m_order.reserve(keyed.size());
+    for (const auto& k : keyed) m_order.push_back(k.second);
+    if (!m_order.empty()) m_rows.SetAbsolutePosition(m_order.front());
+}
+
+void RankedRows::MoveNext()
+{
+    if (++m_at < m_order.size()) m_rows.SetAbsolutePosition(m_order[m_at]);
+}
+
 int16_t ResultPaint::optDantai() const { return game.iOpt[records::optDantai]; }
 int16_t ResultPaint::optGakko() const { return game.iOpt[records::optGakko]; }
 int16_t ResultPaint::optLap() const { return game.iOpt[records::optLap]; }
@@ -332,10 +357,14 @@ bool lapsPrinted(const ResultPaint& c) { return c.optLap() != 3 && c.lap.gintLap
 int16_t funDrawSensyuRow(ResultPaint& c, const dao::Recordset& ev, const dao::Recordset& row, prn::Surface& s,
                          int16_t x, int16_t y)
 {
-    // Byte widths that fit before the next column at the row's sizes (11 and 8 points).
-    printCut(s, x + 65, y, textOf(row.Value(QStringLiteral("所属名1"))), 15);
+    // The affiliation runs to the school column, or without it to the 1500 m
+    // split or the final time; the reading to the affiliation's reading.
+    const bool is1500 = vb::Trim(textOf(ev.Value(QStringLiteral("距離")))) == QLatin1String("1500m");
+    const int16_t school = c.optGakko();
+    printUpTo(s, x + 65, y, textOf(row.Value(QStringLiteral("所属名1"))),
+              x + (school >= 1 && school <= 3 ? 95 : is1500 ? 118 : 160));
     s.setFontSize(8);
-    printCut(s, x + 42, y + 5, textOf(row.Value(QStringLiteral("カナ1"))), 19);
+    printUpTo(s, x + 42, y + 5, textOf(row.Value(QStringLiteral("カナ1"))), x + 69);
     printAt(s, x + 69, y + 5, textOf(row.Value(QStringLiteral("所属名カナ1"))));
     s.setFontSize(10);
     printAt(s, x + 95, y,
@@ -355,7 +384,7 @@ int16_t funDrawSensyuRow(ResultPaint& c, const dao::Recordset& ev, const dao::Re
     s.setFontSize(11);
     s.setFontBold(true);
     int split = 0;
-    if (vb::Trim(textOf(ev.Value(QStringLiteral("距離")))) == QLatin1String("1500m")) {
+    if (is1500) {
         printAt(s, x + 118, y, funPrintTime(row.Value(QStringLiteral("中間記録"))));
         split = printMarks(c, s, x + 140, y, row.Value(QStringLiteral("中間新記録マーク")));
     }

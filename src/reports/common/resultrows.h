@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace reports::common {
 
@@ -86,6 +87,25 @@ QString funPrintTime(const QVariant& time);
 using ::funCleanTime;
 using ::funRankHundredths;
 using ::Placing;
+using ::ResultOrder;
+using ::funResultBefore;
+using ::funResultOrder;
+
+// The rows of a results query in the results order (funResultBefore),
+// whatever order the query gives them in. The recordset can be positioned
+// (a snapshot) and carries 事由入力ステータス, 失格泳者, ゴール, 組 and 水路.
+class RankedRows {
+public:
+    explicit RankedRows(dao::Recordset rows);
+    bool IsEOF() const { return m_at >= m_order.size(); }
+    void MoveNext();
+    const dao::Recordset& row() const { return m_rows; }
+
+private:
+    dao::Recordset m_rows;
+    std::vector<int> m_order;
+    size_t m_at = 0;
+};
 // The marks of a 30-byte mark field, each its first 6 bytes, stopping at the
 // first empty part (at most 3).
 QStringList funMarkList(const QVariant& marks);
@@ -139,5 +159,10 @@ void printAt(prn::Surface& s, double x, double y, const QString& text);
 // The same, cut to the column's bytes (a double-byte character that does not
 // fit goes), so a long text never runs into the next column.
 void printCut(prn::Surface& s, double x, double y, const QString& text, int bytes);
+// The same, cut to the bytes that fit between x and the next printed column
+// at nextX at the font size in force (the report faces are fixed-pitch: a
+// byte is half the size wide), so a text takes the room its column has in
+// the layout printed.
+void printUpTo(prn::Surface& s, double x, double y, const QString& text, double nextX);
 
 } // namespace reports::common

@@ -60,9 +60,10 @@ struct EventSheet {
         return true;
     }
 
-    // The event's result rows: every column for a drawing call; for a call
-    // that only counts, the same rows with what the count reads.
-    dao::Recordset rows()
+    // The event's result rows in the results order: every column for a
+    // drawing call; for a call that only counts, the same rows with what the
+    // count reads, in the same order, so both passes break pages alike.
+    RankedRows rows()
     {
         const dao::Recordset& ev = run.events;
         const int32_t uid = longOf(ev.Value(QStringLiteral("UID")));
@@ -70,18 +71,19 @@ struct EventSheet {
         if (a->countOnly) {
             const int16_t cls = a->req.gintClassIndex;
             // The laps tell whether a relay row takes a line for its final time.
-            QString sql = QStringLiteral("SELECT 事由入力ステータス, ゴール, ラップ１, ラップ２, ラップ３ FROM 記録マスター"
+            QString sql = QStringLiteral("SELECT 事由入力ステータス, 失格泳者, ゴール, 組, 水路, ラップ１, ラップ２, ラップ３"
+                                         " FROM 記録マスター"
                                          " WHERE UID = ? AND 水路 <= ? AND 選手番号 <> 0");
             dao::Params p{uid, lanes};
             if (cls != 0) {
                 sql += QStringLiteral(" AND クラス番号 = ?");
                 p.add(int(cls));
             }
-            return gdbMeet.OpenRecordset(sql, dao::dbOpenForwardOnly, p);
+            return RankedRows(gdbMeet.OpenRecordset(sql, dao::dbOpenSnapshot, p));
         }
         results.SetParameter(QStringLiteral("WUID"), uid);
         results.SetParameter(QStringLiteral("wSuiro"), lanes);
-        return results.OpenRecordset(dao::dbOpenForwardOnly);
+        return RankedRows(results.OpenRecordset(dao::dbOpenSnapshot));
     }
 
     bool inRange(int32_t page) const { return a->first <= page && (a->last <= 0 || page <= a->last); }
@@ -124,12 +126,12 @@ struct EventSheet {
         if (place > 0) printAt(s, 13, y, funRight(QString::number(place), 3));
         printAt(s, 24, y, funRight(textOf(row.Value(QStringLiteral("組"))), 2) + QLatin1Char('/') +
                               funRight(textOf(row.Value(QStringLiteral("水路"))), 2));
-        // Each text cut to the bytes its column holds at 9 points.
-        if (c.optDantai() == 1) printCut(s, 36, y, textOf(row.Value(QStringLiteral("加盟") + k)), 8);
-        else if (c.optDantai() == 2) printCut(s, 36, y, textOf(row.Value(QStringLiteral("団体") + k)), 8);
-        printCut(s, 50, y, textOf(row.Value(QStringLiteral("名称") + k)), relay ? 18 : 15);
+        // Each text cut to the room its column has up to the next column printed.
+        if (c.optDantai() == 1) printUpTo(s, 36, y, textOf(row.Value(QStringLiteral("加盟") + k)), 50);
+        else if (c.optDantai() == 2) printUpTo(s, 36, y, textOf(row.Value(QStringLiteral("団体") + k)), 50);
+        printUpTo(s, 50, y, textOf(row.Value(QStringLiteral("名称") + k)), relay ? 80 : 75);
         if (relay) return;
-        printCut(s, 75, y, textOf(row.Value(QStringLiteral("所属名1"))), 17);
+        printUpTo(s, 75, y, textOf(row.Value(QStringLiteral("所属名1"))), afterAffiliation());
         const QVariant birth = row.Value(QStringLiteral("生年月日"));
         if (a->req.gintBirthMode == 0) printAt(s, 103, y, textOf(birth));
         else if (a->req.gintBirthMode == 1) {
@@ -137,6 +139,19 @@ struct EventSheet {
         }
         printAt(s, 121, y,
                 c.schoolText(row.Value(QStringLiteral("学校1")), row.Value(QStringLiteral("学年")), birth));
+    }
+
+    // Where the column after an individual's affiliation starts in the
+    // layout printed: the birth date, the year of birth, the school column,
+    // the 1500 m split or the final time.
+    double afterAffiliation() const
+    {
+        if (a->req.gintBirthMode == 0) return 103;
+        if (a->req.gintBirthMode == 1) return 105;
+        const int16_t school = run.c.optGakko();
+        if (school >= 1 && school <= 3) return 121;
+        if (vb::Trim(textOf(run.events.Value(QStringLiteral("距離")))) == QLatin1String("1500m")) return 130;
+        return 156;
     }
 
     int16_t teamAges(const dao::Recordset& row) const
@@ -159,7 +174,7 @@ std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
         ++p;   // every event starts a new page
         int r = 1;
         Placing placing;
-        dao::Recordset rows = sh.rows();
+        RankedRows inOrder = sh.rows();
         bool relay = false;
         if (drawing) {
             const auto isRelay = funStrokeIsRelay(sh.run.events.Value(QStringLiteral("種目")));
@@ -170,7 +185,8 @@ std::optional<int32_t> walk030501(EventSheet& sh, bool drawing, Row&& drawRow)
             relay = *isRelay;
             if (relay) sh.run.c.preloadLegs(longOf(sh.run.events.Value(QStringLiteral("UID"))));
         }
-        for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (; !inOrder.IsEOF(); inOrder.MoveNext()) {
+            const dao::Recordset& rows = inOrder.row();
             if (!listed(rows)) continue;
             if (r == 51) {
                 r = 1;
@@ -235,7 +251,7 @@ int32_t funRpt030501(mdlReport::RenderArgs& a)
                 printAt(s, 109, y, part);
                 if (c.optGakko() == 3) printAt(s, 120, y, QString::number(sh.teamAges(row)));
                 else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QStringLiteral("一般"))
-                    printAt(s, 120, y, textOf(row.Value(QStringLiteral("学校2"))));
+                    printUpTo(s, 120, y, textOf(row.Value(QStringLiteral("学校2"))), 130);
                 const int16_t dq = row.Value(QStringLiteral("失格泳者")).isNull() ? 0 : vb::CInt(row.Value(QStringLiteral("失格泳者")));
                 if (!(status == 1 || status == 3 || (status == 2 && dq == 1))) {
                     printAt(s, 130, y, funPrintTime(row.Value(QStringLiteral("中間記録"))));
@@ -316,7 +332,7 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
         ++p;
         int used = 1, index = 1;
         Placing placing;
-        dao::Recordset rows = sh.rows();
+        RankedRows inOrder = sh.rows();
         const auto relay = funStrokeIsRelay(sh.run.events.Value(QStringLiteral("種目")));
         if (!relay) {
             SubNoStroke(sh.renderer);
@@ -326,7 +342,8 @@ std::optional<int32_t> walk030504(EventSheet& sh, bool drawing, Event&& onEvent,
         const LapBudget b = lapBudget(c, *relay);
         if (drawing && *relay) c.preloadLegs(longOf(sh.run.events.Value(QStringLiteral("UID"))));
         onEvent(b);
-        for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (; !inOrder.IsEOF(); inOrder.MoveNext()) {
+            const dao::Recordset& rows = inOrder.row();
             if (!listed(rows)) continue;
             const int16_t units = b.unitsOf(c, rows, *relay);
             if (used + units + 1 > b.allowance) {
@@ -402,11 +419,11 @@ int32_t funRpt030504(mdlReport::RenderArgs& a)
                 o += 9 + 5 * budget.lines;
             } else {
                 if (c.legSwimmer(row.Value(QStringLiteral("第１泳者")))) {
-                    printAt(s, 80, y, QStringLiteral("(") + textOf(row.Value(QStringLiteral("カナ2"))));
+                    printUpTo(s, 80, y, QStringLiteral("(") + textOf(row.Value(QStringLiteral("カナ2"))), 108);
                     printAt(s, 108, y, QStringLiteral(")"));
                     if (c.optGakko() == 3) printAt(s, 110, y, QString::number(sh.teamAges(row)));
                     else if (vb::Trim(textOf(row.Value(QStringLiteral("学校2")))) != QStringLiteral("一般"))
-                        printAt(s, 113, y, textOf(row.Value(QStringLiteral("学校2"))));
+                        printUpTo(s, 113, y, textOf(row.Value(QStringLiteral("学校2"))), 135);
                 }
                 e = funDrawTeamRow(c, row, s, 10, int16_t(y), 1);
                 o += c.optLap() == 3 ? 22 + 5 * e : 7 + 4 * (budget.lines + budget.unitsOf(c, row, true) - budget.units) + 5 * e;

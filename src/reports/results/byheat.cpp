@@ -62,16 +62,16 @@ struct HeatSheet {
     QHash<int, QString> places(int32_t uid, int32_t heatNo, int16_t lanes)
     {
         QHash<int, QString> out;
-        dao::Recordset rs = gdbMeet.OpenRecordset(
-            QStringLiteral("SELECT 水路, 事由入力ステータス, 選手番号, ゴール FROM 記録マスター"
-                           " WHERE UID = ? AND 水路 <= ? AND 組 = ?"
-                           " ORDER BY 事由入力ステータス, ゴール, 水路"),
-            dao::dbOpenForwardOnly, dao::Params{uid, int(lanes), heatNo});
+        RankedRows ranked(gdbMeet.OpenRecordset(
+            QStringLiteral("SELECT 水路, 組, 事由入力ステータス, 失格泳者, 選手番号, ゴール FROM 記録マスター"
+                           " WHERE UID = ? AND 水路 <= ? AND 組 = ?"),
+            dao::dbOpenSnapshot, dao::Params{uid, int(lanes), heatNo}));
         Placing placing;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const int lane = int(longOf(rs.Value(0)));
-            const QVariant status = rs.Value(1), swimmer = rs.Value(2);
-            const QString goal = vb::Trim(textOf(rs.Value(3)));
+        for (; !ranked.IsEOF(); ranked.MoveNext()) {
+            const dao::Recordset& rs = ranked.row();
+            const int lane = int(longOf(rs.Value(QStringLiteral("水路"))));
+            const QVariant status = rs.Value(QStringLiteral("事由入力ステータス")), swimmer = rs.Value(QStringLiteral("選手番号"));
+            const QString goal = vb::Trim(textOf(rs.Value(QStringLiteral("ゴール"))));
             if (!status.isNull() && vb::CInt(status) == 0 && !swimmer.isNull() && vb::CLng(swimmer) != 0 &&
                 !goal.isEmpty())
                 out.insert(lane, QString::number(placing.rank(goal)));
@@ -184,11 +184,13 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
             s.setFontSize(10);
             printAt(s, x + 13, y, funRight(place, 2));
             s.setFontBold(false);
-            // Each text cut to the bytes its column holds at its size (10 and 11 points).
-            if (c.optDantai() == 1) printCut(s, x + 23, y, textOf(row.Value(QStringLiteral("加盟") + k)), 8);
-            else if (c.optDantai() == 2) printCut(s, x + 23, y, textOf(row.Value(QStringLiteral("団体") + k)), 8);
+            // Each text cut to the room its column has up to the next column printed.
+            if (c.optDantai() == 1) printUpTo(s, x + 23, y, textOf(row.Value(QStringLiteral("加盟") + k)), x + 38);
+            else if (c.optDantai() == 2) printUpTo(s, x + 23, y, textOf(row.Value(QStringLiteral("団体") + k)), x + 38);
             s.setFontSize(11);
-            printCut(s, x + 38, y, textOf(row.Value(QStringLiteral("名称") + k)), kind == 1 ? 13 : 30);
+            // A team's name runs to its age sum, or to its school.
+            printUpTo(s, x + 38, y, textOf(row.Value(QStringLiteral("名称") + k)),
+                      kind == 1 ? x + 65 : c.optGakko() == 3 ? x + 98 : x + 112);
             if (kind == 1) {
                 funDrawSensyuRow(c, sh.run.events, row, s, int16_t(x), top);
             } else {
@@ -198,7 +200,7 @@ int32_t funRpt030502(mdlReport::RenderArgs& a)
                         legs[i] = longOf(row.Value(QStringLiteral("第%1泳者").arg(QChar(u'１' + i))));
                     printAt(s, x + 98, y, QString::number(records::funCalcYear_Team(c.refDate, legs[0], legs[1], legs[2], legs[3])));
                 } else if (vb::RTrim(textOf(row.Value(QStringLiteral("学校2")))) != QStringLiteral("一般")) {
-                    printAt(s, x + 112, y, textOf(row.Value(QStringLiteral("学校2"))));
+                    printUpTo(s, x + 112, y, textOf(row.Value(QStringLiteral("学校2"))), x + 125);
                 }
                 funDrawTeamRow(c, row, s, int16_t(x), top, 0);
             }

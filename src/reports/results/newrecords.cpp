@@ -10,6 +10,7 @@
 #include "reports/common/resultheads.h"
 #include "reports/results/resultrun.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace reports::results {
@@ -125,6 +126,13 @@ std::optional<std::vector<MarkedEvent>> readEvents(ResultRun& run)
             r.lines = lineCount(r);
             e.rows.push_back(std::move(r));
         }
+        // Listed in the results order: by the time's value, a tie by heat and lane.
+        std::stable_sort(e.rows.begin(), e.rows.end(), [](const MarkedRow& x, const MarkedRow& y) {
+            const auto order = [](const MarkedRow& r) {
+                return funResultOrder(r["事由入力ステータス"], r["失格泳者"], r["ゴール"], r["組1"], r["水路"]);
+            };
+            return funResultBefore(order(x), order(y));
+        });
         out.push_back(std::move(e));
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include "core/db/meetdb.h"
 #include "core/records/codewords.h"
+#include "core/text/placing.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
 #include "platform/print/backends.h"
@@ -285,20 +286,11 @@ struct Ranked {
     int lane = 0;
     int position = 0;        // row of the heat rows
     int32_t cls = 0;
-    int32_t status = 0;      // Null ranks as 0
+    ResultOrder order;       // status Null ranks as 0
     bool timed = false;
-    int32_t hundredths = 0;
     QString time;            // display form, 8 blanks for none
     int rank = 0;            // 0: no rank
 };
-
-bool rankedBefore(const Ranked& a, const Ranked& b)
-{
-    if (a.status != b.status) return a.status < b.status;
-    if (a.timed != b.timed) return a.timed;             // a row without time follows the timed rows
-    if (a.timed && a.hundredths != b.hundredths) return a.hundredths < b.hundredths;
-    return a.lane < b.lane;
-}
 
 void ParaReport::drawResultRows(int32_t heat)
 {
@@ -318,10 +310,12 @@ void ParaReport::drawResultRows(int32_t heat)
         k.lane = lane;
         k.position = pos;
         k.cls = num(heatRows.Value(QStringLiteral("クラス番号")));
-        k.status = num(heatRows.Value(QStringLiteral("事由入力ステータス")));
         k.time = funTimeCnv(1, funNullCnv(heatRows.Value(QStringLiteral("ゴール")), ncFixedText, 8).toString());
         k.timed = !vb::Trim(k.time).isEmpty();
-        k.hundredths = k.timed ? funTextToHund(k.time) : 0;
+        k.order.status = num(heatRows.Value(QStringLiteral("事由入力ステータス")));
+        k.order.hundredths = k.timed ? funTextToHund(k.time) : -1;
+        k.order.heat = heat;
+        k.order.lane = lane;
         slots.push_back(k);
     }
     std::sort(slots.begin(), slots.end(), [](const Ranked& a, const Ranked& b) { return a.lane < b.lane; });
@@ -332,7 +326,8 @@ void ParaReport::drawResultRows(int32_t heat)
     for (const auto& [cls, at] : places) {
         std::vector<Ranked> members;
         for (size_t i : at) members.push_back(slots[i]);
-        std::stable_sort(members.begin(), members.end(), rankedBefore);
+        std::stable_sort(members.begin(), members.end(),
+                         [](const Ranked& a, const Ranked& b) { return funResultBefore(a.order, b.order); });
         for (size_t k = 0; k < at.size(); ++k) slots[at[k]] = members[k];
     }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 using namespace importfiles;
 using Veksys::ListSink;
 using Veksys::RunResult;
@@ -47,6 +49,7 @@ protected:
         }
     }
     ui::MsgBoxScript boxes;
+    ListSink lastSink;
 };
 
 QByteArray withSwimmer(int k, int pos, const QString& value)
@@ -139,6 +142,108 @@ TEST_F(ImportChecks, VeksysEntryChecksDropTheEntryAndKeepTheSwimmer)
         rows << QStringLiteral("%1|%2|%3|%4").arg(rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString());
     EXPECT_EQ(rows, (QStringList{QStringLiteral("リレー|100m|75|99:99.99"), QStringLiteral("自由形|100m|75|99:99.99"),
                                  QStringLiteral("自由形|50m|75|   31.00")}));
+}
+
+TEST_F(ImportChecks, EveryImporterGivesTheNextNumberToTheNextRecordTaken)
+{
+    // A record with a field changed, in each file's own form.
+    auto swimmer = [](int k, int pos, const char* v) { return withSwimmer(k, pos, QString::fromUtf8(v)); };
+    auto team = [](int k, int pos, const char* v) {
+        QByteArray r = swteamRecord(k);
+        const QByteArray b = cp932::encode(QString::fromUtf8(v));
+        r.replace(pos - 1, b.size(), b);
+        return r;
+    };
+    auto column = [](const QString& line, int col, const char* v) {
+        QStringList c = line.split(u',');
+        c[col - 1] = QString::fromUtf8(v);
+        return c.join(u',');
+    };
+    struct Case {
+        const char* what;
+        std::function<RunResult(const QString& start)> run;
+        QStringList lines;   // the two refused records, as listed
+        const char* numbered;   // the names stored under 21 and 22
+        const char* names;
+    };
+    const QString comma = QStringLiteral("に「,」または改行があるため取り込めません。");
+    const char* const kSwimmerNames =
+        "SELECT group_concat(n, ',') FROM (SELECT 選手番号 || ':' || 氏名 AS n FROM 選手マスター ORDER BY 選手番号)";
+    const char* const kTeamNames =
+        "SELECT group_concat(n, ',') FROM (SELECT チーム番号 || ':' || チーム名 AS n FROM チームマスター ORDER BY チーム番号)";
+    const Case cases[] = {
+        {"VEKSYS swimmers",
+         [&](const QString& start) {
+             writeFile(file("SWCOMP.TXT"), swcompRecord(1) + swimmer(2, 12, "山田,太郎") + swimmer(3, 11, "3") +
+                                               swcompRecord(4));
+             writeFile(file("SWENT.TXT"), swentRecords(1) + swentRecords(4));
+             return Veksys::SubImportSensyu(start, file("SWCOMP.TXT"), file("SWENT.TXT"), lastSink);
+         },
+         {Veksys::funErrLine(2, 22, QStringLiteral("氏名") + comma),
+          Veksys::funErrLine(3, 22, QStringLiteral("性別に誤りがあります"))},
+         "21:選手0001,22:選手0004", kSwimmerNames},
+        {"VEKSYS teams",
+         [&](const QString& start) {
+             writeFile(file("SWTEAM.TXT"),
+                       swteamRecord(1) + team(2, 5, "チーム,2") + team(3, 127, "ちーむ") + swteamRecord(4));
+             return Veksys::SubImportTeam(start, file("SWTEAM.TXT"), lastSink);
+         },
+         {Veksys::funErrLine(2, 22, QStringLiteral("チーム名") + comma),
+          Veksys::funErrLine(3, 22, QStringLiteral("チーム(カナ)に全角文字が混じっています。"))},
+         "21:チーム1,22:チーム4", kTeamNames},
+        {"CSV swimmers",
+         [&](const QString& start) {
+             writeFile(file("s.csv"), csvFile(QStringLiteral("番号,氏名"),
+                                              {csvSwimmerLine(1), column(csvSwimmerLine(2), 4, "\"山田,太郎\""),
+                                               column(csvSwimmerLine(3), 3, "3"), csvSwimmerLine(4)}));
+             return Veksys::SubImportCsvSensyu(start, file("s.csv"), lastSink);
+         },
+         {Veksys::funErrLine(3, 22, QStringLiteral("氏名") + comma),
+          Veksys::funErrLine(4, 22, QStringLiteral("性別が正しくありません。"))},
+         "21:泳者1,22:泳者4", kSwimmerNames},
+        {"CSV teams",
+         [&](const QString& start) {
+             writeFile(file("t.csv"), csvFile("h", {csvTeamLine(1), column(csvTeamLine(2), 2, "\"リレー,2\""),
+                                                     column(csvTeamLine(3), 8, "4"), csvTeamLine(4)}));
+             return Veksys::SubImportCsvTeam(start, file("t.csv"), lastSink);
+         },
+         {Veksys::funErrLine(3, 22, QStringLiteral("チーム名") + comma),
+          Veksys::funErrLine(4, 22, QStringLiteral("性別が正しくありません。"))},
+         "21:リレー1,22:リレー4", kTeamNames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        meet->exec("DELETE FROM 選手マスター");
+        meet->exec("DELETE FROM エントリー");
+        meet->exec("DELETE FROM チームマスター");
+        lastSink = ListSink();
+        ASSERT_EQ(c.run(QStringLiteral("21")), RunResult::Done);
+        // The refused records leave no gap: each shows the number the next
+        // record taken then gets.
+        EXPECT_EQ(lastSink.lines, c.lines);
+        EXPECT_EQ(meet->scalar(QString::fromUtf8(c.names)).toString(), QString::fromUtf8(c.numbered));
+    }
+}
+
+TEST_F(ImportChecks, VeksysTeamCodesRefusedLeaveTheirColumnsEmpty)
+{
+    auto team = [](int k, int pos, const char* v) {
+        QByteArray r = swteamRecord(k);
+        r.replace(pos - 1, int(qstrlen(v)), v);
+        return r;
+    };
+    // Team 1 (a relay) with stroke 5, team 2 (a medley relay) with distance 9.
+    writeFile(file("SWTEAM.TXT"), team(1, 142, "5") + team(2, 158, "9"));
+    ListSink sink;
+    ASSERT_EQ(Veksys::SubImportTeam(QString(), file("SWTEAM.TXT"), sink), RunResult::Done);
+    EXPECT_EQ(sink.lines, (QStringList{Veksys::funErrLine(1, 1, QStringLiteral("種目コード設定エラー [5]")),
+                                       Veksys::funErrLine(2, 2, QStringLiteral("距離コード設定エラー [9]"))}));
+    // Empty texts, as the team editor stores an event not chosen.
+    EXPECT_EQ(meet->scalar("SELECT group_concat(quote(種目) || '|' || quote(距離), ',') FROM "
+                           "(SELECT 種目, 距離 FROM チームマスター ORDER BY チーム番号)")
+                  .toString(),
+              QStringLiteral("''|'',"
+                             "'メドレーリレー'|''"));
 }
 
 TEST_F(ImportChecks, OutOfRangeNumbersAreRefusedAndTheRunGoesOn)

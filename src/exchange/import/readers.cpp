@@ -399,9 +399,6 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
         const QString& r = recs[i];
         const int regNo = funToInteger(narrowFixed(fieldOf(r, t::regNo), 4));
         const int64_t teamNo = w.num.keep ? regNo : w.num.next;
-        // A record refused or not, the running number moves on.
-        if (!w.num.keep)
-            ++w.num.next;
         auto refuse = [&](const QString& text) { w.refuse(regNo, teamNo, text); };
         auto warn = [&](const QString& text) { w.warn(regNo, teamNo, text); };
         const QString name = fixed(vb::RTrim(fieldOf(r, t::name)), 30);
@@ -428,8 +425,9 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
             return refuse(funMsgFormat2(QStringLiteral("%設定エラー [%]"), QStringLiteral("クラスコード"), classCode));
         const int stroke = funToInteger(fieldOf(r, t::stroke));
         const bool strokeOk = stroke == 6 || stroke == 7;
-        QString strokeName = QString(14, u' ');
-        QString distName = QString(5, u' ');
+        // A code refused leaves its column empty, as the team editor stores it.
+        QString strokeName;
+        QString distName;
         int sex = 0;
         QString time = QString(8, u' ');
         if (!strokeOk) {
@@ -473,7 +471,8 @@ Plan parseTeam(const QByteArray& data, const QString& fileName, const QString& s
             .add(QStringLiteral("距離"), distName)
             .add(QStringLiteral("性別"), sex)
             .add(QStringLiteral("エントリータイム"), time);
-        w.keep(item, regNo);
+        if (w.keep(item, regNo) && !w.num.keep)
+            ++w.num.next;
     });
     return plan;
 }

@@ -17,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <functional>
 
 namespace {
 
@@ -198,6 +202,56 @@ TEST_F(BasicData, FilesFollowTheLayouts)
     EXPECT_EQ(msgs.prompts().value(2), QStringLiteral("所属名出力に失敗しました"));
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("R5AriaDantai.csv")});
     EXPECT_EQ(w.Label4->text(), QStringLiteral("対象データを選択して下さい"));
+}
+
+TEST_F(BasicData, AnExportThatEndsWellLeavesTheWindowSayingSo)
+{
+    // The point table of a new meet is empty: the count of that last table
+    // alone would leave the bar at 0%.
+    meet->exec(QStringLiteral("DELETE FROM SWPNT"));
+    struct Case {
+        const char* what;
+        std::function<void(frmDataExport&)> run;
+    };
+    const Case cases[] = {
+        {"basic data",
+         [&](frmDataExport& w) {
+             ASSERT_TRUE(w.Dir1->setPath(files.path()));
+             tick(w, {4, 7});
+             w.CmdSave2_Click();
+         }},
+        {"records",
+         [&](frmDataExport& w) {
+             w.txtFile->setText(QDir(files.path()).filePath(QStringLiteral("NewRecord01.csv")));
+             w.CmdSave1_Click();
+         }},
+    };
+    const QString done = QStringLiteral("出力が正常に終了しました");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::MsgBoxScript msgs;
+        frmDataExport w;
+        // What the window shows behind the end message.
+        QString label;
+        int value = -1, maximum = -2;
+        bool barShown = false;
+        msgs.onShow = [&](const ui::MsgRecord& m) {
+            if (m.prompt != done)
+                return;
+            label = w.Label4->text();
+            value = w.ProgressBar1->value();
+            maximum = w.ProgressBar1->maximum();
+            barShown = !w.ProgressBar1->isHidden();
+        };
+        c.run(w);
+        ASSERT_EQ(msgs.prompts().last(), done);
+        EXPECT_EQ(label, done);
+        EXPECT_TRUE(barShown);
+        EXPECT_EQ(value, maximum);
+        // Once answered, the status line keeps the end and the bar is gone.
+        EXPECT_EQ(w.Label4->text(), done);
+        EXPECT_TRUE(w.ProgressBar1->isHidden());
+    }
 }
 
 TEST_F(BasicData, ProgrammeAndTeamImportRules)

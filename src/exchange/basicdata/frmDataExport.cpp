@@ -283,6 +283,18 @@ void frmDataExport::rest()
     ProgressBar1->hide();
 }
 
+void frmDataExport::ended(const QString& text)
+{
+    // Behind its message the window shows the run done, not the last
+    // table's count (an empty table's 0%); once the message is answered the
+    // bar goes and the status line keeps the end until the next run.
+    ProgressBar1->setMaximum(std::max(ProgressBar1->maximum(), 1));
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    Label4->setText(text);
+    ui::MsgBox(text, ui::vbInformation);
+    ProgressBar1->hide();
+}
+
 void frmDataExport::progress(int done, int total)
 {
     ProgressBar1->setMaximum(std::max(total, 1));
@@ -423,8 +435,7 @@ void frmDataExport::CmdSave2_Click()
         return;
     }
     m_running = false;
-    ui::MsgBox(kSuccess, ui::vbInformation);
-    rest();
+    ended(kSuccess);
 }
 
 void frmDataExport::CmdLoad2_Click()
@@ -558,8 +569,7 @@ void frmDataExport::CmdSave1_Click()
     Label4->setText(QStringLiteral("新記録データを出力中…"));
     QCoreApplication::processEvents();
     if (Get_NewRData(name)) {
-        ui::MsgBox(kSuccess, ui::vbInformation);
-        rest();
+        ended(kSuccess);
     } else {
         ui::MsgBox(QStringLiteral("新記録出力に失敗しました"), ui::vbCritical);
         rest();

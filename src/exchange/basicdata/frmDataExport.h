@@ -62,6 +62,9 @@ private:
     // Writes the files of one export; on a removable target first waits for room.
     bool writeFiles(const QList<QPair<QString, QByteArray>>& files, const QString& proc);
     void rest();
+    // An export that wrote its files: says so in its message and leaves the
+    // end in the status line.
+    void ended(const QString& text);
     void progress(int done, int total);
 
     records::typGameSetting m_setting;

@@ -197,6 +197,8 @@ int CurrentZoom()
 
 QStringList InstalledPrinters()
 {
+    if (g_script && g_script->m_installed)
+        return *g_script->m_installed;
     return QPrinterInfo::availablePrinterNames();
 }
 
@@ -228,8 +230,12 @@ bool funShowPrinter(int flags, QWidget* owner)
 
 void mnuSetPeinter_Click(QWidget* owner)
 {
-    if (InstalledPrinters().isEmpty())
+    // Without a printer the dialog has nothing to offer: the message says so
+    // and the command ends.
+    if (InstalledPrinters().isEmpty()) {
         ui::MsgBox(QStringLiteral("プリンタがインストールされていません"), ui::vbOKOnly, QStringLiteral("印刷エラー"));
+        return;
+    }
     funShowPrinter(PD_SETUP_FLAGS, owner);
 }
 

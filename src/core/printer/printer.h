@@ -68,13 +68,14 @@ int FindPrinter(const QStringList& printers, const QString& name);
 // it. False when the dialog was cancelled.
 bool funShowPrinter(int flags, QWidget* owner);
 
-// The 設定 menu's プリンタの設定: warns when no printer is installed, then
-// shows the dialog all the same.
+// The 設定 menu's プリンタの設定: shows the dialog, or only says so when no
+// printer is installed.
 void mnuSetPeinter_Click(QWidget* owner);
 
 // Test hook: while alive, the dialog is not shown; each call is recorded with
 // the settings it was primed with and answered from the queue (an empty entry
-// or an empty queue cancels).
+// or an empty queue cancels). `installed` stands for the system's list of
+// printers.
 class PrinterDialogScript {
 public:
     struct Call {
@@ -88,10 +89,13 @@ public:
 
     void answer(const PrinterSetting& chosen) { m_answers.emplace_back(chosen); }
     void cancel() { m_answers.emplace_back(std::nullopt); }
+    void installed(const QStringList& names) { m_installed = names; }
     const std::vector<Call>& calls() const { return m_calls; }
 
 private:
     friend std::optional<PrinterSetting> runDialog(int, QWidget*, const PrinterSetting&);
+    friend QStringList InstalledPrinters();
+    std::optional<QStringList> m_installed;
     std::vector<std::optional<PrinterSetting>> m_answers;
     std::size_t m_next = 0;
     std::vector<Call> m_calls;

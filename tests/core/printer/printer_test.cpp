@@ -165,25 +165,31 @@ TEST(PrinterSelection, ChosenPrinterIsFoundByNameWithoutRegardToCase)
     }
 }
 
-TEST(PrinterSelection, MenuWarnsWhenNoPrinterIsInstalledAndShowsTheDialogAllTheSame)
+TEST(PrinterSelection, MenuShowsTheDialogOrOnlySaysThatNoPrinterIsInstalled)
 {
-    resetPrinter();
-    ui::MsgBoxScript boxes;
-    PrinterDialogScript dialog;
-    dialog.cancel();
-    mnuSetPeinter_Click(nullptr);
+    for (const QStringList& installed : {QStringList{}, QStringList{QStringLiteral("Office")}}) {
+        SCOPED_TRACE(installed.size());
+        resetPrinter();
+        ui::MsgBoxScript boxes;
+        PrinterDialogScript dialog;
+        dialog.installed(installed);
+        dialog.cancel();
+        mnuSetPeinter_Click(nullptr);
 
-    ASSERT_EQ(dialog.calls().size(), 1u);
-    EXPECT_EQ(dialog.calls()[0].flags, 0x10000C);
-    if (InstalledPrinters().isEmpty()) {
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("プリンタがインストールされていません"));
-        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("印刷エラー"));
-        EXPECT_EQ(boxes.shown()[0].buttons, ui::vbOKOnly);
-    } else {
-        EXPECT_TRUE(boxes.shown().empty());
+        if (installed.isEmpty()) {
+            // The message ends the command: no empty dialog follows it.
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("プリンタがインストールされていません"));
+            EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("印刷エラー"));
+            EXPECT_EQ(boxes.shown()[0].buttons, ui::vbOKOnly);
+            EXPECT_TRUE(dialog.calls().empty());
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            ASSERT_EQ(dialog.calls().size(), 1u);
+            EXPECT_EQ(dialog.calls()[0].flags, 0x10000C);
+        }
+        EXPECT_EQ(CurrentPrinter().copyCount(), 1);
     }
-    EXPECT_EQ(CurrentPrinter().copyCount(), 1);
 }
 
 TEST(PrinterSelection, SystemDialogCancelledLeavesThePrinterAsItWas)

@@ -9,6 +9,7 @@
 #include "core/text/numconv.h"
 #include "platform/archive/lzh.h"
 #include "platform/db/dao.h"
+#include "platform/db/jetsource.h"
 #include "platform/sys/drive.h"
 #include "platform/ui/msgbox.h"
 #include "platform/sys/filewrite.h"
@@ -127,6 +128,51 @@ bool isSetFile(const QString& name)
     return re.match(name).hasMatch();
 }
 
+// A backup over a set in a folder replaces the earlier set at one instant:
+// when its information file takes the name RevUvor.INI. Up to then the new
+// files lie beside the earlier set under the run's own names, the
+// information file as ".RevUvor-<host>-<pid>-xxxxxx.INI" and a piece as the
+// same stem followed by the piece's name (".RevUvor-<host>-<pid>-xxxxxx.BupVer5.001");
+// from then on the pieces of that stem are the set's, and are put in
+// place after it, by the run or, when it stopped, by whoever looks at the
+// folder next.
+const QString kRunStem = QStringLiteral(".RevUvor");
+
+const QRegularExpression& waitingPiece()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\.RevUvor-.+-\\d+-[a-z0-9]{6})\\.((?:RevUvor|BupVer5)\\.\\d{3,})$"));
+    return re;
+}
+
+// Puts in place the pieces whose information file already is (those of
+// `stem` only, when given). A run of this computer still at work puts its
+// own in place. Returns how many it renamed; *ok false when a piece could
+// not be renamed.
+int placeWaitingPieces(const QString& folder, const QString& stem = QString(), bool* ok = nullptr)
+{
+    QDir dir(folder);
+    int moved = 0;
+    if (ok)
+        *ok = true;
+    for (const QString& name : dir.entryList({kRunStem + QStringLiteral("-*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = waitingPiece().match(name);
+        if (!m.hasMatch() || (!stem.isEmpty() && m.captured(1) != stem))
+            continue;
+        if (QFileInfo::exists(dir.filePath(m.captured(1) + QStringLiteral(".INI"))))
+            continue;   // the earlier set still stands: the sweep removes these once their run is gone
+        if (stem.isEmpty() && sys::workFileOwner(name) == sys::WorkFileOwner::Running)
+            continue;
+        if (sys::renameIntoPlace(dir.filePath(name), dir.filePath(m.captured(2))) == 0)
+            ++moved;
+        else if (ok)
+            *ok = false;
+    }
+    if (moved)
+        sys::syncFolder(folder);
+    return moved;
+}
+
 } // namespace
 
 QString funBupIniName(const QString& folder)
@@ -218,11 +264,56 @@ int16_t funFileAppend(const QString& target, const QString& source)
     return -1;
 }
 
+int subTidyBackupFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return 0;
+    // The pieces of a set already in place are taken out of the run's names
+    // before the sweep could take them for leftovers.
+    const int moved = placeWaitingPieces(folder);
+    return moved + sys::sweepDeadWorkFiles(folder, {kRunStem + QStringLiteral("-*")});
+}
+
+int subSweepStoppedBackups(const QString& folder)
+{
+    QDir dir(folder);
+    int n = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("RevUvor-*.DIR")}, QDir::Files)) {
+        if (sys::workFileOwner(name) != sys::WorkFileOwner::Gone)
+            continue;
+        QFile marker(dir.filePath(name));
+        if (marker.open(QIODevice::ReadOnly)) {
+            const QString target = QString::fromUtf8(marker.readAll());
+            marker.close();
+            n += subTidyBackupFolder(target);
+        }
+        if (QFile::remove(dir.filePath(name)))
+            ++n;
+    }
+    // the archives of stopped backups and the work files of stopped restores
+    n += subTidyBackupFolder(folder);
+    return n + sys::sweepDeadWorkFiles(folder, {QStringLiteral("RevUvor-*")});
+}
+
 int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
 {
     const int16_t family = req.oldLayout ? 1 : 2;
     const QString version = req.oldLayout ? QStringLiteral("4.6") : QStringLiteral("5");
     say(view, QStringLiteral("バックアップデータの圧縮をしています。"));
+
+    // What an earlier run that stopped midway left goes first.
+    subSweepStoppedBackups(GetTempFolder());
+    // The target folder is noted in the work folder for the run's whole
+    // length: should it stop midway, the next start tidies that folder too.
+    WorkFile marker(GetTempFolder(), QStringLiteral("RevUvor"), QStringLiteral(".DIR"));
+    if (marker.ok()) {
+        QFile note(marker.path());
+        if (note.open(QIODevice::WriteOnly)) {
+            note.write(QDir(req.target).absolutePath().toUtf8());
+            note.flush();
+            ::fsync(note.handle());
+        }
+    }
 
     WorkFile archive(GetTempFolder(), QStringLiteral("RevUvor"), QStringLiteral(".LZH"));
     QString err;
@@ -240,15 +331,18 @@ int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
         do {
             if (AskDiskette(1, pattern, 0) == 1)
                 return 1;
+            subTidyBackupFolder(req.target);
         } while (ClearFolder(req.target) != 0);
+    } else {
+        subTidyBackupFolder(req.target);
     }
 
-    // The information file is made under a work name first (on a diskette
-    // its room is then taken before the first piece is measured), but it
-    // takes its own name only after the first piece has taken its own: an
-    // earlier set in the folder stays whole until the new one is.
+    // The information file is made under the run's name first (on a
+    // diskette its room is then taken before the first piece is measured),
+    // and so is the first piece; the information file's rename replaces the
+    // earlier set by the new one.
     const qint64 total = QFileInfo(archive.path()).size();
-    WorkFile iniWork(req.target, QStringLiteral(".RevUvor"), QStringLiteral(".INI"));
+    WorkFile iniWork(req.target, kRunStem, QStringLiteral(".INI"));
     {
         bool ok = iniWork.ok() && (!QFileInfo::exists(ini) || iniWork.copyFrom(ini));
         const QDateTime now = QDateTime::currentDateTime();
@@ -269,22 +363,32 @@ int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
         }
     }
 
+    const QString stem = QFileInfo(iniWork.path()).fileName().chopped(4);   // less ".INI"
     qint64 pos = 0, rest = total;
     for (int n = 1;; ++n) {
         const qint64 free = GetDiskFree(req.target);
         const qint64 size = (removable && free < rest) ? std::max<qint64>(free, 0) : rest;
-        sys::FileWriter piece(funBupPartName(req.target, n, family));
+        const QString name = funBupPartName(req.target, n, family);
+        const QString waiting = QDir(req.target).filePath(stem + u'.' + QFileInfo(name).fileName());
+        sys::FileWriter piece(n == 1 ? waiting : name);
         if (CopyFileBlock(archive.path(), pos, size, piece) != 0 || !piece.commit()) {
             say(view, QStringLiteral("バックアップデータ退避中にＩ／Ｏエラーが発生しました。"));
             return -1;
         }
         if (n == 1) {
-            if (!fsyncFile(iniWork.path())
-                || ::rename(QFile::encodeName(iniWork.path()).constData(), QFile::encodeName(ini).constData()) != 0) {
+            if (!fsyncFile(iniWork.path()) || sys::renameIntoPlace(iniWork.path(), ini) != 0) {
+                // the piece goes before the information file that keeps it from being taken as in place
+                QFile::remove(waiting);
                 ui::MsgBox(QStringLiteral("情報ファイルに書き込みエラーが発生しました。"), ui::vbOKOnly);
                 return -1;
             }
             iniWork.release();
+            bool placed = false;
+            placeWaitingPieces(req.target, stem, &placed);
+            if (!placed) {
+                say(view, QStringLiteral("バックアップデータ退避中にＩ／Ｏエラーが発生しました。"));
+                return -1;
+            }
         }
         pos += size;
         rest -= size;
@@ -305,6 +409,20 @@ int16_t BackupDatabase(const BackupRequest& req, const RunView& view)
 
 namespace {
 
+// What is wrong with the database a set holds, told of the set (its first
+// piece): the work file it was unpacked to is no name the operator knows.
+QString setFault(const QString& set, const QString& unpacked, QString fault)
+{
+    QFile f(unpacked);
+    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    QString text = QStringLiteral("「") + set + QStringLiteral("」");
+    if (head != QByteArrayLiteral("SQLite format 3\0") && !dao::IsJetFile(unpacked))
+        return text + QStringLiteral("の中のファイルは大会データではありません。");
+    fault.replace(unpacked, set);
+    fault.replace(QFileInfo(unpacked).fileName(), QFileInfo(set).fileName());
+    return text + QStringLiteral("の中の大会データは使えません。\r") + fault;
+}
+
 bool wholeNumber(const QString& text, qint64* out)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*-?\\d{1,12}\\s*$"));
@@ -318,6 +436,9 @@ bool wholeNumber(const QString& text, qint64* out)
 
 int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, const RunView& view)
 {
+    // A set whose backup stopped just after it replaced the earlier one is
+    // finished first: its information file already tells the new pieces.
+    placeWaitingPieces(setFolder);
     const QString ini = funBupIniName(setFolder);
     qint64 compress = 0, size = 0;
     const QString compressText = GetProfileEx(ini, kSection, QStringLiteral("Compress"));
@@ -391,7 +512,8 @@ int16_t funBackupRestore(const QString& setFolder, const QString& meetFolder, co
     const QString fault = funIncomingMeetFault(candidate.path());
     if (!fault.isEmpty()) {
         beep();
-        ui::MsgBox(MakeMessage(QStringLiteral("復元データベースのオープンに失敗しました。$復元を中断しました。$%"), {fault}),
+        ui::MsgBox(MakeMessage(QStringLiteral("復元データベースのオープンに失敗しました。$復元を中断しました。$%"),
+                               {setFault(funBupPartName(setFolder, 1, family), candidate.path(), fault)}),
                    ui::vbOKOnly | ui::vbExclamation);
         return -1;
     }

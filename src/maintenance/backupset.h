@@ -37,6 +37,17 @@ int16_t AskDiskette(int n, const QString& testPath, int16_t promptFirst);
 // both families) from the folder; anything else stays. 0, or the error number.
 int ClearFolder(const QString& folder);
 
+// Puts in place the pieces of a set whose backup stopped after its
+// information file took its name, then removes what backups of this
+// computer that no longer run left in the folder. Returns how many files
+// moved or went.
+int subTidyBackupFolder(const QString& folder);
+// The sweep of a folder for backups and restores of this computer that
+// stopped midway: each note a stopped backup left there names the folder it
+// wrote to, which is tidied; the folder itself is tidied and cleared of
+// their work files. Returns how many files moved or went.
+int subSweepStoppedBackups(const QString& folder);
+
 // Appends the whole source file to the target in blocks of 1 MiB; 0 done,
 // -1 after the message.
 int16_t funFileAppend(const QString& target, const QString& source);

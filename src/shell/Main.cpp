@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/text/errbox.h"
-#include "platform/sys/drive.h"
 #include "platform/ui/msgbox.h"
 #include "shell/meetfiles.h"
 #include "shell/frmMain.h"
@@ -46,8 +45,7 @@ int Main(int argc, char** argv, void (*registerAll)())
         if (!funSplashCheck(lock, startup::funRuntimeFolder()))
             return 0;
         // what a program of this computer left when it stopped mid-run
-        meetfiles::subSweepWorkFiles(sys::GetTempFolder());
-        meetfiles::subSweepWorkFiles(gstrAppPath);
+        meetfiles::subSweepAtStart();
         auto* splash = new frmSplash();
         splash->showPainted();
         startup::subSplashWait();

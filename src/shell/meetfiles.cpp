@@ -2,7 +2,9 @@
 
 #include "core/app/appstate.h"
 #include "core/db/meetdb.h"
+#include "maintenance/backupset.h"
 #include "platform/db/jetsource.h"
+#include "platform/sys/drive.h"
 #include "platform/sys/filewrite.h"
 
 #include <QDate>
@@ -21,7 +23,16 @@ int subSweepWorkFiles(const QString& folder)
                                         QStringLiteral("RevUvor-*"),         QStringLiteral(".RevUvor-*"),
                                         QStringLiteral("NewSwim-*"),        QStringLiteral("NewReSwim-*"),
                                         QStringLiteral("sWim-*")};
-    return sys::sweepDeadWorkFiles(folder, kWorkFiles);
+    // A stopped backup's set is finished, and its note followed to the
+    // folder it wrote to, before its work files here are taken for leftovers.
+    const int tidied = maintenance::subSweepStoppedBackups(folder);
+    return tidied + sys::sweepDeadWorkFiles(folder, kWorkFiles);
+}
+
+void subSweepAtStart()
+{
+    subSweepWorkFiles(sys::GetTempFolder());
+    subSweepWorkFiles(gstrAppPath);
 }
 
 namespace {

@@ -17,6 +17,8 @@ int funReadHeader(const QString& path, QString* name, QString* start, QString* e
 // half written): each carries the process that made it, and only those of
 // processes no longer running go. Returns how many went.
 int subSweepWorkFiles(const QString& folder);
+// What the program's start sweeps: the work folder and the program folder.
+void subSweepAtStart();
 
 // Copies the template to a new file that must not exist yet. Returns 1 when
 // made, 0 when a file of that name already exists, -1 on another failure.

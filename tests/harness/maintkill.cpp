@@ -5,7 +5,10 @@
 //   maintkill prepare <dir>        sample meet Swim01, a backup set in set/,
 //                                  an older-layout copy Swim03
 //   maintkill run <op> <dir>       op: upgrade | backup | restore | init
-//   maintkill check <op> <dir>     exit 0 when the meets are whole
+//   maintkill check <op> <dir>     exit 0 when the meets are whole; after a
+//                                  backup: the program's start-up sweep, then
+//                                  the set restores, a whole backup again
+//                                  leaves no work file behind
 #include "core/app/appstate.h"
 #include "core/config/inifile.h"
 #include "core/db/meetdb.h"
@@ -13,7 +16,9 @@
 #include "maintenance/datainit.h"
 #include "maintenance/upgrade.h"
 #include "platform/db/dao.h"
+#include "platform/sys/drive.h"
 #include "platform/ui/msgbox.h"
+#include "shell/meetfiles.h"
 #include "support/samplemeet.h"
 
 #include <QApplication>
@@ -51,6 +56,42 @@ int swimmers(const QString& path, bool mustBeCurrent)
     }
     subMDBClose();
     return n;
+}
+
+int backupInto(const QString& dir)
+{
+    maintenance::BackupRequest req;
+    req.meetFolder = dir;
+    req.meetNo = 1;
+    req.target = QDir(dir).filePath(QStringLiteral("set"));
+    req.source = meet(dir, 1);
+    return maintenance::BackupDatabase(req, {});
+}
+
+// Work files of a maintenance run in a folder (the backup's, the restore's
+// and the writer's), hidden ones included.
+QStringList workFiles(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("RevUvor-*"), QStringLiteral(".RevUvor-*"), QStringLiteral(".*.part")},
+                               QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The backup folder holds the set's own files and nothing else.
+QString strayInSet(const QString& dir)
+{
+    const QStringList files = QDir(QDir(dir).filePath(QStringLiteral("set"))).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return files == QStringList{QStringLiteral("BupVer5.001"), QStringLiteral("RevUvor.INI")} ? QString() : files.join(u' ');
+}
+
+// The set in set/ restores the meet whole; an empty text when it does.
+QString setFault(const QString& dir, int n)
+{
+    gstrMDBPath = meet(dir, 5);
+    if (maintenance::funBackupRestore(QDir(dir).filePath(QStringLiteral("set")), dir, {}) != 0)
+        return QStringLiteral("the set in set/ does not restore");
+    const int five = swimmers(meet(dir, 5), true);
+    QFile::remove(meet(dir, 5));
+    return five == n ? QString() : QStringLiteral("the set restores %1 swimmers of %2").arg(five).arg(n);
 }
 
 int expected(const QString& dir)
@@ -92,12 +133,7 @@ int main(int argc, char** argv)
         gdbMeet.Execute(QStringLiteral("DROP TABLE レーンボックス"));
         subMDBClose();
         QDir(dir).mkdir(QStringLiteral("set"));
-        maintenance::BackupRequest req;
-        req.meetFolder = dir;
-        req.meetNo = 1;
-        req.target = QDir(dir).filePath(QStringLiteral("set"));
-        req.source = meet(dir, 1);
-        return maintenance::BackupDatabase(req, {}) == 0 ? 0 : fail(QStringLiteral("backup"));
+        return backupInto(dir) == 0 ? 0 : fail(QStringLiteral("backup"));
     }
 
     if (a.size() < 4)
@@ -117,12 +153,7 @@ int main(int argc, char** argv)
         if (op == QStringLiteral("backup")) {
             // Over the earlier set, which must stay whole until the new one is.
             dao::CompactInPlace(meet(dir, 1));
-            maintenance::BackupRequest req;
-            req.meetFolder = dir;
-            req.meetNo = 1;
-            req.target = QDir(dir).filePath(QStringLiteral("set"));
-            req.source = meet(dir, 1);
-            return maintenance::BackupDatabase(req, {}) == 0 ? 0 : fail(QStringLiteral("backup"));
+            return backupInto(dir) == 0 ? 0 : fail(QStringLiteral("backup"));
         }
         if (op == QStringLiteral("restore")) {
             gstrMDBPath = meet(dir, 4);
@@ -156,14 +187,24 @@ int main(int argc, char** argv)
                 return fail(QStringLiteral("Swim03 has %1 swimmers of %2").arg(three).arg(n));
         }
         if (op == QStringLiteral("backup")) {
-            // The set in the folder, the earlier or the new one, restores whole.
-            gstrMDBPath = meet(dir, 5);
-            if (maintenance::funBackupRestore(QDir(dir).filePath(QStringLiteral("set")), dir, {}) != 0)
-                return fail(QStringLiteral("the set in set/ does not restore"));
-            const int five = swimmers(meet(dir, 5), true);
-            QFile::remove(meet(dir, 5));
-            if (five != n)
-                return fail(QStringLiteral("the set restores %1 swimmers of %2").arg(five).arg(n));
+            // The program starts again: its sweep leaves the set's own files
+            // in the backup folder, and the set, the earlier or the new one,
+            // restores whole.
+            meetfiles::subSweepAtStart();
+            if (const QString stray = strayInSet(dir); !stray.isEmpty())
+                return fail(QStringLiteral("after the start-up sweep set/ holds ") + stray);
+            if (const QString why = setFault(dir, n); !why.isEmpty())
+                return fail(why);
+            // A whole backup again leaves no work file anywhere it wrote.
+            if (backupInto(dir) != 0)
+                return fail(QStringLiteral("the next backup failed"));
+            if (const QString stray = strayInSet(dir); !stray.isEmpty())
+                return fail(QStringLiteral("after the next backup set/ holds ") + stray);
+            const QStringList left = workFiles(sys::GetTempFolder()) + workFiles(dir);
+            if (!left.isEmpty())
+                return fail(QStringLiteral("after the next backup work files are left: ") + left.join(u' '));
+            if (const QString why = setFault(dir, n); !why.isEmpty())
+                return fail(QStringLiteral("after the next backup ") + why);
         }
         if (op == QStringLiteral("restore") && QFile::exists(meet(dir, 4))) {
             const int four = swimmers(meet(dir, 4), true);

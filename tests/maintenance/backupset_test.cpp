@@ -8,6 +8,7 @@
 #include "platform/sys/filewrite.h"
 #include "platform/ui/msgbox.h"
 #include "maintfolders.h"
+#include "shell/meetfiles.h"
 #include "support/meetfixture.h"
 #include "support/programfolder.h"
 #include "support/samplemeet.h"
@@ -21,6 +22,8 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,13 +318,22 @@ TEST_F(BackupSetTest, BrokenSetsAreRefusedAndNothingIsLost)
              write(funBupPartName(d, 1, 2), b);
          },
          "大きすぎます"},
+        // The operator is told of the set, never of the work file it was unpacked to.
         {"not a database",
          [&](const QString& d) {
              const QByteArray junk = lzh::MakeArchive(QStringLiteral("RevUvor.MDB"), QByteArray(50000, 'x'));
              iniWith(d, "FileSize", QString::number(junk.size()));
              write(funBupPartName(d, 1, 2), junk);
          },
-         "復元データベースのオープンに失敗しました。"},
+         "復元データベースのオープンに失敗しました。\r復元を中断しました。\r「%1」の中のファイルは大会データではありません。"},
+        {"a damaged database",
+         [&](const QString& d) {
+             const QByteArray junk =
+                 lzh::MakeArchive(QStringLiteral("RevUvor.MDB"), QByteArray("SQLite format 3", 16) + QByteArray(50000, 'x'));
+             iniWith(d, "FileSize", QString::number(junk.size()));
+             write(funBupPartName(d, 1, 2), junk);
+         },
+         "「%1」の中の大会データは使えません。\rデータベース '%1' の形式を認識できません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,8 +341,9 @@ TEST_F(BackupSetTest, BrokenSetsAreRefusedAndNothingIsLost)
         c.make(set.path());
         ui::MsgBoxScript boxes;
         EXPECT_EQ(restore(set.path(), 5), -1);
-        EXPECT_TRUE(boxes.prompts().join(u'\n').contains(QString::fromUtf8(c.says)))
-            << boxes.prompts().join(u'\n').toStdString();
+        const QString says = QString::fromUtf8(c.says).replace(QStringLiteral("%1"), funBupPartName(set.path(), 1, 2));
+        EXPECT_TRUE(boxes.prompts().join(u'\n').contains(says)) << boxes.prompts().join(u'\n').toStdString();
+        EXPECT_FALSE(boxes.prompts().join(u'\n').contains(QStringLiteral("RevUvor-")));
         EXPECT_EQ(meetFolderFiles(), QStringList{QStringLiteral("Swim01.mdb")});
         EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
     }
@@ -351,13 +364,13 @@ TEST_F(BackupSetTest, AFailedBackupLeavesTheEarlierSetWhole)
     subMDBClose();
 
     // The disk is full when the piece is written.
-    sys::injectWriteFailure(QStringLiteral("BupVer5.001"), ENOSPC);
+    sys::injectWriteFailure(QStringLiteral("*BupVer5.001"), ENOSPC);
     int16_t result = 0;
     {
         ui::MsgBoxScript boxes;
         result = backup(target.path(), false);
     }
-    sys::injectWriteFailure(QStringLiteral("BupVer5.001"), 0);
+    sys::injectWriteFailure(QStringLiteral("*BupVer5.001"), 0);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(readAll(ini), earlierIni);
     EXPECT_EQ(readAll(piece), earlierPiece);
@@ -374,4 +387,90 @@ TEST_F(BackupSetTest, SetPackedByJlhaRestores)
     jlhaSet(source, QStringLiteral("5"));
     ASSERT_EQ(restore(target.path(), 2), 0);
     EXPECT_EQ(dump(gstrMDBPath), dump(source));
+}
+
+// A backup over an earlier set that stops at any of its renames (its
+// process gone, as after a kill) leaves a set that restores: the earlier
+// meet or the new one, never a mix or nothing. The start-up sweep, or else
+// the next backup, leaves only the set's own files in the folder.
+TEST_F(BackupSetTest, ABackupStoppedAtAnyRenameLeavesASetThatRestores)
+{
+    ASSERT_EQ(backup(target.path(), false), 0);
+    const QString ini = funBupIniName(target.path()), piece = funBupPartName(target.path(), 1, 2);
+    const QByteArray earlierIni = readAll(ini), earlierPiece = readAll(piece);
+    const auto earlier = dump(source);
+    ASSERT_TRUE(funMDBOpen(source, false));
+    gdbMeet.Execute(QStringLiteral("UPDATE 選手マスター SET 氏名 = 氏名 || '＊'"));
+    subMDBClose();
+    const auto changed = dump(source);
+    ASSERT_NE(changed, earlier);
+
+    auto everyFile = [](const QString& dir) {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(u' ').toStdString();
+    };
+    const std::string setFiles = "BupVer5.001 RevUvor.INI";
+    auto putEarlierSet = [&] {
+        for (const QString& f : QDir(target.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(QDir(target.path()).filePath(f));
+        for (const auto& [path, bytes] : {std::pair{ini, earlierIni}, std::pair{piece, earlierPiece}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+    };
+    // The set restores one meet or the other; which one it is.
+    auto restoresWhole = [&](const char* when) -> int {
+        SCOPED_TRACE(when);
+        ui::MsgBoxScript boxes;
+        if (restore(target.path(), 7) != 0) {
+            ADD_FAILURE() << boxes.prompts().join(u'\n').toStdString();
+            return -1;
+        }
+        const auto got = dump(gstrMDBPath);
+        QFile::remove(gstrMDBPath);
+        EXPECT_TRUE(got == earlier || got == changed);
+        return got == changed ? 1 : 0;
+    };
+
+    // The renames of a whole run, counted.
+    int renames = 0;
+    sys::setRenameHook([&](const QString&, const QString&) { ++renames; });
+    ASSERT_EQ(backup(target.path(), false), 0);
+    sys::setRenameHook(nullptr);
+    ASSERT_GE(renames, 3);
+
+    int newSets = 0;
+    for (int stop = 0; stop <= renames; ++stop) {
+        SCOPED_TRACE("stopped before rename " + std::to_string(stop + 1) + " of " + std::to_string(renames));
+        putEarlierSet();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            sys::setRenameHook([&](const QString&, const QString&) {
+                if (seen++ == stop)
+                    ::_exit(0);
+            });
+            backup(target.path(), false);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        newSets += restoresWhole("as the stop left it");
+        // Every other stop the start-up sweep tidies; the others are left to the next backup.
+        if (stop % 2 == 0) {
+            meetfiles::subSweepWorkFiles(work.path());
+        } else {
+            ASSERT_EQ(backup(target.path(), false), 0);
+            EXPECT_EQ(restoresWhole("after the next backup"), 1);
+        }
+        EXPECT_EQ(everyFile(target.path()), setFiles);
+        EXPECT_EQ(everyFile(work.path()), "");
+        if (stop % 2 == 0)
+            restoresWhole("after the sweep");
+    }
+    // The run replaced the earlier set at one of its renames, not before the first or after the last.
+    EXPECT_GT(newSets, 0);
+    EXPECT_LT(newSets, renames + 1);
 }

@@ -28,12 +28,24 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 QMutex g_injectLock;
 QHash<QString, int> g_inject;
 
+std::function<void(const QString&, const QString&)> g_renameHook;
+
 int takeInjected(const QString& path)
 {
     QMutexLocker lock(&g_injectLock);
     if (g_inject.isEmpty())
         return 0;
-    return g_inject.take(QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    if (const int err = g_inject.take(name))
+        return err;
+    for (auto it = g_inject.begin(); it != g_inject.end(); ++it)
+        if (it.key().contains(u'*')
+            && QRegularExpression(QRegularExpression::wildcardToRegularExpression(it.key())).match(name).hasMatch()) {
+            const int err = it.value();
+            g_inject.erase(it);
+            return err;
+        }
+    return 0;
 }
 
 QString hostName()
@@ -90,8 +102,10 @@ mode_t currentUmask()
     return mask;
 }
 
-// The new name is made lasting too. Some file systems cannot sync a folder;
-// the rename itself went through, so that is not a failure of the write.
+} // namespace
+
+// Some file systems cannot sync a folder; the rename itself went through, so
+// that is not a failure of the write.
 void syncFolder(const QString& folder)
 {
     const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -101,12 +115,11 @@ void syncFolder(const QString& folder)
     ::close(dfd);
 }
 
-} // namespace
-
 QString workFileTag()
 {
-    static const QString tag = hostName() + u'-' + QString::number(::getpid());
-    return tag;
+    // the process id is asked each time: a forked process names its own files
+    static const QString host = hostName();
+    return host + u'-' + QString::number(::getpid());
 }
 
 QString workFileName(const QString& path)
@@ -163,6 +176,18 @@ QString writeFailureMessage(const QString& path, int err)
 {
     return QStringLiteral("「%1」を書き込めませんでした。\r\n%2（%3）")
         .arg(QFileInfo(path).fileName(), japaneseReason(err), QString::fromLocal8Bit(std::strerror(err)));
+}
+
+void setRenameHook(std::function<void(const QString&, const QString&)> hook)
+{
+    g_renameHook = std::move(hook);
+}
+
+int renameIntoPlace(const QString& from, const QString& path)
+{
+    if (g_renameHook)
+        g_renameHook(from, path);
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(path).constData()) == 0 ? 0 : errno;
 }
 
 void injectWriteFailure(const QString& fileName, int err)
@@ -355,9 +380,9 @@ bool FileWriter::place()
     if (m_done)
         return false;
     bool ok = m_finished && m_errno == 0;
-    if (ok && !m_direct
-        && ::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
-        ok = fail(errno);
+    if (ok && !m_direct)
+        if (const int err = renameIntoPlace(m_work, m_path))
+            ok = fail(err);
     if (!ok)
         discard();
     m_done = true;
@@ -566,23 +591,27 @@ int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns)
         return 0;
     QStringList filters{QStringLiteral(".*.part")};
     filters += patterns;
-    static const QString host = hostName();
-    const QRegularExpression tag(QStringLiteral("(?:^|[.\\-])") + QRegularExpression::escape(host)
-                                 + QStringLiteral("-(\\d+)(?:[.\\-]|$)"));
     int removed = 0;
     const QStringList names =
         dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = tag.match(name);
-        if (!m.hasMatch())
-            continue;   // not named by a work-file tag: someone else's file
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid == ::getpid() || processAlive(pid))
-            continue;
-        if (QFile::remove(dir.filePath(name)))
+    for (const QString& name : names)
+        if (workFileOwner(name) == WorkFileOwner::Gone && QFile::remove(dir.filePath(name)))
             ++removed;
-    }
     return removed;
+}
+
+WorkFileOwner workFileOwner(const QString& name)
+{
+    static const QString host = hostName();
+    static const QRegularExpression tag(QStringLiteral("(?:^|[.\\-])") + QRegularExpression::escape(host)
+                                        + QStringLiteral("-(\\d+)(?:[.\\-]|$)"));
+    const QRegularExpressionMatch m = tag.match(name);
+    if (!m.hasMatch())
+        return WorkFileOwner::Foreign;
+    const qint64 pid = m.captured(1).toLongLong();
+    if (pid == ::getpid())
+        return WorkFileOwner::Own;
+    return processAlive(pid) ? WorkFileOwner::Running : WorkFileOwner::Gone;
 }
 
 } // namespace sys

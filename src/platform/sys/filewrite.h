@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -148,14 +149,33 @@ QString createWorkFile(const QString& folder, const QString& stem, const QString
 // terminals of other users can open it as they open a new meet.
 bool giveOrdinaryMode(const QString& path, const QString& like = QString());
 
+// Renames a finished file over `path` (0, or the system's error number).
+// Every rename the writer makes goes through here, and so do those of runs
+// that put several files in place in an order of their own.
+int renameIntoPlace(const QString& from, const QString& path);
+
+// Makes the names of the folder's files lasting (after renames into it).
+void syncFolder(const QString& folder);
+
+// Whose work file a name is, by its "<host>-<pid>" tag: no tag of this
+// computer (someone else's file, or another terminal's), this process's,
+// another program of this computer that still runs, or one that no longer does.
+enum class WorkFileOwner { Foreign, Own, Running, Gone };
+WorkFileOwner workFileOwner(const QString& name);
+
 // "<host>-<pid>": the tag that names a work file as this process's.
 QString workFileTag();
 
 // True when the process of that id runs on this computer.
 bool processAlive(qint64 pid);
 
-// Tests: the next write of a file named `fileName` (any folder) fails at the
-// device with error number `err` (e.g. ENOSPC); 0 clears it.
+// Tests: the next write of a file named `fileName` (any folder; a name with
+// "*" is a wildcard pattern) fails at the device with error number `err`
+// (e.g. ENOSPC); 0 clears it.
 void injectWriteFailure(const QString& fileName, int err);
+
+// Tests: called with both names before each renameIntoPlace, so that a test
+// can stop a run at any of them; an empty function clears it.
+void setRenameHook(std::function<void(const QString& from, const QString& to)> hook);
 
 } // namespace sys

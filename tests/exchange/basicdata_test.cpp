@@ -204,7 +204,7 @@ TEST_F(BasicData, FilesFollowTheLayouts)
     EXPECT_EQ(w.Label4->text(), QStringLiteral("対象データを選択して下さい"));
 }
 
-TEST_F(BasicData, AnExportThatEndsWellLeavesTheWindowSayingSo)
+TEST_F(BasicData, AnExportThatEndsWellSaysSoBehindItsMessageThenRests)
 {
     // The point table of a new meet is empty: the count of that last table
     // alone would leave the bar at 0%.
@@ -248,8 +248,8 @@ TEST_F(BasicData, AnExportThatEndsWellLeavesTheWindowSayingSo)
         EXPECT_EQ(label, done);
         EXPECT_TRUE(barShown);
         EXPECT_EQ(value, maximum);
-        // Once answered, the status line keeps the end and the bar is gone.
-        EXPECT_EQ(w.Label4->text(), done);
+        // Once answered, the window is at rest.
+        EXPECT_EQ(w.Label4->text(), QStringLiteral("対象データを選択して下さい"));
         EXPECT_TRUE(w.ProgressBar1->isHidden());
     }
 }

@@ -286,13 +286,13 @@ void frmDataExport::rest()
 void frmDataExport::ended(const QString& text)
 {
     // Behind its message the window shows the run done, not the last
-    // table's count (an empty table's 0%); once the message is answered the
-    // bar goes and the status line keeps the end until the next run.
+    // table's count (an empty table's 0%) under its progress text; once the
+    // message is answered the window is at rest again.
     ProgressBar1->setMaximum(std::max(ProgressBar1->maximum(), 1));
     ProgressBar1->setValue(ProgressBar1->maximum());
     Label4->setText(text);
     ui::MsgBox(text, ui::vbInformation);
-    ProgressBar1->hide();
+    rest();
 }
 
 void frmDataExport::progress(int done, int total)

@@ -62,8 +62,8 @@ private:
     // Writes the files of one export; on a removable target first waits for room.
     bool writeFiles(const QList<QPair<QString, QByteArray>>& files, const QString& proc);
     void rest();
-    // An export that wrote its files: says so in its message and leaves the
-    // end in the status line.
+    // An export that wrote its files: says so in its message, the status
+    // line and the bar showing the end behind it, then rests.
     void ended(const QString& text);
     void progress(int done, int total);
 

@@ -119,3 +119,34 @@ TEST_F(InitUpgrade, JetFileIsListedAndOfferedTheUpgrade)
     ASSERT_TRUE(orig.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), orig.readAll());
 }
+
+// A meet whose table was replaced by one of other columns fits no layout the
+// program knows: it is refused with the reason and never offered the upgrade,
+// which would carry a meet without that table's rows.
+TEST_F(InitUpgrade, AMeetWhoseTableFitsNoLayoutIsRefusedWithoutTheUpgrade)
+{
+    ASSERT_TRUE(QFile::copy(funPathJoin(prog.path(), "DiziRer5.xxx"), meetPath(1)));
+    QFile::setPermissions(meetPath(1), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(funMDBOpen(meetPath(1)));
+    gdbMeet.Execute(QStringLiteral("UPDATE 大会設定 SET 大会名１ = '改変大会'"));
+    gdbMeet.Execute(QStringLiteral("DROP TABLE エントリー"));
+    gdbMeet.Execute(QStringLiteral("CREATE TABLE エントリー (メモ VARCHAR(10))"));
+    subMDBClose();
+    QFile f(meetPath(1));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    init->Form_Load();
+    select("01");
+    ui::MsgBoxScript box;
+    box.answer(ui::vbOK);
+    init->cmdSel_Click();
+    settle();
+    EXPECT_EQ(box.prompts(), QStringList{QStringLiteral("Swim01.mdbは大会データとして読めないファイルです。\r"
+                                                        "エントリーの列「選手番号」ほか6列がありません。")});
+    EXPECT_EQ(forms::findForm(QString::fromUtf8(maintenance::kFrmDBUpDate)), nullptr);
+    EXPECT_FALSE(gdbMeet.IsOpen());
+    EXPECT_FALSE(main->menu("mnuKSet")->isEnabled());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}

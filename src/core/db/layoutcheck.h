@@ -7,9 +7,11 @@
 
 // The layout of an open meet file against DBCheck.ini of the program folder
 // (the path and table count are kept for the upgrade, as funDBCheck keeps
-// them): kDBCurrent, kDBOlder (an earlier layout of the program's own), or
-// kDBUnusable with *fault saying why: no DBCheck.ini, no meet settings row,
-// a column of the wrong kind, or a view, virtual table or foreign trigger.
+// them): kDBCurrent, kDBOlder (every table in an earlier layout of the
+// program's own or the current one), or kDBUnusable with *fault saying why:
+// no DBCheck.ini, no meet settings row, a column of the wrong kind, a table
+// lacking a column that every layout has, or a view, virtual table or
+// foreign trigger.
 // Shows nothing and writes nothing.
 int16_t funLayoutCheck(dao::Database& db, QString* fault);
 

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <utility>
 
@@ -179,6 +180,48 @@ bool kindFits(schema::ColType want, dao::DataType have)
     return false;
 }
 
+// Which layout a table of the file has by its column names: every column the
+// list names for it (current), or every column of the 4.6 layout and only
+// later ones missing (older). A table lacking a column that every layout
+// has fits none of them: the upgrade would carry an empty table in its place.
+struct TableFit {
+    int16_t layout = kDBCurrent;
+    QString fault;
+};
+
+TableFit funTableFit(const ProfileExSection& list, const QString& key, int fields, const dao::TableDef& def)
+{
+    QSet<QString> have;
+    for (const dao::FieldInfo& f : def.Fields())
+        have.insert(dao::FoldName(f.name));
+    QStringList lacking;
+    int firstLacking = 0;
+    for (int m = 1; m <= fields; ++m) {
+        const QString column = list.value(key + QStringLiteral("FieldName") + QString::number(m));
+        // A list without the column names tells only the count.
+        if (column.trimmed().isEmpty())
+            return {};
+        if (have.contains(dao::FoldName(column)))
+            continue;
+        if (lacking.isEmpty())
+            firstLacking = m;
+        lacking << column;
+    }
+    if (lacking.isEmpty())
+        return {};
+    // A list without the older layout cannot tell an older table from another.
+    const QString oldCount = list.value(key + QStringLiteral("Oldcount"));
+    if (oldCount.trimmed().isEmpty())
+        return {kDBOlder, QString()};
+    const int old = ToInteger(oldCount);
+    if (old > 0 && firstLacking > old)
+        return {kDBOlder, QString()};
+    return {kDBUnusable,
+            QStringLiteral("%1の列「%2」%3がありません。")
+                .arg(def.Name(), lacking.first(),
+                     lacking.size() > 1 ? QStringLiteral("ほか%1列").arg(lacking.size() - 1) : QString())};
+}
+
 } // namespace
 
 int16_t funLayoutCheck(dao::Database& db, QString* fault)
@@ -243,25 +286,32 @@ int16_t funLayoutCheck(dao::Database& db, QString* fault)
     }
 
     const ProfileExSection list(gstrDBCheckPath, QStringLiteral("DBCHK"));
+    bool older = false;
     for (int i = 1; i <= tableCount; ++i) {
         const QString key = QStringLiteral("Table") + QString::number(i);
         const QString name = list.value(key + QStringLiteral("Name"));
         const int fields = ToInteger(list.value(key + QStringLiteral("Fieldcount")));
         gintDBCheckCount[1] = int16_t(fields);
         try {
-            // The table's definition counts its columns: an empty table is not an older layout.
-            if (name.trimmed().isEmpty() || !db.HasTable(name))
-                return kDBOlder;
+            // A table an older layout lacks is made by the upgrade.
+            if (name.trimmed().isEmpty() || !db.HasTable(name)) {
+                older = true;
+                continue;
+            }
             const dao::TableDef def = db.TableDefs(name);
-            if (int(def.Fields().size()) < fields)
-                return kDBOlder;
-            if (!funColumnsCurrent(db, def))
-                return kDBOlder;
+            const TableFit fit = funTableFit(list, key, fields, def);
+            if (fit.layout == kDBUnusable) {
+                *fault = fit.fault;
+                return kDBUnusable;
+            }
+            // The table's definition counts its columns: an empty table is not an older layout.
+            if (fit.layout == kDBOlder || int(def.Fields().size()) < fields || !funColumnsCurrent(db, def))
+                older = true;
         } catch (const dao::DaoError&) {
-            return kDBOlder;
+            older = true;
         }
     }
-    return kDBCurrent;
+    return older ? kDBOlder : kDBCurrent;
 }
 
 int16_t funDBCheck()
@@ -291,8 +341,12 @@ QString funMeetFileFault(const QString& path)
     try {
         dao::Workspace ws;
         dao::Database db = ws.OpenDatabase(path, false, true);
-        QString fault = db.QuickCheck();
-        if (fault.isEmpty())
+        QString fault;
+        // The engine's account of damaged pages means nothing to the
+        // operator: the file is told as damaged, as at the open.
+        if (!db.QuickCheck().isEmpty())
+            fault = dao::ErrorText(3049, QFileInfo(path).fileName()) + QStringLiteral("(3049)");
+        else
             funLayoutCheck(db, &fault);
         db.Close();
         return fault;

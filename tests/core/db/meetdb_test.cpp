@@ -173,6 +173,15 @@ TEST(DBCheck, HostileMeetFilesAreRefusedAndStayUntouched)
         {"column of another kind",
          QStringLiteral("DROP TABLE レーンボックス; CREATE TABLE レーンボックス (番号 SMALLINT, レーンボックス VARCHAR(10), 班組使用水路 BOOLEAN INTEGER);"),
          "レーンボックスの列「レーンボックス」の型が違います。"},
+        // Taken for an older layout, the upgrade would carry a meet without entries.
+        {"table of other columns",
+         QStringLiteral("DROP TABLE エントリー; CREATE TABLE エントリー (メモ VARCHAR(10));"),
+         "エントリーの列「選手番号」ほか6列がありません。"},
+        {"table without a column of the 4.6 layout",
+         QStringLiteral("ALTER TABLE 選手マスター DROP COLUMN カナ;"), "選手マスターの列「カナ」がありません。"},
+        {"table of a later layout without its columns",
+         QStringLiteral("DROP TABLE 加盟団体; CREATE TABLE 加盟団体 (加盟団体番号 SMALLINT);"),
+         "加盟団体の列「加盟団体名称」がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +191,7 @@ TEST(DBCheck, HostileMeetFilesAreRefusedAndStayUntouched)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        dao::RegisterTextRules(raw);
         char* err = nullptr;
         ASSERT_EQ(sqlite3_exec(raw, c.sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << err;
         sqlite3_close(raw);
@@ -311,6 +321,16 @@ TEST(DBCheck, OlderLayoutFails)
     EXPECT_EQ(funDBCheck(), 1);
     EXPECT_FALSE(gdbMeet.HasTable(QStringLiteral("ACCESS_TABLE")));
     subMDBClose();
+
+    // A meet between the layouts: one table still without its later columns.
+    TempMeet meet;
+    ASSERT_TRUE(meet.ok());
+    meet.exec(QStringLiteral("ALTER TABLE 選手マスター DROP COLUMN 登録団体"));
+    ui::MsgBoxScript boxes;
+    EXPECT_EQ(funDBCheck(), kDBOlder);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    subMDBClose();
+    EXPECT_EQ(funMeetFileFault(meet.path()), QString());
 }
 
 TEST(DBCheck, MissingOrEmptyListIsAnInstallationFault)

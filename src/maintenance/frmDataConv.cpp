@@ -17,6 +17,7 @@
 #include "core/text/numconv.h"
 #include "platform/db/dao.h"
 #include "platform/sys/drive.h"
+#include "platform/sys/filewrite.h"
 #include "platform/ui/dirlist.h"
 #include "platform/ui/fkeys.h"
 #include "platform/ui/hourglass.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -33,7 +35,27 @@
 #include <QStatusBar>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// Why the operator's file could not be read, in the operator's words.
+QString readFailureReason(int err)
+{
+    QString why;
+    switch (err) {
+    case EACCES:
+    case EPERM: why = QStringLiteral("読み取る権限がありません。"); break;
+    case ENOENT:
+    case EISDIR: why = QStringLiteral("ファイルが見つかりません。"); break;
+    case EIO: why = QStringLiteral("ディスクの読み書きでエラーが発生しました。"); break;
+    default: why = QStringLiteral("ファイルを読み込めませんでした。"); break;
+    }
+    return why + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral("）");
+}
+
+} // namespace
 
 frmDataConv::frmDataConv(QWidget* parent) : QWidget(parent)
 {
@@ -166,22 +188,41 @@ void frmDataConv::CmdExit_Click()
         } else {
             // The 4.6 file is copied under a work name and takes the number only while it is free.
             const QString source = funPathJoin(Dir1->path(), QStringLiteral("sWim.mdb"));
-            maintenance::WorkFile work(gstrDBFolder, QStringLiteral("sWim"), QStringLiteral(".mdb"));
-            QString err;
-            if (!work.ok() || !work.copyFrom(source, &err)) {
+            // Every refusal names the file the operator chose, never its work copy.
+            auto refuse = [&](const QString& why) {
                 hg.restore();
-                ShowErrBox(QStringLiteral("CmdExit_Click"), 53, err);
+                QApplication::beep();
+                ui::MsgBox(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r") + why,
+                           ui::vbExclamation);
+            };
+            if (!QFileInfo(source).isFile()) {
+                refuse(QStringLiteral("ファイルが見つかりません。"));
+                return;
+            }
+            maintenance::WorkFile work(gstrDBFolder, QStringLiteral("sWim"), QStringLiteral(".mdb"));
+            maintenance::WorkFile::CopyFault copyFault;
+            if (!work.ok()) {
+                hg.restore();
+                ui::MsgBox(sys::writeFailureMessage(path, work.error()), ui::vbExclamation);
+                return;
+            }
+            if (!work.copyFrom(source, nullptr, &copyFault)) {
+                if (copyFault.reading) {
+                    refuse(readFailureReason(copyFault.number));
+                } else {
+                    // The meet folder could not take the copy: the meet number's file is what failed.
+                    hg.restore();
+                    ui::MsgBox(sys::writeFailureMessage(path, copyFault.number), ui::vbExclamation);
+                }
                 return;
             }
             // A file that is no meet never takes the number.
             const QString fault = maintenance::funIncomingMeetFault(work.path());
             if (!fault.isEmpty()) {
-                hg.restore();
-                QApplication::beep();
-                // The reason names the file the operator chose, not its work copy.
-                ui::MsgBox(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r")
-                               + QString(fault).replace(work.path(), source),
-                           ui::vbExclamation);
+                // The engine names the file it read: the work copy stands for the operator's file.
+                refuse(QString(fault)
+                           .replace(work.path(), source)
+                           .replace(QFileInfo(work.path()).fileName(), QStringLiteral("sWim.mdb")));
                 return;
             }
             if (::link(QFile::encodeName(work.path()).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -13,12 +13,14 @@
 #include "core/text/values.h"
 #include "platform/db/daocore.h"
 #include "platform/db/jetsource.h"
+#include "platform/sys/filewrite.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -40,6 +42,18 @@ struct Damaged {};
 constexpr int kDamagedFile = 3049;
 const QString kNotCurrent =
     QStringLiteral("アップデートしたデータベースが最新の形式になりません。元の大会データはそのままです。");
+
+// A write the meet folder could not take, told as the meet's: the work file
+// is the run's own, and the meet itself is what the operator knows.
+QString writeFault(const QString& meet, int err)
+{
+    return sys::writeFailureMessage(meet, err) + QStringLiteral("\r\n元の大会データはそのままです。");
+}
+
+bool diskError(const dao::DaoError& e)
+{
+    return e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork;
+}
 
 bool same(const QString& a, const char* b)
 {
@@ -852,9 +866,15 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
     }
 
     WorkFile work(gstrDBFolder, QStringLiteral("NewSwim"), QStringLiteral(".mdb"));
+    if (!work.ok()) {
+        m_out.error = writeFault(meet, work.error());
+        return m_out;
+    }
+    WorkFile::CopyFault copyFault;
     QString err;
-    if (!work.ok() || !work.copyFrom(templatePath, &err)) {
-        m_out.error = QStringLiteral("作業ファイルを作成できません。") + err;
+    if (!work.copyFrom(templatePath, &err, &copyFault)) {
+        m_out.error = copyFault.reading ? QStringLiteral("作業ファイルを作成できません。") + err
+                                        : writeFault(meet, copyFault.number);
         return m_out;
     }
     try {
@@ -887,6 +907,9 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
                 // put a meet without its rows in the meet's place.
                 if (e.number == kDamagedFile || e.number == dao::errNotADatabase)
                     throw Damaged{};
+                // So does a write the work file could not take.
+                if (diskError(e))
+                    throw;
                 // A table that cannot be reached is passed over; the others are carried.
             }
         }
@@ -925,10 +948,20 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
         m_out.result = UpgradeResult::Cancelled;
         return m_out;
     } catch (const dao::DaoError& e) {
+        // What the system said of the failed write, while the work file's
+        // connection still knows it: the work file's own last error, else
+        // the connection's.
+        int sysErr = 0;
+        if (m_new.IsOpen()
+            && (sqlite3_file_control(m_new.Handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &sysErr) != SQLITE_OK || sysErr == 0))
+            sysErr = sqlite3_system_errno(m_new.Handle());
         gdbMeet = dao::Database();
         if (m_new.IsOpen())
             m_new.Close();
-        m_out.error = e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
+        if (diskError(e))
+            m_out.error = writeFault(meet, sysErr ? sysErr : e.number == dao::errDiskFull ? ENOSPC : EIO);
+        else
+            m_out.error = e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
         return m_out;
     }
     m_out.result = UpgradeResult::Done;

@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace maintenance {
@@ -13,7 +18,7 @@ WorkFile::WorkFile(const QString& folder, const QString& stem, const QString& su
 {
     // named by this process, so a start after a crash can remove it; with the
     // mode of any new file, so a meet renamed from it opens for every terminal
-    m_path = sys::createWorkFile(folder, stem, suffix);
+    m_path = sys::createWorkFile(folder, stem, suffix, &m_error);
 }
 
 WorkFile::~WorkFile()
@@ -22,30 +27,53 @@ WorkFile::~WorkFile()
         QFile::remove(m_path);
 }
 
-bool WorkFile::copyFrom(const QString& source, QString* err)
+bool WorkFile::copyFrom(const QString& source, QString* err, CopyFault* fault)
 {
-    QFile in(source), out(m_path);
-    auto fail = [&](const QFile& f) {
+    int in = -1, out = -1;
+    auto fail = [&](const QString& name, bool reading, int number) {
         if (err)
-            *err = f.fileName() + QStringLiteral(": ") + f.errorString();
+            *err = name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(number));
+        if (fault)
+            *fault = {reading, number};
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
         return false;
     };
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(out);
-    QByteArray buf;
+    in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(source, true, errno);
+    out = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0)
+        return fail(m_path, false, errno);
+    std::vector<char> buf(1 << 20);
     for (;;) {
-        buf = in.read(1 << 20);
-        if (buf.isEmpty())
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(source, true, errno);
+        }
+        if (n == 0)
             break;
-        if (out.write(buf) != buf.size())
-            return fail(out);
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return fail(m_path, false, w < 0 ? errno : ENOSPC);
+            done += w;
+        }
     }
-    if (in.error() != QFileDevice::NoError)
-        return fail(in);
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return fail(out);
+    if (::fsync(out) != 0)
+        return fail(m_path, false, errno);
+    const int closed = ::close(out);
+    out = -1;
+    ::close(in);
+    in = -1;
+    if (closed != 0)
+        return fail(m_path, false, errno);
     return true;
 }
 

@@ -15,14 +15,22 @@ public:
     WorkFile& operator=(const WorkFile&) = delete;
 
     bool ok() const { return !m_path.isEmpty(); }
+    // The system's error number when the file could not be made.
+    int error() const { return m_error; }
     const QString& path() const { return m_path; }
+    // Which side of a copy failed, and the system's error number.
+    struct CopyFault {
+        bool reading = false;   // the source could not be read (else the work file not written)
+        int number = 0;
+    };
     // Copies a file's bytes into the work file and flushes them to the disk.
-    bool copyFrom(const QString& source, QString* err = nullptr);
+    bool copyFrom(const QString& source, QString* err = nullptr, CopyFault* fault = nullptr);
     // The run has renamed the file away: it is no longer removed.
     void release() { m_path.clear(); }
 
 private:
     QString m_path;
+    int m_error = 0;
 };
 
 } // namespace maintenance

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -115,29 +117,91 @@ protected:
 } // namespace
 
 // A file that is no meet (another program's Jet file, a cut Jet file, text,
-// nothing, a cut meet file) is refused before it takes the number.
+// nothing, a cut or damaged meet file, another program's database, a meet
+// changed by hand, a folder, no file at all) is refused before it takes the
+// number, and the message names the operator's file and says why in words:
+// never the work copy the run made of it in the meet folder.
 TEST_F(DataConvTest, ConvertRefusesAFileThatIsNoMeet)
 {
     const QByteArray jet = readAll(QStringLiteral(MARLUNE_TESTDATA_DIR "/jet/nwind.mdb"));
     const QByteArray meet = readAll(currentMeet(QStringLiteral("whole.mdb")));
     ASSERT_FALSE(jet.isEmpty());
     ASSERT_FALSE(meet.isEmpty());
-    const std::vector<std::pair<const char*, QByteArray>> cases = {
-        {"a Jet file that is no meet", jet},
-        {"a cut Jet file", jet.left(40960)},
-        {"a text file", QByteArray("大会名,日付\r\n")},
-        {"an empty file", QByteArray()},
-        {"a cut meet file", meet.left(meet.size() / 2)},
+    // The meet with its pages changed by SQL of its own.
+    auto changed = [&](const char* sql) {
+        const QString path = QDir(target.path()).filePath(QStringLiteral("changed.mdb"));
+        QFile::remove(path);
+        writeFile(path, meet);
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(h);
+        const QByteArray bytes = readAll(path);
+        QFile::remove(path);
+        return bytes;
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
-        writeFile(QDir(target.path()).filePath(QStringLiteral("sWim.mdb")), bytes);
+    // A page in the middle overwritten: the file opens, its pages do not read.
+    QByteArray damaged = meet;
+    damaged.replace(damaged.size() / 2, 4096, QByteArray(4096, '\x5a'));
+    QByteArray foreign;
+    {
+        QTemporaryDir d;
+        const QString path = QDir(d.path()).filePath(QStringLiteral("notes.db"));
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "CREATE TABLE notes (a TEXT); INSERT INTO notes VALUES ('x');", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        foreign = readAll(path);
+    }
+    enum class Kind { Bytes, Folder, Missing };
+    struct Case {
+        const char* what;
+        Kind kind;
+        QByteArray bytes;
+        const char* why;   // a part of the reason
+    };
+    const std::vector<Case> cases = {
+        {"a Jet file that is no meet", Kind::Bytes, jet, "大会データのファイルではありません。"},
+        {"a cut Jet file", Kind::Bytes, jet.left(40960), ""},
+        {"a text file", Kind::Bytes, QByteArray("大会名,日付\r\n"), ""},
+        {"an empty file", Kind::Bytes, QByteArray(), "空のファイルです。"},
+        {"a cut meet file", Kind::Bytes, meet.left(meet.size() / 2), "ファイルが壊れています。"},
+        {"a meet with a damaged page", Kind::Bytes, damaged, "ファイルが壊れています。"},
+        {"another program's database", Kind::Bytes, foreign, "大会設定がありません。"},
+        {"a meet with a trigger of its own",
+         Kind::Bytes, changed("CREATE TRIGGER wipe AFTER INSERT ON 所属 BEGIN DELETE FROM 選手マスター; END;"),
+         "トリガー wipe"},
+        {"a meet whose table fits no layout",
+         Kind::Bytes, changed("DROP TABLE エントリー; CREATE TABLE エントリー (メモ VARCHAR(10));"),
+         "エントリーの列「選手番号」ほか6列がありません。"},
+        {"a folder", Kind::Folder, {}, "ファイルが見つかりません。"},
+        {"no file", Kind::Missing, {}, "ファイルが見つかりません。"},
+    };
+    const QString sWim = QDir(target.path()).filePath(QStringLiteral("sWim.mdb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(sWim);
+        QDir(target.path()).rmdir(QStringLiteral("sWim.mdb"));
+        if (c.kind == Kind::Bytes) {
+            writeFile(sWim, c.bytes);
+        } else if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("sWim.mdb")));
+        }
         ui::MsgBoxScript boxes;
         run(true);
-        const QString said = boxes.prompts().join(u'\n');
-        EXPECT_TRUE(said.contains(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。"))) << said.toStdString();
+        ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join(u'\n').toStdString();
+        const QString said = boxes.prompts().first();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
+        // Something is said after the first line, and no engine box stands in for it.
+        EXPECT_GT(said.section(u'\r', 1).trimmed().size(), 0) << said.toStdString();
+        EXPECT_FALSE(said.startsWith(u'[')) << said.toStdString();
         // The reason names the operator's file, never a work copy in the meet folder.
         EXPECT_FALSE(said.contains(meets.path())) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("sWim-"))) << said.toStdString();
         EXPECT_TRUE(meetFolderFiles().isEmpty()) << meetFolderFiles().join(u' ').toStdString();
         EXPECT_EQ(upgradeWindow(), nullptr);
     }
@@ -199,4 +263,47 @@ TEST_F(DataConvTest, ASetHoldingAJetFileIsReadAsJet)
     EXPECT_TRUE(said.contains(QStringLiteral("大会データのファイルではありません。"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("3343"))) << said.toStdString();
     EXPECT_TRUE(meetFolderFiles().isEmpty()) << meetFolderFiles().join(u' ').toStdString();
+}
+
+// A set holding a meet whose table was replaced by one of other columns is
+// refused with the reason: the file fits no layout the program knows, and the
+// upgrade would carry it without its entries. Nothing takes the number, and
+// the meet open at the time stays open and as it was.
+TEST_F(DataConvTest, ASetOfAMeetWhoseTableFitsNoLayoutIsRefused)
+{
+    const QString hostile = currentMeet(QStringLiteral("hostile.mdb"));
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(hostile).constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "DROP TABLE エントリー; CREATE TABLE エントリー (メモ VARCHAR(10));", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    maintenance::BackupRequest req;
+    req.meetFolder = target.path();
+    req.meetNo = 1;
+    req.target = target.path();
+    req.source = hostile;
+    ASSERT_EQ(maintenance::BackupDatabase(req, {}), 0);
+    QFile::remove(hostile);
+
+    const QString open = QDir(meets.path()).filePath(QStringLiteral("Swim01.mdb"));
+    ASSERT_TRUE(QFile::copy(currentMeet(QStringLiteral("current.mdb")), open));
+    const QByteArray before = readAll(open);
+    ASSERT_TRUE(funMDBOpen(open, false));
+    {
+        ui::MsgBoxScript boxes;
+        boxes.answer(ui::vbOK);
+        run(false);
+        const QString said = boxes.prompts().join(u'\n');
+        EXPECT_TRUE(said.contains(QStringLiteral("復元データベースのオープンに失敗しました。"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("エントリーの列「選手番号」ほか6列がありません。"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("最新データベースではありません"))) << said.toStdString();
+    }
+    EXPECT_EQ(upgradeWindow(), nullptr);
+    EXPECT_TRUE(gdbMeet.IsOpen());
+    EXPECT_EQ(gdbMeet.Name(), open);
+    subMDBClose();
+    EXPECT_EQ(meetFolderFiles(), QStringList{QStringLiteral("Swim01.mdb")});
+    EXPECT_TRUE(readAll(open) == before);
 }

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -507,4 +511,78 @@ TEST_F(UpgradeTest, WindowHearsItsEndButtonDuringTheRun)
     EXPECT_EQ(fileHash(m.path()), before);
     EXPECT_EQ(folderFiles(m.folder()), QStringList{QStringLiteral("Swim03.mdb")});
     EXPECT_FALSE(gdbMeet.IsOpen());
+}
+
+namespace {
+
+// The files this process writes may grow to `bytes` and no further, as on a
+// device that takes no more: a write past it fails with the system's error.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap = m_saved;
+        cap.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &cap) == 0;
+    }
+    ~FileSizeCap()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
+} // namespace
+
+// A meet folder that cannot take the upgrade's work file, at the template's
+// copy or while the rows go in, stops the run: the operator is told the
+// meet and the reason in words, never the work file's name or an engine
+// number, and the meet stays as it was with no work file beside it.
+TEST_F(UpgradeTest, AFolderThatTakesNoMoreBytesIsToldAsTheMeetsFailure)
+{
+    OlderMeet m;
+    addSwimmers(m, 2000);
+    m.close();
+    const QByteArray before = fileHash(m.path());
+    const QString templ = funPathJoin(gstrAppPath, QStringLiteral("DiziRer5.xxx"));
+    const qint64 templateSize = QFileInfo(templ).size();
+    ASSERT_GT(templateSize, 0);
+    const struct {
+        const char* what;
+        qint64 cap;
+    } cases[] = {
+        {"the template's copy", templateSize / 2},
+        {"the rows", templateSize + 16 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        maintenance::gintDBUpdating = -1;
+        maintenance::UpgradeOutcome out;
+        {
+            FileSizeCap cap(rlim_t(c.cap));
+            ASSERT_TRUE(cap.set());
+            out = upgrade(m, nullptr);
+        }
+        EXPECT_EQ(out.result, UpgradeResult::Failed);
+        EXPECT_TRUE(out.error.startsWith(QStringLiteral("「Swim03.mdb」を書き込めませんでした。\r\nファイルが大きすぎます。")))
+            << out.error.toStdString();
+        EXPECT_TRUE(out.error.endsWith(QStringLiteral("元の大会データはそのままです。"))) << out.error.toStdString();
+        EXPECT_FALSE(out.error.contains(QStringLiteral("NewSwim"))) << out.error.toStdString();
+        EXPECT_FALSE(out.error.contains(QStringLiteral("3043"))) << out.error.toStdString();
+        EXPECT_EQ(fileHash(m.path()), before);
+        EXPECT_EQ(folderFiles(m.folder()), QStringList{QStringLiteral("Swim03.mdb")});
+    }
+    // With room again the same meet upgrades whole.
+    maintenance::gintDBUpdating = -1;
+    const auto out = upgrade(m, nullptr);
+    ASSERT_EQ(out.result, UpgradeResult::Done) << out.error.toStdString();
+    EXPECT_EQ(scalarOf(m.path(), QStringLiteral("SELECT COUNT(*) FROM 選手マスター")).toInt(), 2000);
 }

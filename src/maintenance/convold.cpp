@@ -11,8 +11,13 @@
 #include "core/text/numconv.h"
 #include "core/text/timetext.h"
 #include "platform/db/dao.h"
+#include "platform/sys/filewrite.h"
+
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace maintenance {
 
@@ -132,14 +137,24 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
             *error = why;
         return QString();
     };
+    // The copy in the 4.6 layout is the run's own work file: a write the meet
+    // folder cannot take is told as the meet's copy, with the reason in words.
+    const auto writeFault = [&](int err) {
+        return fail(sys::writeFailureMessage(QFileInfo(gstrMDBPath).fileName() + QStringLiteral("の4.6形式の写し"), err));
+    };
     WorkFile work(gstrDBFolder, QStringLiteral("NewReSwim"), QStringLiteral(".mdb"));
+    if (!work.ok())
+        return writeFault(work.error());
     QString err;
-    if (!work.ok() || !work.copyFrom(templatePath, &err))
-        return fail(QStringLiteral("4.6形式のテンプレートをコピーできません。") + err);
+    WorkFile::CopyFault copyFault;
+    if (!work.copyFrom(templatePath, &err, &copyFault))
+        return copyFault.reading ? fail(QStringLiteral("4.6形式のテンプレートをコピーできません。") + err)
+                                 : writeFault(copyFault.number);
+    dao::Database out;
     try {
         dao::Workspace ws;
         dao::Database meet = ws.OpenDatabase(gstrMDBPath, false, true);
-        dao::Database out = ws.OpenDatabase(work.path(), true, false);
+        out = ws.OpenDatabase(work.path(), true, false);
         if (sqlite3_exec(out.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw dao::DaoError(dao::errDiskOrNetwork, dao::ErrorText(dao::errDiskOrNetwork));
         const OldTable settings = readTable(meet, QStringLiteral("大会設定"));
@@ -150,8 +165,12 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
         for (int n = 1; n <= tables; ++n) {
             try {
                 convertTable(meet, out, n, lapStep, view);
-            } catch (const dao::DaoError&) {
-                // A table that cannot be read is left empty in the copy.
+            } catch (const dao::DaoError& e) {
+                // A table that cannot be read is left empty in the copy; a
+                // write the copy could not take stops the backup instead of
+                // leaving that table's rows out of the set.
+                if (e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork)
+                    throw;
             }
         }
         // The meet's point options and the events' point settings go back to SWPSYS and SWPSET.
@@ -191,6 +210,15 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
     } catch (const RowRefused& e) {
         return fail(e.message);
     } catch (const dao::DaoError& e) {
+        if (e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork) {
+            // What the system said of the failed write, while the copy's
+            // connection still knows it.
+            int sysErr = 0;
+            if (out.IsOpen()
+                && (sqlite3_file_control(out.Handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &sysErr) != SQLITE_OK || sysErr == 0))
+                sysErr = sqlite3_system_errno(out.Handle());
+            return writeFault(sysErr ? sysErr : e.number == dao::errDiskFull ? ENOSPC : EIO);
+        }
         return fail(e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")"));
     }
     const QString path = work.path();

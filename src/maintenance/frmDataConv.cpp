@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <cerrno>
@@ -179,6 +180,13 @@ void frmDataConv::CmdExit_Click()
         const QString path = funPathJoin(gstrDBFolder, QStringLiteral("Swim") + nn + QStringLiteral(".mdb"));
         if (!funCheckFreeNo(path))
             return;
+        // The run names its target as the meet while it works; a run that
+        // takes no file there leaves the program naming the meet it had.
+        const QString before = gstrMDBPath;
+        const auto keepUnlessTaken = qScopeGuard([&] {
+            if (!QFileInfo::exists(path))
+                gstrMDBPath = before;
+        });
         gstrMDBPath = path;
         maintenance::gblnRemovable = sys::GetDriveType(Dir1->path()) == sys::DRIVE_REMOVABLE ? -1 : 0;
         const QString version = funBupVersion();

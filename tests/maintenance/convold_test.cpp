@@ -13,11 +13,15 @@
 #include "platform/ui/msgbox.h"
 #include "maintfolders.h"
 #include "support/samplemeet.h"
+#include "support/smallfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -216,4 +220,40 @@ TEST_F(FourSixTest, ARefusedRowStopsTheConversion)
     EXPECT_TRUE(subDBConvOld(path, nullptr, &err).isEmpty());
     EXPECT_TRUE(err.contains(QStringLiteral("プログラムの1行目を4.6形式のファイルに書き込めません。"))) << err.toStdString();
     EXPECT_EQ(QDir(meets.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files).join(u' ').toStdString(), "Swim01.mdb");
+}
+
+// A meet folder that cannot take the 4.6 copy, at the template's copy or while
+// the rows go in, stops the backup: the operator is told the meet's copy and
+// the reason in words, never the work file's name or an engine number, and no
+// copy missing a table's rows is handed on to be packed.
+TEST_F(FourSixTest, AFolderThatTakesNoMoreBytesStopsTheCopyNamingTheMeet)
+{
+    const QString templ = funPathJoin(gstrAppPath, QStringLiteral("OldDiziRer5.xxx"));
+    const qint64 templateSize = QFileInfo(templ).size();
+    ASSERT_GT(templateSize, 0);
+    const struct {
+        const char* what;
+        qint64 room;
+    } cases[] = {
+        {"the template's copy", templateSize / 2},
+        {"the rows", templateSize + 16 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SmallFs fs(4096);
+        if (!fs.ok()) {
+            std::cout << "no right to mount a small file system here: the full-folder case is not run\n";
+            return;
+        }
+        fs.fill(c.room);
+        gstrDBFolder = fs.path();
+        QString err;
+        EXPECT_TRUE(subDBConvOld(templ, nullptr, &err).isEmpty());
+        EXPECT_TRUE(err.startsWith(QStringLiteral("「Swim01.mdbの4.6形式の写し」を書き込めませんでした。\r\n")))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("NewReSwim"))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("3043"))) << err.toStdString();
+        EXPECT_TRUE(QDir(fs.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    gstrDBFolder = meets.path();
 }

@@ -189,8 +189,11 @@ TEST_F(DataConvTest, ConvertRefusesAFileThatIsNoMeet)
         } else if (c.kind == Kind::Folder) {
             ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("sWim.mdb")));
         }
+        // The meet open before (here none) is still the one the program names.
+        gstrMDBPath.clear();
         ui::MsgBoxScript boxes;
         run(true);
+        EXPECT_EQ(gstrMDBPath, QString());
         ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join(u'\n').toStdString();
         const QString said = boxes.prompts().first();
         EXPECT_TRUE(said.startsWith(QStringLiteral("sWim.mdb は大会データとして読めないファイルです。変換を中止しました。\r")))
@@ -291,10 +294,13 @@ TEST_F(DataConvTest, ASetOfAMeetWhoseTableFitsNoLayoutIsRefused)
     ASSERT_TRUE(QFile::copy(currentMeet(QStringLiteral("current.mdb")), open));
     const QByteArray before = readAll(open);
     ASSERT_TRUE(funMDBOpen(open, false));
+    gstrMDBPath = open;
     {
         ui::MsgBoxScript boxes;
         boxes.answer(ui::vbOK);
         run(false);
+        // A refused restore leaves the program naming the meet still open.
+        EXPECT_EQ(gstrMDBPath, open);
         const QString said = boxes.prompts().join(u'\n');
         EXPECT_TRUE(said.contains(QStringLiteral("復元データベースのオープンに失敗しました。"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("エントリーの列「選手番号」ほか6列がありません。"))) << said.toStdString();

@@ -187,8 +187,6 @@ TEST_F(ResultCsv, EventResultsRankOverAllHeatsAndGivePlacesOnlyToTimedRows)
     const QStringList noLaps = laps();
     QString expected = kMeet + L({"種目別結果"}) + L({"競技No:6", "男子", "自由形", " 100m", "予選", ""}) + L({"", "", "", ""})
                      + L({"", "", "", ""}) + individual + lapHeadings(60) + QStringLiteral("\r\n");
-    // the row not yet swum sorts first and takes no place
-    expected += L(QStringList{"", "2", "5", "東京", "山本　七郎", "", "東京ＳＣ", "ﾄｳｷｮｳ", "中1", "", "", "", "", "", ""} + noLaps);
     expected += L(QStringList{"1", "2", "2", "東京", "伊藤　五郎", "", "東京ＳＣ", "ﾄｳｷｮｳ", "中1", "   58.50", "", "", "", "", ""} + noLaps);
     // equal times in heat 1 share place 2; the next time takes place 4, from lane 10
     expected += L(QStringList{"2", "1", "1", "東京", "山田　太郎", "ﾔﾏﾀﾞ", "東京ＳＣ", "ﾄｳｷｮｳ", "中2", "   59.00", "", "", "", " 0.66", ""}
@@ -196,6 +194,8 @@ TEST_F(ResultCsv, EventResultsRankOverAllHeatsAndGivePlacesOnlyToTimedRows)
     // 主所属 4 takes the meet's slot 2
     expected += L(QStringList{"2", "1", "2", "東京", "佐藤　次郎", "ｻﾄｳ", "城東ＳＣ", "ｼﾞｮｳﾄｳ", "高1", "   59.00", "県新", "", "", "", ""} + noLaps);
     expected += L(QStringList{"4", "1", "10", "東京", "高橋　四郎", "", "東京ＳＣ", "ﾄｳｷｮｳ", "中1", " 1:00.10", "", "", "", "", ""} + noLaps);
+    // the row not yet swum follows the timed rows, as on the printed results, and takes no place
+    expected += L(QStringList{"", "2", "5", "東京", "山本　七郎", "", "東京ＳＣ", "ﾄｳｷｮｳ", "中1", "", "", "", "", "", ""} + noLaps);
     // a disqualification: no place, no time, its mark
     expected += L(QStringList{"", "1", "4", "東京", "鈴木　三郎", "", "", "", "中3", "", "失格", "", "", "", ""} + noLaps);
     expected += L(QStringList{"OPEN", "2", "3", "東京", "渡辺　六郎", "", "東京ＳＣ", "ﾄｳｷｮｳ", "中1", "   57.00", "", "", "", "", ""} + noLaps);
@@ -258,6 +258,41 @@ TEST_F(ResultCsv, PlacesCompareTimesOnHundredthsAsTheSheetsDo)
         EXPECT_EQ(S(place(QStringLiteral("K006-01.csv"), QString::fromUtf8(c.who), 9)), c.inHeat);
         EXPECT_EQ(S(place(QStringLiteral("R006.csv"), QString::fromUtf8(c.who), 1)), c.inEvent);
     }
+}
+
+// The files list and rank as the printed results do: by the time's value,
+// a tie by heat and lane, never by the stored text ("59.0 " and "59.00" are
+// one time; "58.90" without its leading blanks is still faster than 59.00).
+TEST_F(ResultCsv, RowsAndPlacesFollowTheTimesValueNotItsStoredText)
+{
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '59.0 ' WHERE UID = 20 AND 選手番号 = 102"));
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '58.90' WHERE UID = 20 AND 組 = 1 AND 水路 = 10"));
+    select({QStringLiteral("20")});
+    ASSERT_TRUE(resultcsv::RptCsv02(folder, 1, gRpt()));
+    ASSERT_TRUE(resultcsv::RptCsv03(folder, 0, gRpt()));
+    // the place of a swimmer's line: field 9 of a heat file, field 1 of an event file
+    auto placeOf = [this](const QString& name, const QString& who, int field) {
+        for (const QString& line : file(name).split(QStringLiteral("\r\n")))
+            if (line.contains(who)) return line.split(u',').value(field - 1);
+        return QStringLiteral("(no line)");
+    };
+    auto lineOf = [this](const QString& name, const QString& who) {
+        const QStringList lines = file(name).split(QStringLiteral("\r\n"));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(who)) return i;
+        return -1;
+    };
+    const struct { const char* who; const char* inHeat; const char* inEvent; } cases[] = {
+        {"高橋　四郎", "1", "2"}, {"山田　太郎", "2", "3"}, {"佐藤　次郎", "2", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        EXPECT_EQ(S(placeOf(QStringLiteral("K006-01.csv"), QString::fromUtf8(c.who), 9)), c.inHeat);
+        EXPECT_EQ(S(placeOf(QStringLiteral("R006.csv"), QString::fromUtf8(c.who), 1)), c.inEvent);
+    }
+    // in the event file the tie lists lane 1 before lane 2, and 58.90 before both
+    const QString r = QStringLiteral("R006.csv");
+    EXPECT_LT(lineOf(r, QStringLiteral("高橋　四郎")), lineOf(r, QStringLiteral("山田　太郎")));
+    EXPECT_LT(lineOf(r, QStringLiteral("山田　太郎")), lineOf(r, QStringLiteral("佐藤　次郎")));
 }
 
 TEST_F(ResultCsv, ARelayWithALegWithoutABirthDateWritesNoAgeSum)

@@ -191,16 +191,28 @@ TEST_F(Summary, PlacesRunOverAllHeatsWithTiesMarksAndNoStatusRows)
     EXPECT_TRUE(seiseki::rank(1, choose({"自由形 100m 予選"}, 2), g).text(1, 6).isEmpty());
 }
 
+// The places follow the times' values, never their stored texts: a time
+// stored without the blanks that right-align it is still the fastest.
+TEST_F(Summary, PlacesFollowTheTimesValueNotItsStoredText)
+{
+    meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '58.10' WHERE 選手番号 = 7"));
+    const Sheet men = seiseki::rank(1, choose({"自由形 100m 予選"}), g);
+    EXPECT_EQ(column(men, 2, 1, 4), (QStringList{"選手7", "所属7", "58.10", ""}));
+    EXPECT_EQ(column(men, 4, 1, 4), (QStringList{"選手6", "所属6", "58.50", "(大会新)"}));
+    EXPECT_EQ(column(men, 6, 1, 4), (QStringList{"選手1", "所属1", "59.00", ""}));
+    EXPECT_EQ(column(men, 8, 1, 4), (QStringList{"選手2", "所属2", "59.00", "(同3位)"}));
+}
+
 TEST_F(Summary, SchoolTextsPrintWholeAndTimesTieOnHundredths)
 {
     // 一般 takes all four bytes of its column; 59.0 given to tenths ties 59.00
     meet->exec(QStringLiteral("UPDATE 選手マスター SET 学校 = '一般', 学年 = 0 WHERE 選手番号 = 1"));
     meet->exec(QStringLiteral("UPDATE 記録マスター SET ゴール = '   59.0 ' WHERE 選手番号 = 2"));
     const Sheet men = seiseki::rank(1, choose({"自由形 100m 予選"}), g);
-    // 59.0 sorts before 59.00 as a text and takes place 2; 59.00 shares it
-    EXPECT_EQ(column(men, 4, 1, 4), (QStringList{"選手2", "所属2", "59.0", ""}));
-    EXPECT_EQ(column(men, 6, 1, 4), (QStringList{"選手1", "所属1", "59.00", "(同2位)"}));
-    EXPECT_EQ(men.text(1, 7), QStringLiteral("一般"));
+    // the two share place 2, the earlier lane first, whatever their texts
+    EXPECT_EQ(column(men, 4, 1, 4), (QStringList{"選手1", "所属1", "59.00", ""}));
+    EXPECT_EQ(column(men, 6, 1, 4), (QStringList{"選手2", "所属2", "59.0", "(同2位)"}));
+    EXPECT_EQ(men.text(1, 5), QStringLiteral("一般"));
     prn::RecordingSurface surface;
     surface.setOrientation(prn::Orientation::Landscape);
     seiseki::PrintData d{&men, 1, QString(), g};

@@ -5,6 +5,7 @@
 #include "exchange/summary/fieldvalues.h"
 #include "core/records/lookups.h"
 #include "core/text/errbox.h"
+#include "core/db/rankedrows.h"
 #include "core/text/placing.h"
 #include "core/text/timetext.h"
 #include "core/text/values.h"
@@ -866,13 +867,13 @@ bool RptCsv02(const QString& folder, int32_t heat, const mdlReport::ReportReques
                 // on hundredths as the printed results are.
                 std::map<int32_t, QString> placeOfLane;
                 {
-                    dao::Recordset p = gdbMeet.OpenRecordset(
-                        QStringLiteral("SELECT 水路, 選手番号, 事由入力ステータス, ゴール FROM 記録マスター"
-                                       " WHERE UID = ? AND 水路 <= ? AND 組 = ?"
-                                       " ORDER BY 事由入力ステータス, ゴール, 水路"),
-                        dao::dbOpenSnapshot, dao::Params{uid, int(lanes), h});
+                    RankedRows ranked(gdbMeet.OpenRecordset(
+                        QStringLiteral("SELECT 水路, 選手番号, 事由入力ステータス, ゴール, 失格泳者, 組 FROM 記録マスター"
+                                       " WHERE UID = ? AND 水路 <= ? AND 組 = ?"),
+                        dao::dbOpenSnapshot, dao::Params{uid, int(lanes), h}));
+                    const dao::Recordset& p = ranked.row();
                     Placing placing;
-                    for (; !p.IsEOF(); p.MoveNext()) {
+                    for (; !ranked.IsEOF(); ranked.MoveNext()) {
                         const QString goal = funCleanTime(p.Value(3));
                         if (vb::IsNull(p.Value(2)) || number(p.Value(2)) != 0 || number(p.Value(1)) == 0 || goal.isEmpty())
                             continue;
@@ -931,13 +932,14 @@ bool RptCsv03(const QString& folder, int16_t lapFlag, const mdlReport::ReportReq
             const Layout layout = layoutOf(kEventResults, g, relay, ev.Value(QStringLiteral("予決")));
             q.SetParameter(QStringLiteral("wUID"), ev.Value(QStringLiteral("UID")));
             q.SetParameter(QStringLiteral("wSuiro"), int(lanesOfRound(g, ev.Value(QStringLiteral("予決")))));
-            dao::Recordset rows = q.OpenRecordset(dao::dbOpenSnapshot);
             // Places over all heats, as the printed results by event give
-            // them: only rows that swam with a goal time count, so a row not
-            // yet swum never pushes the others down, and times compare on
-            // their hundredths.
+            // them and in their order: only rows that swam with a goal time
+            // count, so a row not yet swum never pushes the others down, and
+            // times compare on their hundredths.
+            RankedRows ranked(q.OpenRecordset(dao::dbOpenSnapshot));
+            const dao::Recordset& rows = ranked.row();
             Placing placing;
-            for (; !rows.IsEOF(); rows.MoveNext()) {
+            for (; !ranked.IsEOF(); ranked.MoveNext()) {
                 if (!hasEntrant(rows))
                     continue;
                 Line line{rows};

@@ -1,6 +1,7 @@
 #include "exchange/summary/seiseki.h"
 
 #include "core/db/meetdb.h"
+#include "core/db/rankedrows.h"
 #include "exchange/summary/fieldvalues.h"
 #include "core/records/lookups.h"
 #include "core/text/bytetext.h"
@@ -109,7 +110,8 @@ std::optional<ResultQuery> resultQuery(int sex, const QString& stroke, const QSt
     }
     const int slot = g.iOpt[records::optShozoku];
     q.sql = QStringLiteral(
-                "SELECT 記録マスター.ゴール, 記録マスター.新記録印刷マーク,"
+                "SELECT 記録マスター.ゴール, 記録マスター.新記録印刷マーク, 記録マスター.事由入力ステータス,"
+                " 記録マスター.失格泳者, 記録マスター.組, 記録マスター.水路,"
                 " 記録マスター.第１泳者, 記録マスター.第２泳者, 記録マスター.第３泳者, 記録マスター.第４泳者,"
                 " 選手マスター.氏名, 選手マスター.学年, 選手マスター.学校 AS 学校1, 選手マスター.生年月日,"
                 " チームマスター.チーム名, チームマスター.学校 AS 学校2,"
@@ -127,7 +129,6 @@ std::optional<ResultQuery> resultQuery(int sex, const QString& stroke, const QSt
         q.sql += QStringLiteral(" AND 記録マスター.クラス番号 = ?");
         q.params.add(c.classNo);
     }
-    q.sql += QStringLiteral(" ORDER BY 記録マスター.ゴール, 記録マスター.組, 記録マスター.水路");
     return q;
 }
 
@@ -192,9 +193,12 @@ Sheet rank(int sex, const Choice& c, const records::typGameSetting& g)
             const auto q = resultQuery(sex, stroke, distance, round, c, g);
             if (!q)
                 continue;
-            dao::Recordset rows = gdbMeet.OpenRecordset(q->sql, dao::dbOpenSnapshot, q->params);
-            if (rows.IsEOF())
+            // In the order every results sheet ranks in: by the time's
+            // hundredths, a tie by heat and lane, never by the stored text.
+            RankedRows ranked(gdbMeet.OpenRecordset(q->sql, dao::dbOpenSnapshot, q->params));
+            if (ranked.IsEOF())
                 continue;
+            const dao::Recordset& rows = ranked.row();
             dao::Recordset kind = gdbMeet.OpenRecordset(QStringLiteral("SELECT iTable FROM mt1100 WHERE RTrim(sKind) = ?"),
                                                         dao::dbOpenSnapshot, dao::Params{vb::RTrim(stroke)});
             if (kind.IsEOF()) {
@@ -220,7 +224,7 @@ Sheet rank(int sex, const Choice& c, const records::typGameSetting& g)
             // Equal times share the place of the first of them, compared on
             // hundredths as every sheet and result file ranks.
             Placing placing;
-            for (int p = 1; p <= c.depth && !rows.IsEOF(); ++p, rows.MoveNext()) {
+            for (int p = 1; p <= c.depth && !ranked.IsEOF(); ++p, ranked.MoveNext()) {
                 const QString time = funCleanTime(rows.Value(QStringLiteral("ゴール")));
                 const int32_t place = placing.rank(time);
                 QString tie;

@@ -9,6 +9,7 @@
 // lap mode and status words of its request, the reference date of ages, the
 // lap state of the event being drawn (the page headers write it, the row
 // painters read it) and the look-ups it has made so far.
+#include "core/db/rankedrows.h"
 #include "core/records/gamesetting.h"
 #include "core/text/placing.h"
 #include "platform/db/dao.h"
@@ -91,21 +92,6 @@ using ::ResultOrder;
 using ::funResultBefore;
 using ::funResultOrder;
 
-// The rows of a results query in the results order (funResultBefore),
-// whatever order the query gives them in. The recordset can be positioned
-// (a snapshot) and carries 事由入力ステータス, 失格泳者, ゴール, 組 and 水路.
-class RankedRows {
-public:
-    explicit RankedRows(dao::Recordset rows);
-    bool IsEOF() const { return m_at >= m_order.size(); }
-    void MoveNext();
-    const dao::Recordset& row() const { return m_rows; }
-
-private:
-    dao::Recordset m_rows;
-    std::vector<int> m_order;
-    size_t m_at = 0;
-};
 // The marks of a 30-byte mark field, each its first 6 bytes, stopping at the
 // first empty part (at most 3).
 QStringList funMarkList(const QVariant& marks);

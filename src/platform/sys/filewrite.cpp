@@ -413,6 +413,16 @@ void FileWriter::discard()
 
 bool commitTogether(const std::vector<FileWriter*>& files, QString* message)
 {
+    return FileWriter::commitSet(files, message, false);
+}
+
+bool commitLabelledSet(const std::vector<FileWriter*>& files, QString* message)
+{
+    return FileWriter::commitSet(files, message, true);
+}
+
+bool FileWriter::commitSet(const std::vector<FileWriter*>& files, QString* message, bool labelled)
+{
     FileWriter* failed = nullptr;
     // Every file's bytes go to the system first ...
     std::vector<FileWriter*> open;
@@ -473,6 +483,18 @@ bool commitTogether(const std::vector<FileWriter*>& files, QString* message)
                 failed = f;
                 break;
             }
+    // Every byte is lasting: only now may the earlier label go, and its
+    // going must be lasting before the first new name is, or a crash could
+    // bring it back over a mix of two sets.
+    if (!failed && labelled && !files.empty() && !files.back()->m_direct) {
+        FileWriter* label = files.back();
+        if (::unlink(QFile::encodeName(label->m_path).constData()) != 0 && errno != ENOENT) {
+            label->fail(errno);
+            failed = label;
+        } else {
+            syncFolder(QFileInfo(label->m_path).absolutePath());
+        }
+    }
     // In place in their order, then each folder's new names made lasting once.
     if (!failed)
         for (FileWriter* f : files)
@@ -584,7 +606,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* messa
     return false;
 }
 
-int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns)
+int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns, QStringList* removedNames)
 {
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -595,9 +617,27 @@ int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns)
     const QStringList names =
         dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
-        if (workFileOwner(name) == WorkFileOwner::Gone && QFile::remove(dir.filePath(name)))
+        if (workFileOwner(name) == WorkFileOwner::Gone && QFile::remove(dir.filePath(name))) {
             ++removed;
+            if (removedNames)
+                *removedNames << name;
+        }
     return removed;
+}
+
+QStringList workFilesOfOthers(const QString& folder)
+{
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    // FileWriter's name: "." + the file's name + "." + "<host>-<pid>" + ".part"
+    static const QRegularExpression work(QStringLiteral("^\\..+\\.[A-Za-z0-9_]+-\\d+\\.part$"));
+    QStringList others;
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (work.match(name).hasMatch() && workFileOwner(name) != WorkFileOwner::Own)
+            others << name;
+    return others;
 }
 
 WorkFileOwner workFileOwner(const QString& name)

@@ -63,6 +63,9 @@ public:
 private:
     friend class FileSet;
     friend bool commitTogether(const std::vector<FileWriter*>& files, QString* message);
+    friend bool commitLabelledSet(const std::vector<FileWriter*>& files, QString* message);
+    // Both commits of a set; with `labelled`, the last file is the set's label.
+    static bool commitSet(const std::vector<FileWriter*>& files, QString* message, bool labelled);
     bool fail(int err);
     bool flushBuffer();
     // Closes the work file once its bytes are lasting (or a failure is
@@ -94,6 +97,13 @@ private:
 // a few flushes instead of two a file.
 bool commitTogether(std::initializer_list<FileWriter*> files, QString* message = nullptr);
 bool commitTogether(const std::vector<FileWriter*>& files, QString* message = nullptr);
+
+// commitTogether() for a set whose last file is its label, the file that
+// tells a reader the set is whole. Once every file is written, the earlier
+// label is removed (and its removal made lasting) before any file of the set
+// is put in place, and the new label goes in last: a run stopped between two
+// renames leaves a set without a label, never a label over files of two runs.
+bool commitLabelledSet(const std::vector<FileWriter*>& files, QString* message = nullptr);
 
 // Files written one after another that go together (the files of one
 // diskette): each file's bytes go to its work file as it is written, and
@@ -136,8 +146,14 @@ QString workFileName(const QString& path);
 // Removes from `folder` the work files (FileWriter's ".*.part", and the names
 // matching `patterns`, each holding "<host>-<pid>" or "-<pid>" as written by
 // workFileTag()) left by programs of this computer that no longer run. Files of
-// a running program, or of another computer, are kept. Returns how many went.
-int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns = {});
+// a running program, or of another computer, are kept. Returns how many went;
+// `removed` (when given) receives their names.
+int sweepDeadWorkFiles(const QString& folder, const QStringList& patterns = {}, QStringList* removed = nullptr);
+
+// FileWriter's work files in `folder` that are not this process's. After
+// sweepDeadWorkFiles() they are those of programs still at work on this
+// computer, and those of other computers, which may be at work too.
+QStringList workFilesOfOthers(const QString& folder);
 
 // Makes an empty work file "<stem>-<host>-<pid>-XXXXXX<suffix>" in the folder,
 // a fresh name no other run uses, with the mode an ordinary new file gets.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +198,45 @@ TEST(SysFileWrite, ASetReplacesItsEarlierFilesOnlyWhenEveryFileWasWritten)
             EXPECT_TRUE(msg.contains(QStringLiteral("No space left on device"))) << msg.toStdString();
         }
     }
+}
+
+// The earlier label goes only once every byte of the new set is lasting, and
+// before the first file is renamed in; the new label goes in last.
+TEST(SysFileWrite, ALabelledSetLosesItsEarlierLabelOnlyWhenEveryFileIsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("LABEL")};
+    for (const QString& n : names)
+        put(dir.filePath(n), "earlier");
+    QStringList steps;   // the renames, and whether the earlier label was still there at each
+    const QString label = dir.filePath(QStringLiteral("LABEL"));
+    sys::setRenameHook([&](const QString&, const QString& to) {
+        steps << QFileInfo(to).fileName() + (QFile::exists(label) ? QStringLiteral(" labelled") : QString());
+    });
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        steps.clear();
+        std::vector<std::unique_ptr<sys::FileWriter>> files;
+        std::vector<sys::FileWriter*> set;
+        for (const QString& n : names) {
+            files.push_back(std::make_unique<sys::FileWriter>(dir.filePath(n)));
+            ASSERT_TRUE(files.back()->open());
+            ASSERT_TRUE(files.back()->write("new"));   // still in the writer's buffer
+            set.push_back(files.back().get());
+        }
+        // the device fills as the commit writes out the second file
+        if (full)
+            sys::injectWriteFailure(QStringLiteral("b.txt"), ENOSPC);
+        QString msg;
+        EXPECT_EQ(sys::commitLabelledSet(set, &msg), !full) << msg.toStdString();
+        sys::injectWriteFailure(QStringLiteral("b.txt"), 0);
+        for (const QString& n : names)
+            EXPECT_EQ(readAll(dir.filePath(n)), full ? "earlier" : "new") << n.toStdString();
+        EXPECT_EQ(steps, full ? QStringList() : names);
+        EXPECT_TRUE(leftovers(dir.path()).isEmpty());
+    }
+    sys::setRenameHook({});
 }
 
 TEST(SysFileWrite, ASetThatFillsTheDeviceLeavesEveryEarlierFileWhole)

@@ -10,7 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace achievers;
 
@@ -233,6 +237,79 @@ TEST_F(AchieverFiles, AFullDiskKeepsTheEarlierSetAndNamesTheFile)
     EXPECT_EQ(readAll(file("SWCOMP.TXT")), QByteArray("OLD"));
     EXPECT_EQ(readAll(file("SHIKIF.DAT")), QByteArray("OLD"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+struct StopHere {};
+
+// A run stopped before any rename of its files into place leaves the earlier
+// set whole, the new set whole, or files without SHIKIF.DAT: never the label
+// over files of two runs.
+TEST_F(AchieverFiles, ARunStoppedAtAnyRenameLeavesNoLabelledMixOfTwoSets)
+{
+    const QStringList texts{QStringLiteral("SWCOMP.TXT"), QStringLiteral("SWENT.TXT"), QStringLiteral("SWCTM.TXT"),
+                            QStringLiteral("SWTEAM.TXT")};
+    auto snapshot = [&] {
+        QMap<QString, QByteArray> set;
+        for (const QString& n : texts + QStringList{QStringLiteral("SHIKIF.DAT")})
+            set[n] = readAll(QDir(out.path()).filePath(n));
+        return set;
+    };
+    swimmer({{"選手番号", 1}, {"氏名", "甲"}});
+    row(swimmerKey(1), "1", "3", "   59.00");
+    meet->insert(QStringLiteral("チームマスター"), {{"チーム番号", 2}, {"チーム名", "青葉"}, {"性別", 1}});
+    row(teamKey(2), "6", "5", " 4:10.00");
+    ASSERT_EQ(subWriteVekFiles(work->database(), target), kVekDone);
+    const QMap<QString, QByteArray> earlier = snapshot();
+    // the new run differs in every text file
+    meet->exec(QStringLiteral("UPDATE 選手マスター SET 氏名 = '乙', 検索コード = 'X'"));
+    row(swimmerKey(1), "2", "3", " 1:05.00");
+    meet->exec(QStringLiteral("UPDATE チームマスター SET チーム名 = '若葉'"));
+    ASSERT_EQ(subWriteVekFiles(work->database(), target), kVekDone);
+    const QMap<QString, QByteArray> later = snapshot();
+    for (const QString& n : texts)
+        ASSERT_NE(earlier[n], later[n]) << n.toStdString();
+
+    QStringList stoppedAt;
+    for (int stop = 0;; ++stop) {
+        for (auto it = earlier.begin(); it != earlier.end(); ++it) {
+            QFile f(QDir(out.path()).filePath(it.key()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(it.value());
+        }
+        int step = 0;
+        QString at;
+        sys::setRenameHook([&](const QString&, const QString& path) {
+            if (step++ == stop) {
+                at = QFileInfo(path).fileName();
+                throw StopHere{};
+            }
+        });
+        bool stopped = false;
+        try {
+            subWriteVekFiles(work->database(), target);
+        } catch (const StopHere&) {
+            stopped = true;
+        }
+        sys::setRenameHook({});
+        const QMap<QString, QByteArray> now = snapshot();
+        if (now[QStringLiteral("SHIKIF.DAT")] != QByteArray("<missing>")) {
+            bool whole = false;
+            for (const auto* set : {&earlier, &later})
+                whole = whole || std::all_of(texts.begin(), texts.end(), [&](const QString& n) { return now[n] == (*set)[n]; });
+            EXPECT_TRUE(whole) << "labelled mix after a stop before " << at.toStdString() << " (step " << stop << ")";
+        }
+        if (!stopped) {
+            EXPECT_EQ(now, later);
+            break;
+        }
+        stoppedAt << at;
+    }
+    // a stop before each of the five renames
+    EXPECT_EQ(stoppedAt, texts + QStringList{QStringLiteral("SHIKIF.DAT")});
 }
 
 } // namespace

@@ -108,14 +108,15 @@ public:
         if (!m_files[i]->write(bytes))
             throw failureOf(*m_files[i]);
     }
-    // All five written whole before any replaces an earlier one; then the
-    // text files first, the label that tells a complete set last.
+    // All five written whole before any replaces an earlier one; the
+    // earlier label goes first and the new one comes last, so that a run
+    // stopped between two renames leaves a set without its label.
     void commit()
     {
         QString failure;
-        if (!sys::commitTogether({m_files[0].get(), m_files[1].get(), m_files[2].get(), m_files[3].get(),
-                                  m_files[4].get()},
-                                 &failure))
+        if (!sys::commitLabelledSet({m_files[0].get(), m_files[1].get(), m_files[2].get(), m_files[3].get(),
+                                     m_files[4].get()},
+                                    &failure))
             throw FileFailure{75, failure};
     }
 

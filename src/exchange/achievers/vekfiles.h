@@ -35,8 +35,10 @@ struct VekTarget {
 
 // Writes the five files of the work table's entrants. Every file is
 // written under a temporary name in the folder and renamed when all are
-// complete, SHIKIF.DAT last: a run that stops or fails leaves the folder as
-// it was. Swimmers and relay teams are read from the open meet.
+// complete: a run that stops or fails leaves the folder as it was. The
+// earlier SHIKIF.DAT is removed before the first rename and the new one
+// placed last, so a folder holds a whole set with its label, or files
+// without one. Swimmers and relay teams are read from the open meet.
 int16_t subWriteVekFiles(dao::Database work, const VekTarget& target);
 
 } // namespace achievers

@@ -15,14 +15,20 @@
 #include "support/samplemeet.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace transfer;
 
@@ -144,6 +150,129 @@ TEST_F(TransferTarget, AUsedDisketteLosesOnlyTheSetsOwnFilesAndThe144QuestionCom
     EXPECT_FALSE(QFileInfo::exists(taikai));
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(progress.statuses.contains(QStringLiteral("既存ファイル削除中...    ")));
+}
+
+// The names made ("+name") and deleted ("-name") in a folder, in their
+// order, while `step` runs.
+QStringList changesDuring(const QString& folder, const std::function<void()>& step)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_DELETE) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder.toStdString();
+        return {};
+    }
+    step();
+    QStringList names;
+    alignas(inotify_event) char buf[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const QString name = e->len > 0 ? QString::fromLocal8Bit(e->name) : QString();
+            if (!name.isEmpty() && name != QStringLiteral(".marlune-probe"))   // whether files can be made
+                names << ((e->mask & IN_CREATE) ? u'+' : u'-') + name;
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(fd);
+    return names;
+}
+
+// A clearing stopped midway must not leave a label over part of a set: the
+// label goes first, on a results diskette and on a meet diskette, and its
+// work file stands in for it until the rest is gone (what a stopped clearing
+// leaves is then known as an unfinished set, see below).
+TEST_F(TransferTarget, ClearingAUsedDisketteRemovesItsLabelFirst)
+{
+    target.freeBytes = [](const QString&) { return kFormat12; };
+    const QString standIn = QStringLiteral(".SHIKIF.DAT.") + sys::workFileTag() + QStringLiteral(".part");
+    for (const char* sub : {"", "VADO"}) {
+        SCOPED_TRACE(sub);
+        target.folder = dir(QStringLiteral("used%1").arg(QString::fromLatin1(sub)));
+        const QString set = dir(QStringLiteral("used%1/%1").arg(QString::fromLatin1(sub)));
+        for (const char* n : {"MR001D.DAT", "MCOMPD.DAT", "M10025.DAT", "SHIKIF.DAT", "SYOZOKU.DAT"})
+            touch(QDir(set).filePath(QString::fromLatin1(n)));
+        const QStringList changes =
+            changesDuring(set, [&] { EXPECT_EQ(prepareDisk(target, QString(), 0, progress), 0); });
+        ASSERT_GE(changes.size(), 4);
+        EXPECT_EQ(changes.mid(0, 2), (QStringList{u'+' + standIn, QStringLiteral("-SHIKIF.DAT")}))
+            << changes.join(u' ').toStdString();
+        EXPECT_EQ(changes.last(), u'-' + standIn);
+    }
+}
+
+// A process id that no longer runs.
+qint64 deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A work file name as a writer of `tag` ("<host>-<pid>") leaves it.
+QString workFile(const char* name, const QString& tag)
+{
+    return QStringLiteral(".%1.%2.part").arg(QString::fromLatin1(name), tag);
+}
+
+QString thisHost() { return sys::workFileTag().section(u'-', 0, -2); }
+
+// What a run killed while it wrote a diskette leaves (its work files, and
+// the VADO it made) is cleared and counts for nothing; a work file of a
+// program still at work, or of another computer, is another run writing the
+// diskette: it is kept and the diskette refused.
+TEST_F(TransferTarget, WorkFilesOfADeadRunAreClearedAndThoseOfALiveOneRefuseTheDiskette)
+{
+    const QString dead = thisHost() + u'-' + QString::number(deadPid());
+    const QString live = thisHost() + QStringLiteral("-1");   // init runs as long as the computer
+    const QString foreign = QStringLiteral("otherpc-") + QString::number(deadPid());
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, QString>> files;   // path under the folder, writer's tag
+        int result;
+        QStringList left;   // what the folder holds afterwards, "VADO/..." for that folder
+    };
+    const Case cases[] = {
+        {"a results diskette killed mid-run", {{"MR001D.DAT", dead}, {"MR002D.DAT", dead}, {"SHIKIF.DAT", dead}}, 0, {}},
+        {"a meet diskette killed mid-run", {{"VADO/MCOMPD.DAT", dead}}, 0, {}},
+        // stopped while the files went in place: those placed are of the unfinished set
+        {"killed before its label went in", {{"MR001D.DAT", {}}, {"notes.txt", {}}, {"SHIKIF.DAT", dead}}, 0,
+         {QStringLiteral("notes.txt")}},
+        {"a meet diskette killed before its label", {{"VADO/MCOMPD.DAT", {}}, {"VADO/SHIKIF.DAT", dead}}, 0, {}},
+        {"beside an earlier labelled set", {{"SHIKIF.DAT", {}}, {"MR001D.DAT", {}}, {"MR003D.DAT", dead}}, 0, {}},
+        {"a live run of this computer", {{"MR001D.DAT", live}, {"MR002D.DAT", dead}}, -1,
+         {workFile("MR001D.DAT", live)}},
+        {"a run of another computer", {{"VADO/MCOMPD.DAT", foreign}}, -1,
+         {QStringLiteral("VADO/") + workFile("MCOMPD.DAT", foreign)}},
+    };
+    target.freeBytes = [](const QString&) { return kFormat12; };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        target.folder = dir(QStringLiteral("d%1").arg(++n));
+        for (const auto& [path, tag] : c.files) {
+            const QString p = QString::fromLatin1(path);
+            const QString sub = p.contains(u'/') ? p.section(u'/', 0, 0) + u'/' : QString();
+            const QString name = p.section(u'/', -1);
+            QDir(target.folder).mkpath(sub.isEmpty() ? QStringLiteral(".") : sub);
+            touch(QDir(target.folder).filePath(sub + (tag.isEmpty() ? name : workFile(qPrintable(name), tag))));
+        }
+        EXPECT_EQ(prepareDisk(target, QString(), 0, progress), c.result);
+        QStringList left;
+        QDirIterator it(target.folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString p = QDir(target.folder).relativeFilePath(it.next()); QFileInfo(it.filePath()).isFile())
+                left << p;
+        EXPECT_EQ(left, c.left);
+        if (c.result == 0)
+            EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+        else
+            EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("このフロッピーには他の端末が書き込み中のファイルがあります。\r"
+                                                                  "別のフロッピーを挿入してください。")});
+    }
 }
 
 // The set written from a meet -------------------------------------------------------
@@ -366,6 +495,27 @@ TEST_F(TransferCopy, CompactFlagLeavesOutTheSwimmerRowsAndStagingIsEmptiedPerRun
     // The second run's prompts are answered by the folders left in the queue.
     ASSERT_EQ(copy(staging, true), 0);
     EXPECT_TRUE(staging.getOut(QStringLiteral("CP    4")).isNull());
+}
+
+// A copy run again onto diskettes a killed run left its work files on goes
+// on, writes each diskette whole and leaves no work file behind.
+TEST_F(TransferCopy, ACopyRunAgainOntoDiskettesAKilledRunLeftGoesOnAndLeavesNoWorkFile)
+{
+    meet->addSwimmer(3, QStringLiteral("選手"));
+    const QString dead = thisHost() + u'-' + QString::number(deadPid());
+    QDir(disk(1)).mkpath(QStringLiteral("VADO"));
+    for (const QString& f : {disk(1) + "/VADO/" + workFile("MCOMPD.DAT", dead), disk(2) + u'/' + workFile("MR001D.DAT", dead),
+                             disk(2) + u'/' + workFile("SHIKIF.DAT", dead)}) {
+        QFile w(f);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write(QByteArray(256, ' '));
+    }
+    target.acknowledged144 = true;
+    Staging staging;
+    ASSERT_EQ(copy(staging), 0) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(files(disk(1) + "/VADO"), (QStringList{QStringLiteral("MCOMPD.DAT"), QStringLiteral("SHIKIF.DAT")}));
+    EXPECT_EQ(files(disk(2)), QStringList{QStringLiteral("SHIKIF.DAT")});
 }
 
 TEST_F(TransferCopy, ResultFilesOneRecordPerHeatAndLane)

@@ -78,12 +78,26 @@ QString findEntry(const QString& dir, const QString& name, QDir::Filters filter)
     return QString();
 }
 
+// The label goes first: a clearing stopped midway leaves no label over part
+// of a set. While the rest goes, the label's work file stands in its place:
+// a clearing stopped midway leaves it behind as a work file of a program no
+// longer running, which tells the next run the diskette is a set it may clear.
 void removeSetFiles(const QString& dir, bool (*isSetFile)(const QString&))
 {
     QDir d(dir);
-    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    QStringList names = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::stable_partition(names.begin(), names.end(), [](const QString& n) { return sameName(n, "SHIKIF.DAT"); });
+    QString standIn;
+    if (!names.isEmpty() && sameName(names.front(), "SHIKIF.DAT")) {
+        QFile work(sys::workFileName(d.filePath(names.front())));
+        if (work.open(QIODevice::WriteOnly))
+            standIn = work.fileName();
+    }
+    for (const QString& n : names)
         if (isSetFile(n) && !d.remove(n))
             throw std::runtime_error(QStringLiteral("%1 を削除できません。").arg(d.filePath(n)).toStdString());
+    if (!standIn.isEmpty())
+        QFile::remove(standIn);
 }
 
 qint64 defaultFreeBytes(const QString& folder)
@@ -167,6 +181,37 @@ int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& p
                 return -1;
             continue;
         }
+        // A run of this computer stopped while it wrote this diskette left
+        // work files of a program no longer running (and perhaps an empty
+        // VADO): they are cleared and count for nothing. When its label was
+        // among them, the run stopped while it put its files in place: the
+        // diskette is one of its sets, unfinished, and is cleared as a
+        // labelled one is. A work file of a program still at work, here or
+        // on another terminal, is another run writing this diskette now; it
+        // is left alone, and the diskette is not used.
+        QStringList inUse;
+        bool unfinished[2] = {false, false};   // the folder, its VADO
+        const QString subs[2] = {folder, findEntry(folder, QStringLiteral("VADO"), QDir::Dirs | QDir::NoDotAndDotDot)};
+        for (int i = 0; i < 2; ++i)
+            if (!subs[i].isEmpty()) {
+                QStringList dead;
+                sys::sweepDeadWorkFiles(subs[i], {}, &dead);
+                unfinished[i] = std::any_of(dead.begin(), dead.end(), [](const QString& n) {
+                    return n.startsWith(QStringLiteral(".SHIKIF.DAT."), Qt::CaseInsensitive);
+                });
+                inUse += sys::workFilesOfOthers(subs[i]);
+            }
+        if (!inUse.isEmpty()) {
+            ui::MsgBox(QStringLiteral("このフロッピーには他の端末が書き込み中のファイルがあります。") + QChar(u'\r') +
+                           QStringLiteral("別のフロッピーを挿入してください。"),
+                       ui::vbExclamation);
+            if (!ask)
+                return -1;
+            continue;
+        }
+        if (const QString vado = findEntry(folder, QStringLiteral("VADO"), QDir::Dirs | QDir::NoDotAndDotDot);
+            !vado.isEmpty() && QDir(vado).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            QDir().rmdir(vado);
         // The format: the room the folder offers a diskette, counting the
         // files of an earlier set that are about to be deleted.
         const qint64 free = (target.freeBytes ? target.freeBytes(folder) : defaultFreeBytes(folder));
@@ -188,14 +233,14 @@ int prepareDisk(DiskTarget& target, const QString& kind, int number, Progress& p
         const QDir dir(folder);
         if (dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             return 0;
-        if (!findEntry(folder, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty()) {
+        if (unfinished[0] || !findEntry(folder, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty()) {
             progress.status(QStringLiteral("既存ファイル削除中...    "));
             removeSetFiles(folder, isResultSetFile);
             progress.status(QString());
             return 0;
         }
         const QString vado = findEntry(folder, QStringLiteral("VADO"), QDir::Dirs | QDir::NoDotAndDotDot);
-        if (vado.isEmpty() || findEntry(vado, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty()) {
+        if (vado.isEmpty() || (!unfinished[1] && findEntry(vado, QStringLiteral("SHIKIF.DAT"), QDir::Files).isEmpty())) {
             ui::MsgBox(QStringLiteral("フロッピーが違います。初期化直後のＦＤＤを挿入してください。"), ui::vbExclamation);
             return -1;
         }

@@ -166,6 +166,18 @@ protected:
         return f.open(QIODevice::ReadOnly) ? cp932::decode(f.readAll()) : QStringLiteral("(missing %1)").arg(name);
     }
     QStringList files() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // The line of a file that names `who`, split into its fields; its index in lineAt.
+    QStringList fieldsOf(const QString& name, const QString& who, int* lineAt = nullptr) const
+    {
+        const QStringList lines = file(name).split(QStringLiteral("\r\n"));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(who)) {
+                if (lineAt) *lineAt = i;
+                return lines[i].split(u',');
+            }
+        if (lineAt) *lineAt = -1;
+        return {QStringLiteral("(no line)")};
+    }
 
     QTemporaryDir out;
     QString folder;
@@ -246,11 +258,7 @@ TEST_F(ResultCsv, PlacesCompareTimesOnHundredthsAsTheSheetsDo)
     ASSERT_TRUE(resultcsv::RptCsv02(folder, 1, gRpt()));
     ASSERT_TRUE(resultcsv::RptCsv03(folder, 0, gRpt()));
     // the place of a swimmer's line: field 9 of a heat file, field 1 of an event file
-    auto place = [this](const QString& name, const QString& who, int field) {
-        for (const QString& line : file(name).split(QStringLiteral("\r\n")))
-            if (line.contains(who)) return line.split(u',').value(field - 1);
-        return QStringLiteral("(no line)");
-    };
+    auto place = [this](const QString& name, const QString& who, int field) { return fieldsOf(name, who).value(field - 1); };
     const struct { const char* who; const char* inHeat; const char* inEvent; } cases[] = {
         {"山田　太郎", "1", "2"}, {"佐藤　次郎", "1", "2"}, {"高橋　四郎", "3", "4"}};
     for (const auto& c : cases) {
@@ -271,16 +279,11 @@ TEST_F(ResultCsv, RowsAndPlacesFollowTheTimesValueNotItsStoredText)
     ASSERT_TRUE(resultcsv::RptCsv02(folder, 1, gRpt()));
     ASSERT_TRUE(resultcsv::RptCsv03(folder, 0, gRpt()));
     // the place of a swimmer's line: field 9 of a heat file, field 1 of an event file
-    auto placeOf = [this](const QString& name, const QString& who, int field) {
-        for (const QString& line : file(name).split(QStringLiteral("\r\n")))
-            if (line.contains(who)) return line.split(u',').value(field - 1);
-        return QStringLiteral("(no line)");
-    };
+    auto placeOf = [this](const QString& name, const QString& who, int field) { return fieldsOf(name, who).value(field - 1); };
     auto lineOf = [this](const QString& name, const QString& who) {
-        const QStringList lines = file(name).split(QStringLiteral("\r\n"));
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(who)) return i;
-        return -1;
+        int at = -1;
+        fieldsOf(name, who, &at);
+        return at;
     };
     const struct { const char* who; const char* inHeat; const char* inEvent; } cases[] = {
         {"高橋　四郎", "1", "2"}, {"山田　太郎", "2", "3"}, {"佐藤　次郎", "2", "3"}};

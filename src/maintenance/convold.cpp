@@ -17,8 +17,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-
 namespace maintenance {
 
 namespace {
@@ -169,7 +167,7 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
                 // A table that cannot be read is left empty in the copy; a
                 // write the copy could not take stops the backup instead of
                 // leaving that table's rows out of the set.
-                if (e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork)
+                if (isWriteFailure(e))
                     throw;
             }
         }
@@ -210,15 +208,8 @@ QString subDBConvOld(const QString& templatePath, IUpgradeView* view, QString* e
     } catch (const RowRefused& e) {
         return fail(e.message);
     } catch (const dao::DaoError& e) {
-        if (e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork) {
-            // What the system said of the failed write, while the copy's
-            // connection still knows it.
-            int sysErr = 0;
-            if (out.IsOpen()
-                && (sqlite3_file_control(out.Handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &sysErr) != SQLITE_OK || sysErr == 0))
-                sysErr = sqlite3_system_errno(out.Handle());
-            return writeFault(sysErr ? sysErr : e.number == dao::errDiskFull ? ENOSPC : EIO);
-        }
+        if (isWriteFailure(e))
+            return writeFault(writeFailureNumber(out, e));
         return fail(e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")"));
     }
     const QString path = work.path();

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -48,11 +47,6 @@ const QString kNotCurrent =
 QString writeFault(const QString& meet, int err)
 {
     return sys::writeFailureMessage(meet, err) + QStringLiteral("\r\n元の大会データはそのままです。");
-}
-
-bool diskError(const dao::DaoError& e)
-{
-    return e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork;
 }
 
 bool same(const QString& a, const char* b)
@@ -908,7 +902,7 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
                 if (e.number == kDamagedFile || e.number == dao::errNotADatabase)
                     throw Damaged{};
                 // So does a write the work file could not take.
-                if (diskError(e))
+                if (isWriteFailure(e))
                     throw;
                 // A table that cannot be reached is passed over; the others are carried.
             }
@@ -948,18 +942,13 @@ UpgradeOutcome Upgrade::run(const QString& templatePath)
         m_out.result = UpgradeResult::Cancelled;
         return m_out;
     } catch (const dao::DaoError& e) {
-        // What the system said of the failed write, while the work file's
-        // connection still knows it: the work file's own last error, else
-        // the connection's.
-        int sysErr = 0;
-        if (m_new.IsOpen()
-            && (sqlite3_file_control(m_new.Handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &sysErr) != SQLITE_OK || sysErr == 0))
-            sysErr = sqlite3_system_errno(m_new.Handle());
+        // Read before the work file's connection closes.
+        const int sysErr = isWriteFailure(e) ? writeFailureNumber(m_new, e) : 0;
         gdbMeet = dao::Database();
         if (m_new.IsOpen())
             m_new.Close();
-        if (diskError(e))
-            m_out.error = writeFault(meet, sysErr ? sysErr : e.number == dao::errDiskFull ? ENOSPC : EIO);
+        if (isWriteFailure(e))
+            m_out.error = writeFault(meet, sysErr);
         else
             m_out.error = e.description + QStringLiteral("(") + QString::number(e.number) + QStringLiteral(")");
         return m_out;

@@ -1,5 +1,6 @@
 #include "maintenance/workfile.h"
 
+#include "platform/db/dao.h"
 #include "platform/sys/filewrite.h"
 
 #include <QDir>
@@ -9,10 +10,26 @@
 #include <cstring>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace maintenance {
+
+bool isWriteFailure(const dao::DaoError& e)
+{
+    return e.number == dao::errDiskFull || e.number == dao::errDiskOrNetwork;
+}
+
+int writeFailureNumber(const dao::Database& db, const dao::DaoError& e)
+{
+    // The file's own last error, else the connection's.
+    int err = 0;
+    if (db.IsOpen() && (sqlite3_file_control(db.Handle(), "main", SQLITE_FCNTL_LAST_ERRNO, &err) != SQLITE_OK || err == 0))
+        err = sqlite3_system_errno(db.Handle());
+    return err ? err : e.number == dao::errDiskFull ? ENOSPC : EIO;
+}
 
 WorkFile::WorkFile(const QString& folder, const QString& stem, const QString& suffix)
 {

@@ -2,9 +2,18 @@
 // A work file of a maintenance run: a fresh, unique name in the target
 // folder (never one another run or terminal is using), removed again unless
 // the run keeps it by renaming it into place.
+#include "platform/db/dao.h"
+
 #include <QString>
 
 namespace maintenance {
+
+// Whether an engine error is a write the disk could not take (full, or failing).
+bool isWriteFailure(const dao::DaoError& e);
+// The system's error number behind such a failed write to the file of `db`,
+// read while its connection still knows it; ENOSPC for a full disk, else EIO,
+// when the system said nothing.
+int writeFailureNumber(const dao::Database& db, const dao::DaoError& e);
 
 class WorkFile {
 public:
